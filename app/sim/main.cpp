@@ -1,0 +1,6 @@
+#include "host/Log.h"
+
+int main() {
+    host::Log::Info("brixel-sim starting");
+    return 0;
+}

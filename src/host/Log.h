@@ -1,0 +1,60 @@
+#pragma once
+// The engine's debug log. Start-up switches console output off for the whole run; a capture
+// installed by a test still sees every line, so tests can assert on log texts either way.
+#include <fmt/format.h>
+#include <vector>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+    static void Write(LogLevel level, std::string_view text);
+
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Warn(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    }
+
+    // Installs a sink that receives every line while the returned guard lives.
+    class Capture {
+    public:
+        explicit Capture(Sink sink);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+    private:
+        Sink previous_;
+    };
+};
+
+// Collects log lines for a test; `Contains` looks for a substring in any line.
+class LogRecorder {
+public:
+    LogRecorder();
+    bool Contains(std::string_view needle) const;
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+    Log::Capture capture_;
+};
+
+}  // namespace host

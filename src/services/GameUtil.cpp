@@ -1,0 +1,2 @@
+// General helpers of the game; filled as features need them.
+namespace brixel {}
