@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path> g_dataDir;
+bool g_dataDirMade = false;
 Files::WriteFault g_writeFault;
 std::atomic<unsigned> g_tempCounter{0};
 
@@ -74,13 +75,24 @@ std::optional<Buffer> ReadWhole(const fs::path& path) {
 
 fs::path Files::DataDir() {
     if (!g_dataDir) g_dataDir = DefaultDataDir();
-    std::error_code ec;
-    fs::create_directories(*g_dataDir, ec);
+    if (!g_dataDirMade) {
+        std::error_code ec;
+        fs::create_directories(*g_dataDir, ec);
+        if (ec) Log::Error("Files: cannot create data folder {}: {}", g_dataDir->string(), ec.message());
+        g_dataDirMade = !ec;
+    }
     return *g_dataDir;
 }
 
-void Files::SetDataDir(const fs::path& dir) { g_dataDir = dir; }
-void Files::ResetDataDir() { g_dataDir.reset(); }
+void Files::SetDataDir(const fs::path& dir) {
+    g_dataDir = dir;
+    g_dataDirMade = false;
+}
+
+void Files::ResetDataDir() {
+    g_dataDir.reset();
+    g_dataDirMade = false;
+}
 
 fs::path Files::DataPath(std::string_view name) { return DataDir() / fs::path(name); }
 

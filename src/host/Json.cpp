@@ -86,6 +86,8 @@ Tree ParseTree(std::string_view text, std::string_view file) {
 }
 
 bool IsObjectOrArrayText(std::string_view text) {
+    // Editors like to put a byte-order mark in front of a JSON file; the parser skips it too.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     size_t i = text.find_first_not_of(" \t\r\n");
     if (i == std::string_view::npos || (text[i] != '{' && text[i] != '[')) return false;
     return Tree::accept(text);

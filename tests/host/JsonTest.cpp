@@ -12,6 +12,10 @@
 // abstract goal family, enum-keyed dictionaries and a nested record list.
 namespace jt {
 
+struct Point {
+    float x = 0, y = 0;
+};
+
 enum class Kind { Red = 0, Green = 1, Blue = 2 };
 enum class Cover { None = 0, Ice = 1, Bubble = 2 };
 enum class Bomb { Line = 0, Square = 1, None = 9 };
@@ -107,6 +111,16 @@ void RegisterTypes() {
 
 }  // namespace jt
 
+// A type of one's own mapped as a two-number array.
+template <>
+struct host::json::Codec<jt::Point> {
+    static void Read(const Tree& j, jt::Point& p, Mapper& m) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) m.Fail("expected [x, y]");
+        p = {j[0].get<float>(), j[1].get<float>()};
+    }
+    static Tree Write(const jt::Point& p, Mapper& m) { return Tree::array({m.Write(p.x), m.Write(p.y)}); }
+};
+
 using host::JsonError;
 using host::json::FromText;
 using host::json::ToText;
@@ -198,7 +212,8 @@ TEST_F(JsonTest, ElementsAreMadeFromTheirTypeEntry) {
     EXPECT_EQ(bomb->life, 4);
     // Without "$type" the element is the declared type itself.
     ASSERT_NE(s.tiles[1], nullptr);
-    EXPECT_EQ(typeid(*s.tiles[1]), typeid(jt::Cell));
+    const jt::Cell& plain = *s.tiles[1];
+    EXPECT_EQ(typeid(plain), typeid(jt::Cell));
     EXPECT_EQ(s.tiles[1]->life, 3);
     EXPECT_EQ(s.tiles[2], nullptr);
     EXPECT_NE(dynamic_cast<jt::BlockCell*>(s.tiles[3].get()), nullptr);
@@ -301,7 +316,8 @@ TEST_F(JsonTest, WritesWhatItReads) {
     EXPECT_EQ(back.precise, 0.1);
     EXPECT_EQ(back.luckyTime, "2026-12-23");
     EXPECT_EQ(back.tiles[1], nullptr);
-    EXPECT_EQ(typeid(*back.tiles[2]), typeid(jt::Cell));
+    const jt::Cell& plain = *back.tiles[2];
+    EXPECT_EQ(typeid(plain), typeid(jt::Cell));
     EXPECT_EQ(dynamic_cast<jt::CollectGoal&>(*back.goals[0]).amount, 12);
 }
 
@@ -314,11 +330,31 @@ TEST_F(JsonTest, WritingRefusesValuesWithoutAJsonForm) {
     EXPECT_THROW(ToText(t), JsonError);
 }
 
+TEST(JsonCodec, OwnTypesMapThroughTheirCodec) {
+    struct Holder {
+        jt::Point at;
+        std::vector<jt::Point> path;
+        void Fields(host::json::Mapper& m) { m("at", at)("path", path); }
+    };
+    const auto h = FromText<Holder>(R"({"at": [1.5, -2], "path": [[0, 1], [2, 3]]})", "points");
+    EXPECT_EQ(h.at.x, 1.5f);
+    EXPECT_EQ(h.at.y, -2.0f);
+    ASSERT_EQ(h.path.size(), 2u);
+    EXPECT_EQ(h.path[1].y, 3.0f);
+    EXPECT_EQ(ToText(h), R"({"at":[1.5,-2.0],"path":[[0.0,1.0],[2.0,3.0]]})");
+    try {
+        FromText<Holder>(R"({"path": [[0, 1], [2]]})", "points");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_STREQ(e.what(), "points: path[1]: expected [x, y]");
+    }
+}
+
 TEST(JsonText, ObjectOrArrayTest) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"{}", true},           {" [1, 2]\n", true},     {"{\"a\": 1}", true}, {"\"text\"", false},
         {"12", false},          {"", false},             {"{", false},        {"{} x", false},
-        {"x {}", false},        {"U2FsdGVk", false},     {"{}{}", false},
+        {"x {}", false},        {"U2FsdGVk", false},     {"{}{}", false},         {"\xEF\xBB\xBF{}", true},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(host::json::IsObjectOrArrayText(text), expected) << text;
 }
