@@ -66,19 +66,19 @@ def goal(g):
 def main():
     out_dir = pathlib.Path(__file__).resolve().parents[2] / "assets" / "Levels"
     out_dir.mkdir(parents=True, exist_ok=True)
-    for n, spec in enumerate(LEVELS, start=1):
-        rows = [cells(r) for r in spec["board"]]
+    for n, entry in enumerate(LEVELS, start=1):
+        rows = [cells(r) for r in entry["board"]]
         width = len(rows[0])
         assert all(len(r) == width for r in rows), f"level {n}: ragged board"
         level = {
             "id": n, "width": width, "height": len(rows),
             "tiles": [tile(c, m) for r in rows for (c, m) in r],
-            "limitType": spec.get("limitType", "Moves"), "limit": spec["limit"], "penalty": 1,
-            "goals": [goal(g) for g in spec["goals"]],
-            "availableColors": [f"ColorBlock{i}" for i in range(1, spec["colors"] + 1)],
-            "score1": spec["stars"][0], "score2": spec["stars"][1], "score3": spec["stars"][2],
-            "no3star": False, "awardBoostersWithRemainingMoves": spec.get("award", True),
-            "awardedBoosterType": "HorizontalBomb", "collectableChance": spec.get("collectable", 0),
+            "limitType": entry.get("limitType", "Moves"), "limit": entry["limit"], "penalty": 1,
+            "goals": [goal(g) for g in entry["goals"]],
+            "availableColors": [f"ColorBlock{i}" for i in range(1, entry["colors"] + 1)],
+            "score1": entry["stars"][0], "score2": entry["stars"][1], "score3": entry["stars"][2],
+            "no3star": False, "awardBoostersWithRemainingMoves": entry.get("award", True),
+            "awardedBoosterType": "HorizontalBomb", "collectableChance": entry.get("collectable", 0),
             "availableBoosters": {"HorizontalBomb": True, "VerticalBomb": True, "Dynamite": True, "ColorBomb": True},
             "isGuide": False, "guideSetups": [],
         }
