@@ -164,6 +164,13 @@ std::string LangProxy::getText(std::string_view key, const TextReplaces& replace
     return result;
 }
 
+std::string LangProxy::getText(std::string_view key,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> replaces) {
+    TextReplaces list;
+    for (const auto& [name, value] : replaces) list.emplace_back(name, value);
+    return getText(key, list);
+}
+
 std::string LangProxy::getText(std::string_view key, std::span<const std::string> keyPairs) {
     TextReplaces replaces;
     for (std::size_t i = 0; i + 1 < keyPairs.size(); i += 2) {

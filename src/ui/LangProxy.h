@@ -4,6 +4,7 @@
 // of an XML property list: language name -> key -> text), loaded once at start-up.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,6 +44,9 @@ public:
     void LoadText(const std::vector<std::uint8_t>& asset);
 
     std::string getText(std::string_view key, const TextReplaces& replaces = {});
+    // For replacements written in place: getText("LB_NO_MOVES_DESC", {{"cnt", "5"}}).
+    std::string getText(std::string_view key,
+                        std::initializer_list<std::pair<std::string_view, std::string_view>> replaces);
     // `keyPairs` is read as (placeholder name, text key) pairs; each key's text replaces its name.
     std::string getText(std::string_view key, std::span<const std::string> keyPairs);
 
