@@ -95,18 +95,18 @@ void LangProxy::LoadFromBuildAssets(std::string_view path, LoadDone done) {
 void LangProxy::Init(std::function<void()> onComplete) {
     currentLang = DefaultLang;
     std::weak_ptr<int> alive = alive_;
-    loader(LANG_RESOURCE, [this, alive, onComplete = std::move(onComplete)](
-                              std::optional<std::vector<std::uint8_t>> asset) {
-        if (alive.expired()) return;
-        if (!asset) {
-            host::Log::Error("Lang Asset is null!");
-        } else {
-            LoadText(*asset);
-        }
-        if (onComplete) onComplete();
-        hasInit = true;
-        Message::Send(MsgType::INIT_LANG_COMPLETED);
-    });
+    loader(LANG_RESOURCE,
+           [this, alive, onComplete = std::move(onComplete)](std::optional<std::vector<std::uint8_t>> asset) {
+               if (alive.expired()) return;
+               if (!asset) {
+                   host::Log::Error("Lang Asset is null!");
+               } else {
+                   LoadText(*asset);
+               }
+               if (onComplete) onComplete();
+               hasInit = true;
+               Message::Send(MsgType::INIT_LANG_COMPLETED);
+           });
 }
 
 void LangProxy::LoadText(const std::vector<std::uint8_t>& asset) {
@@ -164,8 +164,8 @@ std::string LangProxy::getText(std::string_view key, const TextReplaces& replace
     return result;
 }
 
-std::string LangProxy::getText(std::string_view key,
-                               std::initializer_list<std::pair<std::string_view, std::string_view>> replaces) {
+std::string LangProxy::getText(
+    std::string_view key, std::initializer_list<std::pair<std::string_view, std::string_view>> replaces) {
     TextReplaces list;
     for (const auto& [name, value] : replaces) list.emplace_back(name, value);
     return getText(key, list);

@@ -21,7 +21,7 @@ namespace brixel {
 using TextReplaces = std::vector<std::pair<std::string, std::string>>;
 
 class LangProxy {
-public:
+  public:
     static constexpr std::string_view DefaultLang = "CHINESESIMPLIFIED";
     static constexpr std::string_view LANG_RESOURCE = "Data/Lang";
 
@@ -64,7 +64,7 @@ public:
     // Keeps the choice in the save file under "lang"; filled by the player data store.
     std::function<void(std::string_view language)> saveLanguage;
 
-private:
+  private:
     // The table of the current language (falling back as the lookups do), or null.
     const PList* CurrentTable();
 

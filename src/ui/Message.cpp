@@ -25,7 +25,9 @@ Bus& TheBus() {
 
 }  // namespace
 
-void Message::AddListener(MsgKey key, MsgListener listener) { TheBus().listeners[key].Add(listener); }
+void Message::AddListener(MsgKey key, MsgListener listener) {
+    TheBus().listeners[key].Add(listener);
+}
 
 void Message::RemoveListener(MsgKey key, MsgListener listener) {
     auto& listeners = TheBus().listeners;
@@ -42,7 +44,9 @@ void Message::Send(MsgKey key, const std::any& argument) {
     it->second.Invoke(argument);
 }
 
-bool Message::HasKey(MsgKey key) { return TheBus().listeners.contains(key); }
+bool Message::HasKey(MsgKey key) {
+    return TheBus().listeners.contains(key);
+}
 
 void Message::Reset() {
     if (bus == nullptr) return;
@@ -51,6 +55,8 @@ void Message::Reset() {
     bus = nullptr;
 }
 
-void Message::RegisterSharedMessage(void (*destroy)()) { TheBus().sharedMessages.push_back(destroy); }
+void Message::RegisterSharedMessage(void (*destroy)()) {
+    TheBus().sharedMessages.push_back(destroy);
+}
 
 }  // namespace brixel

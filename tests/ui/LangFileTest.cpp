@@ -13,7 +13,7 @@ namespace {
 using brixel::LangProxy;
 
 class LangFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LangProxy::Reset();
         brixel::Message::Reset();

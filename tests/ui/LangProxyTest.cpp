@@ -17,7 +17,7 @@ using brixel::MsgType;
 using namespace langtest;
 
 class LangProxyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LangProxy::Reset();
         Message::Reset();
@@ -92,14 +92,14 @@ TEST_F(LangProxyTest, LanguageFallbacks) {
 }
 
 TEST_F(LangProxyTest, LoadingSwitchesToAFileLanguageContainedInTheDefault) {
-    LangProxy& lang = Loaded(PlistOf(Language("ENGLISH", Entry("K", "English")) +
-                                     Language("CHINESE", Entry("K", "中文"))));
+    LangProxy& lang =
+        Loaded(PlistOf(Language("ENGLISH", Entry("K", "English")) + Language("CHINESE", Entry("K", "中文"))));
     EXPECT_EQ(lang.currentLang, "CHINESE");
     EXPECT_EQ(lang.getText("K"), "中文");
 }
 
 TEST_F(LangProxyTest, TrailingBytesAfterThePlistAreIgnored) {
-    LangProxy& lang = Loaded(SmallTable() + std::string("\0\x01garbage</key>", 15));
+    LangProxy& lang = Loaded(SmallTable() + "<unclosed garbage</key>\x01\xff");
     ASSERT_TRUE(lang.isInited);
     EXPECT_EQ(lang.getText("LB_FREE"), "免费");
 }
@@ -117,7 +117,8 @@ TEST_F(LangProxyTest, InitCompletesOnceTheTableIsThereAndAnnouncesIt) {
     } observer{&lang, {}};
     Message::AddListener<&Observer::OnInit>(MsgType::INIT_LANG_COMPLETED, &observer);
 
-    lang.Init([&] { observer.seen.push_back(std::string("complete, hasInit=") + (lang.hasInit ? "1" : "0")); });
+    lang.Init(
+        [&] { observer.seen.push_back(std::string("complete, hasInit=") + (lang.hasInit ? "1" : "0")); });
     EXPECT_EQ(loader.requested, "Data/Lang");
     EXPECT_EQ(lang.currentLang, "CHINESESIMPLIFIED");  // Init always starts in the default language
     EXPECT_FALSE(lang.hasInit);
@@ -139,7 +140,8 @@ TEST_F(LangProxyTest, AFailedLoadIsLoggedAndStillCompletes) {
     truncated.resize(truncated.size() / 2);
     const Case cases[] = {
         {"missing", std::nullopt, "Lang Asset is null!"},
-        {"not zlib", std::vector<std::uint8_t>{'<', 'p', 'l', 'i', 's', 't', '>'}, "Lang file cannot be inflated"},
+        {"not zlib", std::vector<std::uint8_t>{'<', 'p', 'l', 'i', 's', 't', '>'},
+         "Lang file cannot be inflated"},
         {"empty", std::vector<std::uint8_t>{}, "Lang file cannot be inflated"},
         {"truncated", truncated, "Lang file cannot be inflated"},
         {"not a plist", Pack("<html><body/></html>"), "Lang file cannot be parsed: no dict"},

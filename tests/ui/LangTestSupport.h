@@ -16,7 +16,8 @@ namespace langtest {
 inline std::vector<std::uint8_t> Pack(const std::string& text) {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::vector<std::uint8_t> out(size);
-    compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), 9);
+    compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+              9);
     out.resize(size);
     return out;
 }

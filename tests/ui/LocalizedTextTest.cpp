@@ -26,7 +26,7 @@ struct FakeLabel : brixel::ILocalizedTextTarget {
 };
 
 class LocalizedTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LangProxy::Reset();
         Message::Reset();

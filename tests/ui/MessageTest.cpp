@@ -32,7 +32,7 @@ struct Probe {
 };
 
 class MessageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Message::Reset(); }
     void TearDown() override { Message::Reset(); }
 

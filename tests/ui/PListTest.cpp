@@ -75,7 +75,7 @@ TEST(PList, TextsAreUnescapedForDisplay) {
 TEST(PList, AnythingAfterTheLastClosingTagIsIgnored) {
     const std::string text = Wrap("<key>k</key><string>v</string>");
     for (const std::string& tail : {std::string("\0\0\0", 3), std::string("garbage <unclosed"),
-                                   std::string("\xff\xfe trailing bytes")}) {
+                                    std::string("\xff\xfe trailing bytes")}) {
         auto plist = PList::Parse(text + tail);
         ASSERT_TRUE(plist);
         EXPECT_EQ(*plist->Find("k")->AsString(), "v");
@@ -91,8 +91,9 @@ TEST(PList, KeysWithoutValuesAndValuesWithoutKeysAreSkipped) {
 }
 
 TEST(PList, ARepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
-    auto plist = PList::Parse(Wrap("<key>a</key><string>1</string><key>b</key><string>2</string>"
-                                   "<key>a</key><string>3</string>"));
+    auto plist =
+        PList::Parse(Wrap("<key>a</key><string>1</string><key>b</key><string>2</string>"
+                          "<key>a</key><string>3</string>"));
     ASSERT_TRUE(plist);
     ASSERT_EQ(plist->Size(), 2u);
     EXPECT_EQ(plist->Entries()[0].first, "a");

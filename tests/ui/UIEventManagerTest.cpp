@@ -12,9 +12,9 @@
 namespace {
 
 using brixel::CutoutConfig;
+using brixel::enUIEventID;
 using brixel::EventID;
 using brixel::EventManager;
-using brixel::enUIEventID;
 using brixel::HUIEventManager;
 
 // The two managers share one design; every behaviour is checked on both.
@@ -29,7 +29,7 @@ using Managers = ::testing::Types<Traits<EventManager, EventID>, Traits<HUIEvent
 
 template <class T>
 class UIEventManagerTest : public ::testing::Test {
-protected:
+  protected:
     using Manager = typename T::ManagerType;
     using Event = typename Manager::Event;
 
@@ -47,7 +47,9 @@ protected:
     void TearDown() override { Manager::Reset(); }
 
     Manager& M() { return Manager::Instance(); }
-    void Listen(decltype(T::Cutout) id, Handler& h) { M().template AddUIEventListener<&Handler::Call>(id, &h); }
+    void Listen(decltype(T::Cutout) id, Handler& h) {
+        M().template AddUIEventListener<&Handler::Call>(id, &h);
+    }
     void Unlisten(decltype(T::Cutout) id, Handler& h) {
         M().template RemoveUIEventListener<&Handler::Call>(id, &h);
     }
