@@ -33,8 +33,9 @@ class LangProxy {
     static LangProxy& GetSingleton();
     static void Reset();
 
-    // Reads the resource from the build's asset folder at once.
-    static void LoadFromBuildAssets(std::string_view path, LoadDone done);
+    // Reads the resource through the engine's resources at once; while no asset roots are set (a test
+    // or tool without the engine's set-up) it reads the build's asset folder.
+    static void LoadResource(std::string_view path, LoadDone done);
 
     // Sets the default language and loads the table; `onComplete` is called after the load whether
     // it worked or not, then INIT_LANG_COMPLETED is sent.
@@ -60,7 +61,7 @@ class LangProxy {
     bool hasInit = false;   // the load has finished, well or not
     bool isInited = false;  // the file has been parsed
 
-    Loader loader = &LoadFromBuildAssets;
+    Loader loader = &LoadResource;
     // Keeps the choice in the save file under "lang"; filled by the player data store.
     std::function<void(std::string_view language)> saveLanguage;
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/Services.h"
 #include "ui/Multicast.h"
 
 namespace brixel {
@@ -17,9 +18,14 @@ struct Bus {
 // Created on first use rather than at static initialisation, so a sender in another file's static
 // initialiser cannot find it unconstructed; Reset gives tests a fresh one.
 Bus* bus = nullptr;
+bool resetRegistered = false;
 
 Bus& TheBus() {
-    if (bus == nullptr) bus = new Bus();
+    if (bus == nullptr) {
+        bus = new Bus();
+        if (!resetRegistered) host::Services::OnReset(&Message::Reset);
+        resetRegistered = true;
+    }
     return *bus;
 }
 

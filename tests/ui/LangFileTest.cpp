@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "host/Assets.h"
 #include "host/Log.h"
+#include "host/Services.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
+#include "ui/MsgType.h"
 
 namespace {
 
@@ -41,6 +44,23 @@ TEST_F(LangFileTest, TheBuiltFileLoadsInChinese) {
     lang.ChangeLanguage("ENGLISH");
     EXPECT_EQ(lang.getText("LB_GAME_MOVES"), "Moves");
     EXPECT_EQ(lang.getText("确定"), "OK");
+}
+
+TEST_F(LangFileTest, WithoutAssetRootsTheBuildFolderIsRead) {
+    host::Assets::SetRoots({});
+    LangProxy::Reset();
+    LangProxy::GetSingleton().Init(nullptr);
+    EXPECT_EQ(LangProxy::GetSingleton().getText("LB_GAME_TIMES"), "时间");
+}
+
+TEST_F(LangFileTest, TheEngineResetForgetsTheTableAndTheBus) {
+    struct Listener {
+        void On() {}
+    } listener;
+    brixel::Message::AddListener<&Listener::On>(brixel::MsgType::CHANGE_LANGUAGE, &listener);
+    host::Services::ResetAll();
+    EXPECT_FALSE(brixel::Message::HasKey(brixel::MsgType::CHANGE_LANGUAGE));
+    EXPECT_FALSE(LangProxy::GetSingleton().isInited);
 }
 
 // Every key the game's screens name, with the placeholders each must carry.
