@@ -10,6 +10,7 @@
 
 #include "host/Files.h"
 #include "host/Log.h"
+#include "host/Services.h"
 
 namespace host {
 namespace {
@@ -24,9 +25,27 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
 };
 
+void Forget(Store& s) {
+    s.loaded = false;
+    s.dirty = false;
+    s.writeThrough = true;
+    s.values.clear();
+}
+
+bool Write(Store& s);
+
 Store& S() {
-    static Store store;
-    return store;
+    static Store* store = [] {
+        auto* st = new Store();
+        // At the engine's end, whatever a failed write left pending gets one more try; the next
+        // run then reads the file afresh.
+        Services::OnReset([st] {
+            if (st->loaded && st->dirty) Write(*st);
+            Forget(*st);
+        });
+        return st;
+    }();
+    return *store;
 }
 
 // Parses the store file; absent when its shape is not ours, so that it is kept aside.
@@ -165,12 +184,6 @@ bool Prefs::Save() {
 
 void Prefs::SetWriteThrough(bool on) { S().writeThrough = on; }
 
-void Prefs::ResetForTests() {
-    Store& s = S();
-    s.loaded = false;
-    s.dirty = false;
-    s.writeThrough = true;
-    s.values.clear();
-}
+void Prefs::ResetForTests() { Forget(S()); }
 
 }  // namespace host

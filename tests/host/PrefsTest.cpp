@@ -6,6 +6,7 @@
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Services.h"
 
 namespace fs = std::filesystem;
 using host::Files;
@@ -123,6 +124,18 @@ TEST_F(PrefsTest, WithoutWriteThroughChangesWaitForSave) {
     EXPECT_TRUE(Prefs::Save());
     Restart();
     EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, EngineEndSavesWhatIsPendingAndForgets) {
+    Prefs::SetWriteThrough(false);
+    Prefs::SetInt("a", 3);
+    host::Services::ResetAll();
+    ASSERT_TRUE(fs::exists(StoreFile()));
+    EXPECT_EQ(Prefs::GetInt("a"), 3);  // saved at the end, read back
+    Files::WriteFileAtomic(StoreFile(), R"({"ints": {"a": 4}})");  // changed behind its back
+    EXPECT_EQ(Prefs::GetInt("a"), 3);  // still the in-memory store
+    host::Services::ResetAll();
+    EXPECT_EQ(Prefs::GetInt("a"), 4);  // read afresh
 }
 
 TEST_F(PrefsTest, FollowsTheDataFolder) {
