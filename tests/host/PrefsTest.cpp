@@ -75,9 +75,9 @@ TEST_F(PrefsTest, DeletionsArePersisted) {
 
 TEST_F(PrefsTest, UnreadableStoreIsKeptAsideAndAFreshOneUsed) {
     const std::vector<std::string> bad = {
-        "{\"ints\": {\"next_level\": 3",          // cut short
-        "[1, 2, 3]",                               // not our shape
-        "{\"ints\": {\"next_level\": \"3\"}}",     // wrong value type
+        "{\"ints\": {\"next_level\": 3",             // cut short
+        "[1, 2, 3]",                                 // not our shape
+        "{\"ints\": {\"next_level\": \"3\"}}",       // wrong value type
         "{\"ints\": {\"next_level\": 5000000000}}",  // beyond int
         "{\"ints\": 4}",
         std::string("\xff\xfe\x00\x01", 4),
@@ -131,9 +131,9 @@ TEST_F(PrefsTest, EngineEndSavesWhatIsPendingAndForgets) {
     Prefs::SetInt("a", 3);
     host::Services::ResetAll();
     ASSERT_TRUE(fs::exists(StoreFile()));
-    EXPECT_EQ(Prefs::GetInt("a"), 3);  // saved at the end, read back
+    EXPECT_EQ(Prefs::GetInt("a"), 3);                              // saved at the end, read back
     Files::WriteFileAtomic(StoreFile(), R"({"ints": {"a": 4}})");  // changed behind its back
-    EXPECT_EQ(Prefs::GetInt("a"), 3);  // still the in-memory store
+    EXPECT_EQ(Prefs::GetInt("a"), 3);                              // still the in-memory store
     host::Services::ResetAll();
     EXPECT_EQ(Prefs::GetInt("a"), 4);  // read afresh
 }
