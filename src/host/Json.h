@@ -127,6 +127,9 @@ concept HasCodec = requires(const Tree& j, T& t, const T& c, Mapper& m) {
 class Mapper {
 public:
     enum class Mode { Read, Write };
+    // Deepest field path (members plus elements) a record may reach; a self-nesting record in
+    // a hostile file must fail rather than exhaust the stack.
+    static constexpr size_t MAX_DEPTH = 512;
 
     Mapper(Mode mode, std::string file) : mode_(mode), file_(std::move(file)) {}
 
@@ -240,6 +243,7 @@ std::string ToText(const T& value, int indent = -1) {
 template <class T>
 Mapper& Mapper::Field(std::string_view name, T& field) {
     Segment seg(*this, path_.empty() ? std::string(name) : "." + std::string(name));
+    if (path_.size() > MAX_DEPTH) Fail("nested too deeply");
     if (Reading()) {
         if (const Tree* member = Member(name)) Read(*member, field);
     } else {

@@ -364,6 +364,32 @@ TEST(JsonCodec, OwnTypesMapThroughTheirCodec) {
     }
 }
 
+namespace {
+struct Node {
+    int value = 0;
+    std::vector<Node> children;
+    void Fields(host::json::Mapper& m) { m("value", value)("children", children); }
+};
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"value": 1, "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+}  // namespace
+
+TEST(JsonDepth, SelfNestingRecordsStopAtALimit) {
+    const auto shallow = FromText<Node>(Nested(100), "tree");
+    EXPECT_EQ(shallow.children.at(0).children.at(0).value, 1);
+    try {
+        FromText<Node>(Nested(5000), "tree");
+        ADD_FAILURE() << "no error";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Message(), "nested too deeply");
+    }
+}
+
 TEST(JsonText, ObjectOrArrayTest) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"{}", true},    {" [1, 2]\n", true}, {"{\"a\": 1}", true}, {"\"text\"", false},
