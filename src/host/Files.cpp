@@ -32,7 +32,9 @@ fs::path DefaultDataDir() {
     return fallback;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -94,9 +96,13 @@ void Files::ResetDataDir() {
     g_dataDirMade = false;
 }
 
-fs::path Files::DataPath(std::string_view name) { return DataDir() / fs::path(name); }
+fs::path Files::DataPath(std::string_view name) {
+    return DataDir() / fs::path(name);
+}
 
-std::optional<std::string> Files::ReadText(const fs::path& path) { return ReadWhole<std::string>(path); }
+std::optional<std::string> Files::ReadText(const fs::path& path) {
+    return ReadWhole<std::string>(path);
+}
 
 std::optional<std::vector<uint8_t>> Files::ReadBytes(const fs::path& path) {
     return ReadWhole<std::vector<uint8_t>>(path);
@@ -155,6 +161,8 @@ bool Files::MoveAside(const fs::path& path, std::string_view suffix) {
     return true;
 }
 
-void Files::SetWriteFaultForTests(WriteFault fault) { g_writeFault = std::move(fault); }
+void Files::SetWriteFaultForTests(WriteFault fault) {
+    g_writeFault = std::move(fault);
+}
 
 }  // namespace host

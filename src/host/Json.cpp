@@ -41,7 +41,9 @@ std::string Mapper::Path() const {
     return out;
 }
 
-void Mapper::Fail(std::string message) const { throw JsonError(file_, Path(), std::move(message)); }
+void Mapper::Fail(std::string message) const {
+    throw JsonError(file_, Path(), std::move(message));
+}
 
 void Mapper::FailType(std::string_view expected, const Tree& found) const {
     Fail(fmt::format("expected {}, found {}", expected, found.type_name()));
