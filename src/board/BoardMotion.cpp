@@ -1,0 +1,58 @@
+#include "board/BoardMotion.h"
+
+#include <algorithm>
+
+#include "host/Time.h"
+
+namespace Tessel::motion {
+
+float Linear(float t) { return t; }
+float InQuad(float t) { return t * t; }
+float SmoothStep(float t) { return t * t * (3 - 2 * t); }
+Ease InBack(float overshoot) {
+    return [overshoot](float t) { return t * t * ((overshoot + 1) * t - overshoot); };
+}
+
+host::Task Animate(float duration, Ease ease, std::function<void(float)> apply) {
+    if (duration <= 0) {
+        apply(1.0f);
+        co_return;
+    }
+    float elapsed = 0;
+    for (;;) {
+        co_await host::WaitFrames(1);
+        elapsed += host::Time::DeltaTime();
+        const float t = std::min(1.0f, elapsed / duration);
+        apply(t >= 1.0f ? 1.0f : ease(t));
+        if (t >= 1.0f) co_return;
+    }
+}
+
+host::Task MoveTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
+    if (!object) co_return;
+    const host::Vec3 from = object->transform().position();
+    co_await Animate(duration, std::move(ease), [object, from, to](float k) {
+        if (object) object->transform().SetPosition(host::mathf::Lerp(from, to, k));
+    });
+}
+
+host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, float duration) {
+    if (!object) co_return;
+    const host::Vec3 from = object->transform().position();
+    co_await Animate(duration, Linear, [object, from, to, power](float k) {
+        if (!object) return;
+        host::Vec3 p = host::mathf::Lerp(from, to, k);
+        p.y += power * 4 * k * (1 - k);
+        object->transform().SetPosition(p);
+    });
+}
+
+host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
+    if (!object) co_return;
+    const host::Vec3 from = object->transform().localScale;
+    co_await Animate(duration, std::move(ease), [object, from, to](float k) {
+        if (object) object->transform().localScale = host::mathf::Lerp(from, to, k);
+    });
+}
+
+}  // namespace Tessel::motion
