@@ -203,6 +203,9 @@ public:
     void HandleBoosterCombo(Booster* booster, int idx, std::function<void()> onComplete);
     void HighlightRandomMatch();
 
+    // Settle tasks that have not finished.
+    int PendingSettles() const { return *settles_; }
+
     // A sound through the board's host (no-op without one).
     void PlaySound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
@@ -219,6 +222,8 @@ private:
     void OnRestartMessage(const std::any&);
     host::Task LevelGoalsPopupTask();
 
+    // Shared with the settle tasks, whose frames may outlive the scene by a frame.
+    std::shared_ptr<int> settles_ = std::make_shared<int>(0);
     bool levelGiven_ = false;
     bool restartListening_ = false;
     host::Object* scoreTexts_ = nullptr;

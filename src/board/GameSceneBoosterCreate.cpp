@@ -104,7 +104,8 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         const bool own = needInstantial;
         StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,
                      bool own) -> host::Task {
-            co_await motion::MoveTo(ref, {target.x, target.y, 0}, 0.3f, motion::InBack(2));
+            const host::Vec3 to{target.x, target.y, 0};
+            co_await motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
             *arrived = true;
             if (!ref) co_return;
             if (auto* t = ref->GetComponent<TileEntity>()) t->SetHighlight(scene, false);

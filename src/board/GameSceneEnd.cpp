@@ -128,7 +128,8 @@ host::Task GameScene::AwardBoosters() {
         StartTask([](GameScene* scene, host::Ref<host::Object> fx, int idx, std::shared_ptr<int> inFlight) -> host::Task {
             const host::Vec2 to = scene->tilePositions[idx];
             if (fx) fx->transform().SetPosition(scene->gameUi.limitTextPosition);
-            co_await motion::MoveTo(fx, {to.x, to.y, 0}, 0.25f, motion::Linear);
+            const host::Vec3 target{to.x, to.y, 0};
+            co_await motion::MoveTo(fx, target, 0.25f, motion::Linear);
             if (TileEntity* old = scene->tileEntities[idx]) {
                 scene->tileEntities[idx] = nullptr;
                 ReturnToPool(&old->object());

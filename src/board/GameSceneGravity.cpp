@@ -9,7 +9,19 @@
 
 namespace Tessel {
 
+namespace {
+// Counts a settle task while its frame lives (also when it is stopped early).
+struct SettleCount {
+    std::shared_ptr<int> n;
+    explicit SettleCount(std::shared_ptr<int> c) : n(std::move(c)) { ++*n; }
+    ~SettleCount() { --*n; }
+    SettleCount(const SettleCount&) = delete;
+    SettleCount& operator=(const SettleCount&) = delete;
+};
+}  // namespace
+
 host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
+    SettleCount counting(settles_);
     if (hasGravity) {
         co_await host::WaitSeconds(0.1f);
         ApplyGravity();
@@ -31,7 +43,9 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     host::Ref<TileEntity> ref(tile);
     // Owned by the tile: going back to its pool ends the fall.
     tile->StartTask([](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
-        co_await motion::MoveTo(host::Ref<host::Object>(&ref->object()), {target.x, target.y, 0}, d, motion::InQuad);
+        host::Ref<host::Object> object(&ref->object());
+        const host::Vec3 to{target.x, target.y, 0};
+        co_await motion::MoveTo(object, to, d, motion::InQuad);
         if (!ref) co_return;
         if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
         ref->IsMoving = false;

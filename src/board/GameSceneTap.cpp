@@ -230,9 +230,10 @@ void GameScene::ShowScoreText(int score, host::Vec2 pos) {
     }));
     StartTask([](host::Ref<ScoreText> ref) -> host::Task {
         co_await host::WaitSeconds(0.5f);
-        co_await motion::Animate(0.5f, motion::SmoothStep, [ref](float k) {
+        std::function<void(float)> fade = [ref](float k) {
             if (ref) ref->alpha = 1 - k;
-        });
+        };
+        co_await motion::Animate(0.5f, motion::SmoothStep, fade);
     }(ref));
 }
 
