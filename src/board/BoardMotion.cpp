@@ -36,7 +36,8 @@ host::Task MoveTo(host::Ref<host::Object> object, host::Vec3 to, float duration,
     std::function<void(float)> apply = [object, from, to](float k) {
         if (object) object->transform().SetPosition(k >= 1 ? to : host::mathf::Lerp(from, to, k));
     };
-    co_await Animate(duration, ease, apply);
+    auto awaited1 = Animate(duration, ease, apply);
+    co_await awaited1;
 }
 
 host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, float duration) {
@@ -48,7 +49,8 @@ host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, fl
         p.y += power * 4 * k * (1 - k);
         object->transform().SetPosition(p);
     };
-    co_await Animate(duration, Linear, apply);
+    auto awaited2 = Animate(duration, Linear, apply);
+    co_await awaited2;
 }
 
 host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
@@ -57,7 +59,8 @@ host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration
     std::function<void(float)> apply = [object, from, to](float k) {
         if (object) object->transform().localScale = k >= 1 ? to : host::mathf::Lerp(from, to, k);
     };
-    co_await Animate(duration, ease, apply);
+    auto awaited3 = Animate(duration, ease, apply);
+    co_await awaited3;
 }
 
 }  // namespace Tessel::motion

@@ -22,8 +22,9 @@ inline constexpr Ease SmoothStep{Ease::Kind::SmoothStep};
 // Back ease-in: pulls back first, by `overshoot`.
 constexpr Ease InBack(float overshoot) { return {Ease::Kind::InBack, overshoot}; }
 
-// Awaiting a task call: pass named values, never temporaries that own memory (a closure, a
-// std::function, a Ref): g++ 12 can destroy such a temporary twice across the suspension.
+// Awaiting: make the awaitable first (`auto t = MoveTo(...); co_await t;`). g++ 12 can destroy
+// temporaries that own memory (a closure, a std::function, a Ref) twice when they live across
+// the suspension of a co_await expression.
 
 // Calls `apply` with the eased progress once a frame for `duration` seconds of game time; the last
 // call is always with 1. A duration of 0 or less applies 1 at once.

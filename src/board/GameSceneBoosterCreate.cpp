@@ -105,14 +105,16 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,
                      bool own) -> host::Task {
             const host::Vec3 to{target.x, target.y, 0};
-            co_await motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
+            auto awaited1 = motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
+            co_await awaited1;
             *arrived = true;
             if (!ref) co_return;
             if (auto* t = ref->GetComponent<TileEntity>()) t->SetHighlight(scene, false);
             if (own) host::Destroy(ref.Get());
         }(this, ref, target, arrived, own));
     }
-    co_await host::WaitUntil([arrived] { return *arrived; });
+    auto awaited2 = host::WaitUntil([arrived] { return *arrived; });
+    co_await awaited2;
     if (onComplete) onComplete();
     animPlaying = false;
 }

@@ -96,10 +96,11 @@ host::Task GameScene::FireBoardBoosters() {
         if (!ref || FindTileIndex(ref.Get()) < 0) continue;  // taken by an earlier blast
         Booster* b = ref.Get();
         DestroyBooster(b, 0, false, true);
-        co_await host::WaitUntil([this, b] {
+        auto awaited1 = host::WaitUntil([this, b] {
             return std::none_of(boosterUsingList.begin(), boosterUsingList.end(),
                                 [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
         });
+        co_await awaited1;
         co_await host::WaitSeconds(0.5f);
     }
 }
@@ -110,7 +111,8 @@ host::Task GameScene::AwardBoosters() {
     co_await host::WaitSeconds(1.5f);
     if (host) host->ClosePopup(BOOSTER_AWARD_POPUP);
     currentlyAwardingBoosters = true;
-    co_await FireBoardBoosters();
+    auto awaited2 = FireBoardBoosters();
+    co_await awaited2;
 
     auto inFlight = std::make_shared<int>(0);
     while (currentLimit >= 1) {
@@ -129,7 +131,8 @@ host::Task GameScene::AwardBoosters() {
             const host::Vec2 to = scene->tilePositions[idx];
             if (fx) fx->transform().SetPosition(scene->gameUi.limitTextPosition);
             const host::Vec3 target{to.x, to.y, 0};
-            co_await motion::MoveTo(fx, target, 0.25f, motion::Linear);
+            auto awaited3 = motion::MoveTo(fx, target, 0.25f, motion::Linear);
+            co_await awaited3;
             if (TileEntity* old = scene->tileEntities[idx]) {
                 scene->tileEntities[idx] = nullptr;
                 ReturnToPool(&old->object());
@@ -145,16 +148,20 @@ host::Task GameScene::AwardBoosters() {
         UpdateLimitText();
         co_await host::WaitSeconds(0.25f);
     }
-    co_await host::WaitUntil([inFlight] { return *inFlight == 0; });
-    co_await FireBoardBoosters();
-    co_await OpenWinPopupAsync();
+    auto awaited4 = host::WaitUntil([inFlight] { return *inFlight == 0; });
+    co_await awaited4;
+    auto awaited5 = FireBoardBoosters();
+    co_await awaited5;
+    auto awaited6 = OpenWinPopupAsync();
+    co_await awaited6;
 }
 
 host::Task GameScene::OpenWinPopupAsync() {
-    co_await host::WaitUntil([this] {
+    auto awaited7 = host::WaitUntil([this] {
         std::erase_if(flyingObjs, [](const host::Ref<host::Object>& r) { return !r; });
         return boosterUsingList.empty() && !HasTileMoving() && flyingObjs.empty();
     });
+    co_await awaited7;
     co_await host::WaitSeconds(endGamePopupDelay);
     OpenWinPopup();
 }

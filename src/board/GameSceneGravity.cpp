@@ -29,7 +29,8 @@ host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
         CheckForCollectables();
     }
     if (onlyGravity) co_return;
-    co_await host::WaitUntil([this] { return boosterUsingList.empty(); });
+    auto awaited1 = host::WaitUntil([this] { return boosterUsingList.empty(); });
+    co_await awaited1;
     CheckEndGame();
     if (hasGravity && !gameFinished) brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
 }
@@ -45,7 +46,8 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     tile->StartTask([](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
         host::Ref<host::Object> object(&ref->object());
         const host::Vec3 to{target.x, target.y, 0};
-        co_await motion::MoveTo(object, to, d, motion::InQuad);
+        auto awaited2 = motion::MoveTo(object, to, d, motion::InQuad);
+        co_await awaited2;
         if (!ref) co_return;
         if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
         ref->IsMoving = false;

@@ -233,7 +233,8 @@ void GameScene::ShowScoreText(int score, host::Vec2 pos) {
         std::function<void(float)> fade = [ref](float k) {
             if (ref) ref->alpha = 1 - k;
         };
-        co_await motion::Animate(0.5f, motion::SmoothStep, fade);
+        auto awaited1 = motion::Animate(0.5f, motion::SmoothStep, fade);
+        co_await awaited1;
     }(ref));
 }
 
