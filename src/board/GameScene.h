@@ -134,6 +134,8 @@ public:
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
     void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    // The size of the group a tap on each cell would clear (0: none).
+    std::vector<int> GroupSizes() const;
     int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
                           bool noJump);
     void ShowScoreText(int score, host::Vec2 pos);

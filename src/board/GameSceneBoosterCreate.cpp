@@ -32,8 +32,17 @@ BoosterType GameScene::GetMatchBooster(TileEntity* blockToDestroy) const {
 
 void GameScene::RefreshBoosterIcons() {
     if (currentlyAwardingBoosters) return;
-    for (TileEntity* t : tileEntities)
-        if (auto* b = dynamic_cast<Block*>(t); b && b->IsColorBlock()) b->RefreshIcon(*this);
+    // The same questions, in board order, as asking every block on its own (RefreshIcon), with
+    // the groups found once.
+    const std::vector<int> sizes = GroupSizes();
+    for (size_t i = 0; i < tileEntities.size(); ++i) {
+        auto* b = dynamic_cast<Block*>(tileEntities[i]);
+        if (!b || !b->IsColorBlock()) continue;
+        auto* icon = b->object().GetComponent<BoosterHintIcon>();
+        if (!icon) continue;
+        const BoosterType t = sizes[i] == 0 ? BoosterType::None : GetCreateBoosterType(sizes[i]);
+        icon->Show(t == BoosterType::None ? 0 : 1 + int(t));
+    }
 }
 
 void GameScene::CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx, std::function<void()> onComplete) {

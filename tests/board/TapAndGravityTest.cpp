@@ -215,3 +215,22 @@ TEST_F(BoardTest, FindBottomProbesTheSettledColumn) {
     EXPECT_EQ(s.FindBottom(0, 4), -1);
     EXPECT_EQ(s.FindBottom(0, 5), 5);
 }
+
+TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
+    LevelSpec spec = Pic(". . . . . . / . .* . . .* . / . . . . . . / .* . . . . . / . . . .* . . / . . . . . .");
+    spec.colors = {ColorBlockType::ColorBlock1, ColorBlockType::ColorBlock2};
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        BoardSession::Options o;
+        o.seed = seed;
+        LevelSpec copy = Pic(spec.picture);
+        copy.colors = spec.colors;
+        GameScene& s = Start(std::move(copy), MakeConfig(), o);
+        for (int idx : {7, 10, 18, 27}) s.blockers[idx]->LockBlock = true;
+        const std::vector<int> sizes = s.GroupSizes();
+        for (int i = 0; i < 36; ++i) {
+            std::vector<TileEntity*> g;
+            s.GetMatches(s.FindTile(i), g);
+            EXPECT_EQ(sizes[i], int(g.size())) << "seed " << seed << " cell " << i;
+        }
+    }
+}

@@ -17,36 +17,36 @@ BOOSTER = {'H': 'HorizontalBomb', 'V': 'VerticalBomb', 'D': 'Dynamite'}
 
 LEVELS = [
     # 1: a few moves, one colour to collect, three colours so groups are easy to find.
-    dict(limit=20, colors=3, goals=[('block', 'Block1', 12)], stars=(600, 1200, 1800), penalty=0, board=[
+    dict(limit=20, colors=3, goals=[('block', 'Block1', 12)], stars=(300, 500, 700), penalty=0, board=[
         "......", "......", "......", "......", "......", "......", "......"]),
     # 2: two goals at once on a field with rounded-off corners.
-    dict(limit=22, colors=4, goals=[('block', 'Block2', 15), ('block', 'Block3', 15)], stars=(1000, 1800, 2600),
+    dict(limit=22, colors=4, goals=[('block', 'Block2', 15), ('block', 'Block3', 15)], stars=(500, 800, 1100),
          penalty=0, board=["#.....#", ".......", ".......", ".......", ".......", ".......", "#.....#"]),
     # 3: a tap without a match now costs a move.
-    dict(limit=20, colors=4, goals=[('block', 'Block4', 18)], stars=(900, 1600, 2400), penalty=1, board=[
+    dict(limit=20, colors=4, goals=[('block', 'Block4', 18)], stars=(500, 750, 1000), penalty=1, board=[
         ".......", ".......", ".......", ".......", ".......", ".......", "......."]),
     # 4: a group of five makes a bomb; one waits on the board and a big group is laid out.
-    dict(limit=20, colors=4, goals=[('block', 'Block1', 20)], stars=(1200, 2000, 3000), penalty=1, board=[
+    dict(limit=20, colors=4, goals=[('block', 'Block1', 20)], stars=(300, 500, 700), penalty=1, board=[
         ".......", ".......", "...H...", ".......", "1111...", "1......", "......."]),
     # 5: a score goal; bigger groups score more by making boosters.
-    dict(limit=22, colors=4, goals=[('score', 2500)], stars=(2500, 3500, 4500), penalty=1, board=[
+    dict(limit=25, colors=4, goals=[('score', 1200)], stars=(1200, 1500, 1800), penalty=1, board=[
         "........", "........", "........", "........", "........", "........", "........"]),
     # 6: the clock instead of moves.
-    dict(limit=60, colors=4, limitType='Time', goals=[('block', 'Block3', 25)], stars=(1200, 2200, 3200),
+    dict(limit=60, colors=4, limitType='Time', goals=[('block', 'Block3', 25)], stars=(600, 900, 1200),
          penalty=2, board=["......", "......", "......", "......", "......", "......", "......", "......"]),
     # 7: moves left at the win turn into bombs.
-    dict(limit=25, colors=4, goals=[('block', 'Block2', 20)], stars=(1500, 2800, 4000), penalty=1, award=True,
+    dict(limit=25, colors=4, goals=[('block', 'Block2', 15)], stars=(800, 1200, 1600), penalty=1, award=True,
          board=[".......", ".......", ".......", "...D...", ".......", ".......", "......."]),
     # 8: a field with a hole in the middle and cells that start empty.
-    dict(limit=24, colors=4, goals=[('block', 'Block5', 20), ('block', 'Block1', 20)], stars=(1800, 3000, 4200),
+    dict(limit=26, colors=4, goals=[('block', 'Block5', 15), ('block', 'Block1', 15)], stars=(800, 1200, 1600),
          penalty=1, award=True, colors_list=[1, 2, 4, 5], board=[
              "_______", ".......", "...#...", "..###..", "...#...", ".......", "......."]),
     # 9: the clock against a score, with a colour bomb to find.
-    dict(limit=75, colors=5, limitType='Time', goals=[('score', 3500)], stars=(3500, 5000, 6500), penalty=3,
+    dict(limit=90, colors=5, limitType='Time', goals=[('score', 2000)], stars=(2000, 2600, 3200), penalty=3,
          board=["........", "........", "........", "...K2....", "........", "........", "........", "........"]),
     # 10: everything together: two colours and a score, few moves, the award.
-    dict(limit=26, colors=5, goals=[('block', 'Block4', 25), ('block', 'Block6', 25), ('score', 4000)],
-         stars=(4000, 5500, 7000), penalty=2, award=True, colors_list=[1, 3, 4, 5, 6], board=[
+    dict(limit=32, colors=4, goals=[('block', 'Block4', 12), ('block', 'Block6', 12), ('score', 1100)],
+         stars=(1100, 1500, 1900), penalty=2, award=True, colors_list=[1, 4, 5, 6], board=[
              "##.....##", "#.......#", ".........", "....V....", ".........", ".........", "#.......#",
              "##.....##"]),
 ]
