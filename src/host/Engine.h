@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/AudioBackend.h"
 #include "host/Dispatcher.h"
 #include "host/Input.h"
 #include "host/Object.h"
@@ -32,6 +33,7 @@ struct EngineOptions {
     int width = 540;
     int height = 960;
     std::string title = "Brixel";
+    AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
 };
 
 class Engine {
