@@ -151,6 +151,30 @@ TEST_F(PhysicsFixture, CopiedCollidersGetBodiesOfTheirOwn) {
     EXPECT_EQ(HitObject({3, 0}), copy);
 }
 
+TEST_F(PhysicsFixture, ACopiedBodyFliesOnItsOwnFromTheOriginalsSpeed) {
+    Object* original = Box("piece", {0, 0, 0});
+    // Two solid bodies in one place would push each other apart; triggers pass through.
+    original->GetComponent<BoxCollider2D>()->isTrigger = true;
+    auto* rb = original->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetMass(0.5f);
+    rb->AddForce({1, 0}, ForceMode2D::Impulse);  // 2 units per second
+    Frames(30);
+    Object* copy = Instantiate(*original);
+    auto* crb = copy->GetComponent<Rigidbody2D>();
+    ASSERT_NE(crb, nullptr);
+    EXPECT_FLOAT_EQ(crb->mass(), 0.5f);
+    EXPECT_NEAR(crb->velocity().x, 2, 1e-4f);
+    crb->AddForce({0, 1}, ForceMode2D::Impulse);  // only the copy turns upwards
+    Frames(30);
+    EXPECT_NEAR(original->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(original->transform().position().y, 0, 1e-4f);
+    EXPECT_NEAR(copy->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(copy->transform().position().y, 1, 1e-3f);
+    EXPECT_EQ(HitObject({2, 1}), copy);
+    EXPECT_EQ(HitObject({2, 0}), original);
+}
+
 // Semi-implicit Euler, as Box2D integrates: after n steps the fall is g dt^2 n (n + 1) / 2.
 TEST_F(PhysicsFixture, DynamicBodyFallsUnderScaledGravity) {
     Object* a = Box("a", {0, 10, 0});
