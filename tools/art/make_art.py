@@ -436,16 +436,17 @@ def draw_shell(s, is_open):
     s.ellipse(50, 90, 38, 6, fill="#000000", fill_opacity=0.18)
     bottom = "M8,58 C8,80 30,90 50,90 C70,90 92,80 92,58 Z"
     if is_open:
-        # top half raised and tilted back; the pearl shows
-        s.path("M12,50 C14,20 34,6 50,6 C66,6 86,20 88,50 C70,44 30,44 12,50 Z",
+        # top half lifted well clear of the bottom one so the pearl reads at small sizes
+        s.path("M12,40 C14,14 34,2 50,2 C66,2 86,14 88,40 C70,34 30,34 12,40 Z",
                fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5,
                stroke_linejoin="round")
         for x in (30, 50, 70):
-            s.path(f"M50,10 Q{x},26 {x},46", fill="none", stroke=darken(base, 0.25),
+            s.path(f"M50,6 Q{x},20 {x},36", fill="none", stroke=darken(base, 0.25),
                    stroke_width=1.6)
-        s.path("M12,52 C30,46 70,46 88,52 C88,60 70,66 50,66 C30,66 12,60 12,52 Z",
-               fill="#9a4f7f")
-        s.circle(50, 56, 10, fill=s.rad([(0, "#ffffff"), (0.7, "#f3ecff"), (1, "#c4b4e0")],
+        s.path("M10,58 C14,40 86,40 90,58 Z", fill="#7a3a66", stroke=outline(base),
+               stroke_width=2)
+        glow(s, 50, 50, 22, "#ffffff", 0.6)
+        s.circle(50, 51, 13, fill=s.rad([(0, "#ffffff"), (0.7, "#f3ecff"), (1, "#c4b4e0")],
                                         fx=0.35, fy=0.3), stroke="#8a7aa8", stroke_width=1.5)
         s.path(bottom, fill=body_gradient(s, lighten(base, 0.1)), stroke=outline(base),
                stroke_width=2.5, stroke_linejoin="round")
@@ -469,7 +470,7 @@ def draw_gem_box(s, is_open):
     s.rect(10, 46, 80, 44, 8, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
     s.rect(10, 58, 80, 8, 0, fill=darken(base, 0.2))
     if is_open:
-        glow(s, 50, 40, 40, "#a8f0ff", 0.9)
+        glow(s, 50, 36, 46, "#a8f0ff", 1.0)
         s.path("M12,46 L20,12 H80 L88,46 Z", fill=s.lin([(0, darken(base, 0.35)),
                                                         (1, darken(base, 0.1))]),
                stroke=outline(base), stroke_width=2.5, stroke_linejoin="round")
@@ -620,7 +621,6 @@ def draw_honey(s, life):
     if life < 3:
         s.path("M80,10 L72,22 L80,28", fill="none", stroke="#5a2e04", stroke_width=2,
                stroke_linecap="round", stroke_linejoin="round")
-    s.path("M22,90 C22,96 28,96 28,90", fill="#fc9a1f", stroke="#7a3f08", stroke_width=1.5)
     top_gloss(s, 50, 18, 32, 6, 0.45)
 
 

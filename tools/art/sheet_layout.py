@@ -96,7 +96,7 @@ def main():
             x += 44
     y += 48
     if not args.no_board:
-        board, bw, bh = board_pieces(pad + 12, y + 12, 80)
+        board, bw, bh = board_pieces(pad + 12, y + 12, min(80, max(40, s)))
         items += board
         y += bh + 24
     print(width, y + pad)
