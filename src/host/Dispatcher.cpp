@@ -1,0 +1,4 @@
+#include "host/Dispatcher.h"
+namespace host {
+void Dispatcher::Run(double) {}
+}  // namespace host

@@ -1,0 +1,112 @@
+#pragma once
+// The engine: owns the scenes, the frame, time, tasks, timers, tweens and the main-thread
+// queue. One engine exists at a time; `Engine::Current()` reaches it.
+//
+// One frame, `Step(dt)`:
+//   0. pending scene changes are applied;
+//   1. input events are read (pointer, back key, focus -> application pause/resume);
+//   2. behaviours get Update in creation order; new ones get Start first;
+//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs;
+//   4. objects destroyed during the frame are released;
+//   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Dispatcher.h"
+#include "host/Input.h"
+#include "host/Object.h"
+#include "host/Scene.h"
+#include "host/Task.h"
+#include "host/Timer.h"
+#include "host/Tween.h"
+
+namespace host {
+
+class Window;
+
+struct EngineOptions {
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    std::string title = "Brixel";
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    void Step(float dt);
+    // Runs frames at the target frame rate with the real clock until a quit is requested.
+    void Run();
+
+    bool headless() const { return options_.headless; }
+    const EngineOptions& options() const { return options_; }
+    Window* window() const { return window_.get(); }
+
+    SceneManager& scenes() { return scenes_; }
+    TaskScheduler& tasks() { return tasks_; }
+    TimerManager& timers() { return timers_; }
+    TweenManager& tweens() { return tweens_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    Input& input() { return input_; }
+
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+
+    // Application life: pause/resume come from the window losing or regaining focus.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+    void RequestQuit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Clock, read by `host::Time`.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    double levelLoadTime() const { return levelLoadTime_; }
+    int64_t frameCount() const { return frameCount_; }
+    float timeScale = 1.0f;
+
+    // Object side: behaviours register themselves here when they wake.
+    void RegisterBehaviour(Behaviour* b);
+    void QueueDestroy(Object* o);
+    void QueueDestroy(Component* c);
+    // Releases destroyed objects now (scene unload, tests).
+    void ReleaseDestroyed();
+
+private:
+    void UpdateBehaviours();
+    void CallAll(void (*fn)(Behaviour&, bool), bool arg);
+
+    EngineOptions options_;
+    SceneManager scenes_;
+    TaskScheduler tasks_;
+    TimerManager timers_;
+    TweenManager tweens_;
+    Dispatcher dispatcher_;
+    Input input_;
+    std::unique_ptr<Window> window_;
+
+    std::vector<Ref<Behaviour>> behaviours_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+
+    int targetFrameRate_ = 60;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool quitDelivered_ = false;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double gameTime_ = 0, realTime_ = 0, levelLoadTime_ = 0;
+    int64_t frameCount_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,4 @@
+#include "host/Timer.h"
+namespace host {
+void TimerManager::Tick(float, float) {}
+}  // namespace host

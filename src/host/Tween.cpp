@@ -1,0 +1,4 @@
+#include "host/Tween.h"
+namespace host {
+void TweenManager::Tick(float, float) {}
+}  // namespace host
