@@ -121,6 +121,16 @@ TEST(ArtFiles, ArtListNamesEveryPictureAndNoOther) {
     for (const auto& p : Files(".svg")) present.insert(ResourceName(p));
     for (const auto& name : present) EXPECT_TRUE(listed.count(name)) << name << " missing from ART.md";
     for (const auto& name : listed) EXPECT_TRUE(present.count(name)) << name << " listed but absent";
+    // the pool table and the notes name pictures too
+    for (size_t at = md.find('`'); at != std::string::npos;) {
+        const size_t end = md.find('`', at + 1);
+        if (end == std::string::npos) break;
+        const std::string token = md.substr(at + 1, end - at - 1);
+        if (token.find('/') != std::string::npos && token.find(' ') == std::string::npos &&
+            token.rfind("tools/", 0) != 0 && token.rfind("docs/", 0) != 0 && token.rfind("assets/", 0) != 0)
+            EXPECT_TRUE(present.count(token)) << "ART.md names " << token << ", which is not drawn";
+        at = md.find('`', end + 1);
+    }
 }
 
 // Every sound id of the game; the clip resource is named exactly like the id.

@@ -179,7 +179,6 @@ def draw_rocket(s, vertical=False, shadow=True, body=ROCKET):
         s.rect(4, y - 2, l, 4, 2, fill="#ffe37a", fill_opacity=0.8)
         s.rect(100 - 4 - l, y - 2, l, 4, 2, fill="#ffe37a", fill_opacity=0.8)
     # fins
-    fin = darken(body, 0.15)
     s.path("M40,38 L34,22 L48,22 L56,38 Z", fill=s.lin([(0, "#4aa8ff"), (1, "#1f5fb8")]),
            stroke="#173f80", stroke_width=2, stroke_linejoin="round")
     s.path("M40,62 L34,78 L48,78 L56,62 Z", fill=s.lin([(0, "#1f5fb8"), (1, "#4aa8ff")]),
@@ -198,7 +197,6 @@ def draw_rocket(s, vertical=False, shadow=True, body=ROCKET):
     # porthole
     s.circle(50, 50, 7.5, fill=s.rad([(0, "#bfe6ff"), (1, "#2d7fd6")], fx=0.35, fy=0.3),
              stroke="#173f80", stroke_width=2)
-    _ = fin
     if vertical:
         s.end()
 
@@ -1130,7 +1128,8 @@ def tiles():
 
     s = new()
     draw_pip(s)
-    out.append(("Tiles/Pip", s, "life pip shown on blocks with several lives"))
+    out.append(("Tiles/Pip", s, "life pip shown on blocks with several lives; a copy of it is "
+                "the life-loss piece"))
 
     for name, what in (("Empty", "outside the playing field: draws nothing"),
                        ("None", "placeholder of a cell that starts empty: draws nothing"),
@@ -1232,11 +1231,74 @@ def item_icons():
     return out
 
 
+
+# Which pictures each object pool's template uses; the board's templates are built from this.
+def pool_table():
+    rows = []
+    for k in range(1, 7):
+        rows.append((f"block{k}Pool", [f"Tiles/Block{k}"] + [f"Tiles/Block{k}_{b}" for b in MATCH_BOOSTERS]))
+    for k in range(1, 7):
+        rows.append((f"box{k}Pool", [f"Tiles/Box{k}"]))
+    rows += [
+        ("lifeBoxPool", [f"Tiles/LifeBox_Life{n}" for n in range(1, 6)] + ["Tiles/Pip"]),
+        ("emptyTilePool", ["Tiles/Empty"]), ("ballPool", ["Tiles/Ball"]),
+        ("stonePool", ["Tiles/Stone"]), ("collectablePool", ["Tiles/Collectable"]),
+        ("noneTilePool", ["Tiles/None"]), ("bigCollectablePool", ["Tiles/BigCollectable"]),
+        ("bigBearPotPool", ["Tiles/BigBearPool", "Tiles/BigBear", "Tiles/Pip"]),
+        ("bigSpotPool", ["Tiles/BigSpot"]),
+        ("lampPool", ["Tiles/Lamp_Life1", "Tiles/Lamp_Life2", "Tiles/Pip"]),
+        ("eggPool", ["Tiles/Egg"] + [f"Tiles/Egg_Block{k}" for k in range(1, 7)]),
+        ("shellPool", ["Tiles/Shell_Open", "Tiles/Shell_Closed", "Tiles/Pip"]),
+        ("gemBoxPool", ["Tiles/GemBox_Open", "Tiles/GemBox_Closed", "Tiles/Pip"]),
+        ("smallHorsePool", ["Tiles/SmallHorse"]), ("metalBoxPool", ["Tiles/MetalBox"]),
+        ("jellyPool", ["Tiles/Jelly"]), ("carrotPotPool", ["Tiles/CarrotPot"]),
+        ("carrotPool", ["Tiles/Carrot"]), ("fishPool", ["Tiles/Fish"]),
+        ("cansPool", ["Tiles/CanPool", "Tiles/Can", "Tiles/Pip"]),
+        ("honeyPool", [f"Tiles/Honey_Life{n}" for n in (1, 2, 3)] + ["Tiles/Pip"]),
+        ("watermelonPool", [f"Tiles/Watermelon_Life{n}" for n in (1, 2, 3)] + ["Tiles/Pip"]),
+        ("horizontalBombPool", ["Boosters/HorizontalBomb"]),
+        ("verticalBombPool", ["Boosters/VerticalBomb"]),
+        ("crossBombPool", ["Boosters/CrossBomb"]), ("dynamitePool", ["Boosters/Dynamite"]),
+        ("bigDynamitePool", ["Boosters/BigDynamite"]),
+        ("colorBombPool", ["Boosters/ColorBomb"] + [f"Boosters/ColorBomb_Block{k}" for k in range(1, 7)]),
+        ("bigColorBombPool", ["Boosters/BigColorBomb"]),
+        ("bigCrossBombPool", ["Boosters/BigCrossDynamite"]),
+        ("colorGenBombPool", ["Boosters/ColorGenBomb"] + [f"Boosters/ColorGenBomb_Block{k}" for k in range(1, 7)]),
+        ("icePool", ["Blockers/Ice"]), ("bubblePool", ["Blockers/Bubble"]),
+        ("blockHighlightPool", ["Effects/Highlight"]),
+        ("comboBoosterParticlesPool", ["Effects/ComboGlow"]),
+    ]
+    for k in range(1, 7):
+        rows.append((f"block{k}ParticlesPool", [f"Effects/Shard_Block{k}", "Effects/Spark"]))
+    rows += [
+        ("ballParticlesPool", ["Effects/Shard_Ball"]),
+        ("stoneParticlesPool", ["Effects/Shard_Stone", "Effects/Smoke"]),
+        ("collectableParticlesPool", ["Effects/Feather", "Effects/Spark"]),
+        ("commonTailsParticlesPool", ["Effects/Trail"]),
+        ("boosterSpawnParticlesPool", ["Effects/BoosterSpawn", "Effects/Spark"]),
+        ("horizontalBombParticlesPool", ["Effects/LineHorizontal"]),
+        ("verticalBombParticlesPool", ["Effects/LineVertical"]),
+        ("dynamiteParticlesPool", ["Effects/Explosion", "Effects/Smoke"]),
+        ("colorBombParticlesPool", ["Effects/ColorBurst", "Effects/Spark"]),
+        ("iceParticlesPool", ["Effects/IceShard"]),
+        ("bubbleParticlesPool", ["Effects/BubbleDrop"]),
+        ("laserParticlesPool", ["Effects/Laser"]),
+        ("commonExplodeEffectPool", ["Effects/Shard_White"]),
+        ("awardBooosterParticlesPool", ["Effects/AwardSpark"]),
+        ("comboBoosterSpawnPool", ["Effects/ComboSpawn"]),
+        ("comboColorBombPool", ["Effects/ComboColorBomb"]),
+        ("bigColorBombParticlesPool", ["Effects/BigColorBurst", "Effects/Spark"]),
+        ("smallHorseParticlesPool", ["Effects/Shard_SmallHorse"]),
+        ("goal element (`shineParticles`, `starParticles`)", ["Effects/Shine", "Effects/Star"]),
+    ]
+    return rows
+
 SECTION_NOTES = {
     "Colour blocks": "One colour and one shape symbol each (blue drop, green triangle, orange "
                      "diamond, purple moon, red heart, yellow star), so no colour is ever the only "
-                     "cue. The booster-hint picture list of a colour block is, in order: entry 0 "
-                     "`Tiles/BlockK`, entry 1 `_HorizontalBomb`, 2 `_VerticalBomb`, 3 `_Dynamite`, "
+                     "cue. The booster-hint picture list of a colour block is, in order: entry 0 the "
+                     "plain block (`Tiles/Block1` for colour 1), entry 1 `_HorizontalBomb`, 2 "
+                     "`_VerticalBomb`, 3 `_Dynamite`, "
                      "4 `_ColorBomb` (entry 1 + the booster kind). Only these four kinds can come "
                      "from a matched group.",
     "Obstacles": "A multi-state obstacle has one picture per state (`_LifeN` by life, `_Open` and "
@@ -1252,8 +1314,9 @@ SECTION_NOTES = {
                   "the view box `-10 -10 120 120`: the cell is the middle 100 x 100 and the outline "
                   "reaches 10 units beyond it, so draw each piece 1.2 cells wide, centred on the "
                   "cell. Edge L and T exist for the quadrants that have that side (L: Q0, Q2; "
-                  "R: Q1, Q3; T: Q0, Q1; B: Q2, Q3). The fills are light so that a tint by the "
-                  "background colour multiplies cleanly.",
+                  "R: Q1, Q3; T: Q0, Q1; B: Q2, Q3). An inner corner belongs to an outside cell "
+                  "and closes the outline where the field bends round it. The fills are light so "
+                  "that a tint by the background colour multiplies cleanly.",
     "Effects": "Particles and glows; a particle system tints the white and light ones.",
     "Goal icons": "Named \"Game/\" + the block or blocker type name, as the goal panel loads them.",
     "Item icons": "Named by the item kind.",
@@ -1295,6 +1358,17 @@ def main():
             if sec == section:
                 lines.append(f"| `{rel}` | {what} |")
         lines.append("")
+    lines += ["## Pictures by pool", "",
+              "The template of each object pool and the pictures it uses (the life-loss piece "
+              "that flies off a block is a copy of its pip, `Tiles/Pip`).", "",
+              "| Pool | Pictures |", "|---|---|"]
+    made = {rel for rel, _, _ in REGISTRY}
+    for pool, pics in pool_table():
+        missing = [p for p in pics if p not in made]
+        if missing:
+            raise SystemExit(f"{pool} names pictures that are not drawn: {missing}")
+        lines.append(f"| {pool} | " + ", ".join(f"`{p}`" for p in pics) + " |")
+    lines.append("")
     text = "\n".join(lines)
     path = os.path.join(ASSETS, "ART.md")
     if CHECK:
