@@ -329,7 +329,7 @@ std::vector<double> RenderMusic(const json& m) {
 }
 
 struct Row {
-    std::string name, path;
+    std::string name, path, desc;
     Stats st;
     double lo, hi;
     bool music, silent;
@@ -367,7 +367,8 @@ int main(int argc, char** argv) {
             }
             seed += 7919;
             WriteWav(outDir / rel, pcm);
-            rows.push_back({name, rel.generic_string(), Measure(pcm), band.at("rms_min"),
+            rows.push_back({name, rel.generic_string(), clip.value("desc", std::string()), Measure(pcm),
+                            band.at("rms_min"),
                             band.at("rms_max"), false, silent});
         }
         {
@@ -378,7 +379,8 @@ int main(int argc, char** argv) {
             auto pcm = Finish(RenderMusic(m), m.value("rms", -20.0), ceiling, 0.0, false);
             WriteWav(outDir / rel, pcm);
             Stats st = Measure(pcm);
-            rows.push_back({name, rel.generic_string(), st, mband.at("rms_min"), mband.at("rms_max"),
+            rows.push_back({name, rel.generic_string(), m.value("desc", std::string()), st,
+                            mband.at("rms_min"), mband.at("rms_max"),
                             true, false});
             // seam check: the jump from the last sample to the first must look like any
             // other step of the waveform
@@ -419,12 +421,12 @@ int main(int argc, char** argv) {
               "sample within 8 sample units of zero, so no clip starts or stops with a click. The "
               "music loop is checked instead for its seam: the step from its last sample to its "
               "first must be no larger than the largest step inside the loop.\n\n"
-           << "| Clip | File | Length s | Peak dBFS | RMS dBFS | DC | Edge | Full scale |\n"
-              "|---|---|---|---|---|---|---|---|\n";
+           << "| Clip | Sound | File | Length s | Peak dBFS | RMS dBFS | DC | Edge | Full scale |\n"
+              "|---|---|---|---|---|---|---|---|---|\n";
         for (const Row& r : rows) {
-            char line[256];
-            std::snprintf(line, sizeof line, "| `%s` | `%s` | %.2f | %.1f | %.1f | %.5f | %d | %d |\n",
-                          r.name.c_str(), r.path.c_str(), r.st.seconds,
+            char line[512];
+            std::snprintf(line, sizeof line, "| `%s` | %s | `%s` | %.2f | %.1f | %.1f | %.5f | %d | %d |\n",
+                          r.name.c_str(), r.desc.c_str(), r.path.c_str(), r.st.seconds,
                           r.silent ? -INFINITY : r.st.peakDb, r.silent ? -INFINITY : r.st.rmsDb, r.st.dc,
                           r.st.edge, r.st.fullScale);
             md << line;
