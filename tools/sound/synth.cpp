@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -209,6 +210,39 @@ void WriteWav(const fs::path& path, const std::vector<int16_t>& pcm) {
     for (int16_t s : pcm) u16((uint16_t)s);
 }
 
+// The samples of a 16-bit mono WAV as this tool writes it; empty when the file is not one.
+std::vector<int16_t> ReadWav(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | (uint8_t)bytes[at + i];
+        return v;
+    };
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = u32(at + 4);
+        if (bytes.compare(at, 4, "data") == 0 && at + 8 + size <= bytes.size()) {
+            std::vector<int16_t> pcm(size / 2);
+            for (size_t i = 0; i < pcm.size(); ++i)
+                pcm[i] = (int16_t)((uint8_t)bytes[at + 8 + 2 * i] | ((uint8_t)bytes[at + 9 + 2 * i] << 8));
+            return pcm;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// --check: the committed clip must be what the parameters make. A couple of units of slack
+// absorb last-bit differences between maths libraries.
+bool SameClip(const fs::path& path, const std::vector<int16_t>& pcm) {
+    const auto disk = ReadWav(path);
+    if (disk.size() != pcm.size()) return false;
+    for (size_t i = 0; i < pcm.size(); ++i)
+        if (std::abs(disk[i] - pcm[i]) > 2) return false;
+    return true;
+}
+
 // Scales to the loudness target but never above the peak ceiling, then quantises.
 // Clips (edges = true) also lose the DC that saturation leaves and get short fades; the music
 // loop keeps its samples so the seam stays intact.
@@ -338,10 +372,21 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: brixel-synth clips.json out-dir\n";
+    const bool check = argc == 4 && std::string(argv[1]) == "--check";
+    if (argc != 3 && !check) {
+        std::cerr << "usage: brixel-synth [--check] clips.json out-dir\n"
+                     "  --check: render in memory and compare with the clips in out-dir\n";
         return 2;
     }
+    if (check) ++argv;
+    int stale = 0;
+    auto emit = [&](const fs::path& path, const std::vector<int16_t>& pcm) {
+        if (!check) return WriteWav(path, pcm);
+        if (!SameClip(path, pcm)) {
+            ++stale;
+            std::fprintf(stderr, "differs from its parameters: %s\n", path.string().c_str());
+        }
+    };
     try {
         std::ifstream in(argv[1]);
         if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
@@ -366,7 +411,7 @@ int main(int argc, char** argv) {
                              clip.value("drive", 0.0), true);
             }
             seed += 7919;
-            WriteWav(outDir / rel, pcm);
+            emit(outDir / rel, pcm);
             rows.push_back({name, rel.generic_string(), clip.value("desc", std::string()), Measure(pcm),
                             band.at("rms_min"),
                             band.at("rms_max"), false, silent});
@@ -377,7 +422,7 @@ int main(int argc, char** argv) {
             const std::string folder = m.value("folder", std::string());
             const fs::path rel = folder.empty() ? fs::path(name + ".wav") : fs::path(folder) / (name + ".wav");
             auto pcm = Finish(RenderMusic(m), m.value("rms", -20.0), ceiling, 0.0, false);
-            WriteWav(outDir / rel, pcm);
+            emit(outDir / rel, pcm);
             Stats st = Measure(pcm);
             rows.push_back({name, rel.generic_string(), m.value("desc", std::string()), st,
                             mband.at("rms_min"), mband.at("rms_max"),
@@ -441,6 +486,11 @@ int main(int argc, char** argv) {
             }
         }
         md << "\nMeasured " << seamNote << "(steps in sample units).\n";
+        if (check) {
+            std::printf("%zu clips checked in %s, %d out of band, %d stale\n", rows.size(),
+                        outDir.string().c_str(), bad, stale);
+            return bad || stale ? 1 : 0;
+        }
         std::ofstream(outDir / "SOUNDS.md") << md.str();
         std::printf("%zu clips written to %s, %d out of band\n", rows.size(), outDir.string().c_str(), bad);
         return bad ? 1 : 0;
