@@ -126,7 +126,7 @@ void RenderVoice(const json& v, std::vector<double>& out, double at, bool wrap, 
     const int holdSamples = v.value("crush", 0);  // sample-and-hold noise for grit
     for (int i = 0; i < n; ++i) {
         const double t = (double)i / SAMPLE_RATE;
-        const double gt = std::min(1.0, t / glide);
+        const double gt = glide > 0 ? std::min(1.0, t / glide) : 1.0;
         double f = f1 * std::pow(f2 / f1, gt);
         if (vibDepth > 0) f *= std::pow(2.0, vibDepth / 12.0 * std::sin(2 * PI * vibRate * t));
         double s;
@@ -143,7 +143,7 @@ void RenderVoice(const json& v, std::vector<double>& out, double at, bool wrap, 
         }
         phase += f / SAMPLE_RATE;
         if (!filter.empty()) {
-            const double ft = std::min(1.0, t / fcTime);
+            const double ft = fcTime > 0 ? std::min(1.0, t / fcTime) : 1.0;
             s = svf.Process(s, fc1 * std::pow(fc2 / fc1, ft), q, mode);
         }
         double env;
@@ -273,7 +273,11 @@ std::vector<int16_t> Finish(std::vector<double> x, double rmsTarget, double peak
         for (size_t i = 0; i < fadeIn; ++i) x[i] *= (double)i / fadeIn;
         for (size_t i = 0; i < fadeOut; ++i) x[x.size() - 1 - i] *= (double)i / fadeOut;
     }
-    for (double s : x) { peak = std::max(peak, std::fabs(s)); sum2 += s * s; }
+    for (double s : x) {
+        if (!std::isfinite(s)) throw std::runtime_error("a voice produced a non-finite sample");
+        peak = std::max(peak, std::fabs(s));
+        sum2 += s * s;
+    }
     const double rms = std::sqrt(sum2 / std::max<size_t>(1, x.size()));
     double g = rms > 0 ? DbToGain(rmsTarget) / rms : 0;
     // leave room for rounding so the written peak stays under the ceiling
