@@ -1,42 +1,32 @@
 #include "host/Assets.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "host/Services.h"
 
 namespace host {
 namespace {
-
 std::vector<std::string> g_roots;
-bool g_resetRegistered = false;
-
-bool IsFile(const std::string& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
 }
 
-}  // namespace
-
-void Assets::SetRoots(std::vector<std::string> roots) {
-    if (!g_resetRegistered) {
-        g_resetRegistered = true;
-        Services::OnReset([] { g_roots.clear(); });
-    }
-    g_roots = std::move(roots);
-}
-
+void Assets::SetRoots(std::vector<std::string> roots) { g_roots = std::move(roots); }
 const std::vector<std::string>& Assets::Roots() { return g_roots; }
 
+bool Assets::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    std::filesystem::path p{std::string(path)};
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 std::optional<std::string> Assets::Resolve(std::string_view path, std::initializer_list<std::string_view> exts) {
-    if (path.empty()) return std::nullopt;
-    const std::vector<std::string> roots = g_roots.empty() ? std::vector<std::string>{""} : g_roots;
-    for (const std::string& root : roots) {
-        std::string base = root.empty() ? std::string(path) : root + "/" + std::string(path);
-        if (exts.size() == 0 && IsFile(base)) return base;
-        for (std::string_view ext : exts) {
-            std::string candidate = base + std::string(ext);
-            if (IsFile(candidate)) return candidate;
+    if (!IsSafePath(path)) return std::nullopt;
+    std::error_code ec;
+    for (const auto& root : g_roots) {
+        for (auto ext : exts) {
+            std::string candidate = root + "/" + std::string(path) + std::string(ext);
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
         }
     }
     return std::nullopt;

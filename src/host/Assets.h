@@ -1,7 +1,7 @@
 #pragma once
-// Where resources live on disk: an ordered list of root folders. A resource path is written
-// without its extension ("audio/Game/CubePress"); the first root holding it with one of the
-// given extensions wins.
+// Where resources live on disk. A resource is named by a path without extension
+// ("Levels/12", "Tiles/Block1"); the roots are searched in order (built assets first, then the
+// source assets), so a compiled resource shadows its source.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -12,11 +12,12 @@ namespace host {
 
 class Assets {
 public:
-    // Until roots are set, paths are looked up from the working folder.
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
-    // The file for `path` + one of `exts` (tried in order, per root), or nothing.
+    // The first existing file for `path` + one of `exts` (each with its dot, "" for none).
     static std::optional<std::string> Resolve(std::string_view path, std::initializer_list<std::string_view> exts);
+    // True when `path` stays inside the roots: no absolute paths, no "..".
+    static bool IsSafePath(std::string_view path);
 };
 
 }  // namespace host
