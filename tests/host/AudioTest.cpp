@@ -26,10 +26,17 @@ EngineOptions WithAudio(AudioMode mode) {
     return o;
 }
 
+// Points the asset roots at the fixture folders for as long as it lives.
+struct FixtureRoots {
+    std::vector<std::string> saved = Assets::Roots();
+    explicit FixtureRoots(std::vector<std::string> roots) { Assets::SetRoots(std::move(roots)); }
+    ~FixtureRoots() { Assets::SetRoots(saved); }
+};
+
 struct AudioFixture : ::testing::Test {
+    FixtureRoots roots{{kRoot1, kRoot2}};
     Engine engine;
     explicit AudioFixture(AudioMode mode = AudioMode::Recording) : engine(WithAudio(mode)) {
-        Assets::SetRoots({kRoot1, kRoot2});
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
         engine.Step(kFrame);
@@ -225,8 +232,8 @@ TEST_F(DeviceAudioFixture, WithoutAUsableDriverSoundFallsBackToTheDummyOne) {
 }
 
 TEST(AudioSilent, SilentModeProbesClipsAndPlaysQuietly) {
+    FixtureRoots roots({kRoot1});
     Engine engine(WithAudio(AudioMode::Silent));
-    Assets::SetRoots({kRoot1});
     Object o;
     auto* s = o.AddComponent<AudioSource>();
     s->clip = AudioClip::Load("sfx/hum");
