@@ -25,7 +25,7 @@ struct ColliderShape {
 };
 
 class Collider2D : public Behaviour {
-public:
+  public:
     Vec2 offset;
     bool isTrigger = false;
 
@@ -39,13 +39,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     Collider2D() = default;
     // A copy gets the settings only; its body is made when it is first needed.
     Collider2D(const Collider2D& o) : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger) {}
     virtual ColliderShape Shape(Vec2 lossyScale) const = 0;
 
-private:
+  private:
     friend class Physics2D;
     friend class Rigidbody2D;
     // Removes the fixture (and the own body). Safe to call at any time.
@@ -63,18 +63,18 @@ private:
 };
 
 class BoxCollider2D : public Cloneable<BoxCollider2D, Collider2D> {
-public:
+  public:
     Vec2 size{1, 1};
 
-protected:
+  protected:
     ColliderShape Shape(Vec2 lossyScale) const override;
 };
 
 class CircleCollider2D : public Cloneable<CircleCollider2D, Collider2D> {
-public:
+  public:
     float radius = 0.5f;
 
-protected:
+  protected:
     ColliderShape Shape(Vec2 lossyScale) const override;
 };
 

@@ -25,7 +25,9 @@ Physics2D* CurrentPhysics() {
     return e ? &e->physics() : nullptr;
 }
 
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
 
 bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
     constexpr float EPS = 1e-6f;
@@ -34,9 +36,12 @@ bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -84,7 +89,9 @@ Vec2 Physics2D::Gravity() {
     return {g.x, g.y};
 }
 
-void Physics2D::SetGravity(Vec2 gravity) { Engine::Current().physics().world_->SetGravity(B2(gravity)); }
+void Physics2D::SetGravity(Vec2 gravity) {
+    Engine::Current().physics().world_->SetGravity(B2(gravity));
+}
 
 void Physics2D::Register(Collider2D* c) {
     c->physics_ = this;
@@ -142,7 +149,8 @@ void Physics2D::Sync() {
         const Vec2 pos = t.position().xy();
         const float angle = t.rotation() * kDeg2Rad;
 
-        if (!c->fixture_ || carrier != c->carrier_ || !(shape == c->builtShape_) || c->isTrigger != c->builtTrigger_) {
+        if (!c->fixture_ || carrier != c->carrier_ || !(shape == c->builtShape_) ||
+            c->isTrigger != c->builtTrigger_) {
             c->DropFixture();
             b2Body* body = carrier ? carrier->body_ : nullptr;
             if (!body) {
@@ -163,8 +171,8 @@ void Physics2D::Sync() {
                 circle.m_radius = std::max(shape.radius, MIN_EXTENT);
                 fd.shape = &circle;
             } else {
-                box.SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT), std::max(shape.halfExtents.y, MIN_EXTENT),
-                             B2(shape.center), 0.0f);
+                box.SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT),
+                             std::max(shape.halfExtents.y, MIN_EXTENT), B2(shape.center), 0.0f);
                 fd.shape = &box;
             }
             fd.density = 1.0f;
@@ -211,7 +219,8 @@ std::vector<Collider2D*> Physics2D::Query(Vec2 point, int layerMask, bool firstO
         std::vector<Collider2D*> hits;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (c && f->TestPoint(p) && OnLayers(c->object(), mask) && !Doomed(c->object())) hits.push_back(c);
+            if (c && f->TestPoint(p) && OnLayers(c->object(), mask) && !Doomed(c->object()))
+                hits.push_back(c);
             return true;
         }
     } cb;

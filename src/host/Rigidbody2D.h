@@ -16,7 +16,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Cloneable<Rigidbody2D, Behaviour> {
-public:
+  public:
     Rigidbody2D() = default;
     // A copy gets the settings and the velocities; its body is made when it is first needed.
     Rigidbody2D(const Rigidbody2D& o);
@@ -44,7 +44,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics2D;
     friend class Collider2D;
     void DestroyBody();

@@ -126,7 +126,7 @@ TEST_F(AudioFixture, RecordingShowsClipVolumeLoopAndEveryChange) {
 }
 
 TEST_F(AudioFixture, TimeAndPlayingFollowTheUnscaledEngineClock) {
-    AudioSource* once = Source("sfx/beep");  // 0.5 s
+    AudioSource* once = Source("sfx/beep");   // 0.5 s
     AudioSource* looped = Source("sfx/hum");  // 0.75 s
     looped->loop = true;
     once->Play();
@@ -212,7 +212,7 @@ TEST_F(DeviceAudioFixture, TheMixerDecodesAndPlaysOnTheDummyDriver) {
     Frames(60);
     for (int i = 0; i < 40; i += 5) Destroy(&sources[size_t(i)]->object());
     Frames(1);
-    EXPECT_TRUE(sources[6]->isPlaying());  // a looping one
+    EXPECT_TRUE(sources[6]->isPlaying());   // a looping one
     EXPECT_FALSE(sources[7]->isPlaying());  // a 0.25 s one, long over
 }
 

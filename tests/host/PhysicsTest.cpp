@@ -63,9 +63,9 @@ TEST_F(PhysicsFixture, PointQueryHonoursRotationScaleAndOffset) {
         {{2.9f, 1.0f}, nullptr},              // inside an unturned box, outside the turned one
         {{2 - 0.4f * d, 1 + 0.4f * d}, box},  // along the short axis, within half width 0.5
         {{2 - 0.6f * d, 1 + 0.6f * d}, nullptr},
-        {{-0.1f, 0.0f}, ball},                // circle centre (-1, 0), radius 1
+        {{-0.1f, 0.0f}, ball},  // circle centre (-1, 0), radius 1
         {{-1.0f, 0.95f}, ball},
-        {{-3.0f, 0.0f}, nullptr},             // the object's own origin lies outside its circle
+        {{-3.0f, 0.0f}, nullptr},  // the object's own origin lies outside its circle
         {{-1.0f, 1.05f}, nullptr},
         {{10.0f, 10.0f}, nullptr},
     };
@@ -258,13 +258,13 @@ TEST_F(PhysicsFixture, BodyTypesMoveAsTheirKindSays) {
 }
 
 class DestroyAtFrame : public Behaviour {
-public:
+  public:
     DestroyAtFrame(int frame, Object* target) : frame_(frame), target_(target) {}
     void Update() override {
         if (--frame_ == 0) Destroy(target_.Get());
     }
 
-private:
+  private:
     int frame_;
     Ref<Object> target_;
 };
