@@ -197,8 +197,8 @@ class SdlAudioBackend : public AudioBackend {
     Mix_Chunk* Chunk(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
+        // A file that fails stays failed; AudioClip::Load reports it.
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) Log::Warn("audio file {} could not be decoded: {}", file, Mix_GetError());
         chunks_.emplace(file, chunk);
         return chunk;
     }

@@ -193,6 +193,12 @@ TEST_F(DeviceAudioFixture, TheMixerDecodesAndPlaysOnTheDummyDriver) {
     // Lengths from the decoded, resampled sound agree with the files.
     EXPECT_NEAR(wav->length(), 0.25f, 0.005f);
     EXPECT_NEAR(ogg->length(), 0.75f, 0.005f);
+    {
+        LogRecorder broken;
+        EXPECT_EQ(AudioClip::Load("sfx/broken"), nullptr);
+        EXPECT_EQ(broken.Lines().size(), 1u);
+        EXPECT_TRUE(broken.Contains("audio clip cannot be decoded"));
+    }
 
     // More players than the mixer starts with channels for.
     std::vector<AudioSource*> sources;
