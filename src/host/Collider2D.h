@@ -1,7 +1,8 @@
 #pragma once
 // Box and circle colliders. They follow their object's world transform: position, z rotation
 // and lossy scale (a circle takes the larger of the two scale axes). With a Rigidbody2D on the
-// same object they ride on its body; otherwise each has a static body of its own.
+// object or an ancestor they ride on its body (so a body never collides with its own parts);
+// otherwise each has a static body of its own.
 #include <cstdint>
 
 #include "host/Math.h"
@@ -19,9 +20,9 @@ class Rigidbody2D;
 struct ColliderShape {
     bool circle = false;
     Vec2 center;
+    float angle = 0;   // radians, boxes on an ancestor's body
     Vec2 halfExtents;  // boxes
     float radius = 0;  // circles
-    bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider2D : public Behaviour {

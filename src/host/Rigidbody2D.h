@@ -59,6 +59,7 @@ class Rigidbody2D : public Cloneable<Rigidbody2D, Behaviour> {
     Vec2 velocity_;
     float angularVelocity_ = 0;  // radians per second
     bool massDirty_ = true;
+    bool velocityPending_ = false;  // a new body still to be given velocity_ and angularVelocity_
     Vec2 writtenPosition_;
     float writtenAngle_ = 0;
 };

@@ -196,6 +196,38 @@ TEST_F(PhysicsFixture, DynamicBodyFallsUnderScaledGravity) {
     EXPECT_EQ(HitObject({5, 10}), nullptr);
 }
 
+// A child's collider rides on its parent's body: the part turns and falls with it, and the body is
+// not held up by its own part.
+TEST_F(PhysicsFixture, ChildCollidersRideOnTheirParentsBody) {
+    Object* parent = Box("parent", {0, 0, 0});
+    auto* rb = parent->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    Object* arm = Box("arm", {1, 0, 0}, {1, 0.5f}, parent);
+    arm->transform().localRotation = 90;  // 0.5 wide and 1 tall, beside the parent
+    // A quarter turn per second about the centre of mass, given before the body exists: the
+    // arm's weight moves that centre off the origin, and the centre must stay where it is.
+    rb->SetAngularVelocity(90);
+    EXPECT_EQ(HitObject({1.2f, 0.45f}), arm);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-5f);
+    Frames(60);
+    EXPECT_EQ(arm->GetComponent<BoxCollider2D>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(parent->transform().rotation(), 90, 0.01f);
+    // Now turned 180 degrees in all: 1 wide and 0.5 tall, above the parent.
+    const Vec2 at = arm->transform().position().xy();
+    EXPECT_NEAR(at.y - parent->transform().position().y, 1, 1e-4f);
+    EXPECT_EQ(HitObject(at + Vec2(0.45f, 0.2f)), arm);
+    EXPECT_EQ(HitObject(at + Vec2(0.0f, 0.3f)), nullptr);
+    EXPECT_EQ(HitObject(at + Vec2(0.55f, 0.0f)), nullptr);
+
+    rb->SetGravityScale(1);
+    rb->SetAngularVelocity(0);
+    const float startY = parent->transform().position().y;
+    Frames(60);
+    const float fall = 9.81f * kFrame * kFrame * 60 * 61 / 2;
+    EXPECT_NEAR(parent->transform().position().y, startY - fall, 0.02f);
+    EXPECT_EQ(HitObject(arm->transform().position().xy()), arm);
+}
+
 TEST_F(PhysicsFixture, ImpulsesMoveAndTurnTheTransform) {
     Object* o = Box("piece", {0, 0, 0});
     auto* rb = o->AddComponent<Rigidbody2D>();
