@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/Assets.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "widgets/Showcase.h"
 
 namespace {
 
@@ -19,9 +21,12 @@ public:
 
 int main(int /*argc*/, char** /*argv*/) {
     try {
+        host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
         host::Engine engine(host::EngineOptions{.headless = false});
-        engine.scenes().Register("Empty", [](host::Scene& s) { s.CreateObject("Quit")->AddComponent<QuitOnBack>(); });
-        engine.scenes().LoadScene("Empty");
+        brixel::RegisterShowcase(engine.scenes());
+        // Made before any scene is loaded, so it lives in the scene that outlives them all.
+        host::CreateObject("Quit")->AddComponent<QuitOnBack>();
+        engine.scenes().LoadScene("Showcase");
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
