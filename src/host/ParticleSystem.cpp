@@ -37,6 +37,8 @@ void ParticleSystem::Play() {
     playTime_ = 0;
     emitDebt_ = 0;
     Emit(burstCount);
+    // A plain burst has nothing more to emit; its particles keep it alive.
+    if (emissionRate <= 0 && !loop) emitting_ = false;
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }

@@ -130,7 +130,7 @@ void Build(Scene& scene) {
     sparkles->startSize = 0.16f;
     sparkles->sizeOverLifeEnd = 0.2f;
     sparkles->sortingLayerName = "ForwardEffect";
-    sparkles->sortingOrder = 50;
+    sparkles->sortingOrder = -10;  // behind the star, over the ribbon
     sparkles->Seed(7);
     sparkles->Play();
 

@@ -1,0 +1,87 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "host/Assets.h"
+#include "host/Camera.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "widgets/Showcase.h"
+
+using namespace host;
+using brixel::ShowcaseLayout;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+Rgb At(SDL_Surface* s, int x, int y) {
+    Uint32 px = 0;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(px, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+::testing::AssertionResult Near(Rgb got, Color want, int tol = 4) {
+    const int r = int(want.r * 255 + 0.5f), g = int(want.g * 255 + 0.5f), b = int(want.b * 255 + 0.5f);
+    if (std::abs(got.r - r) <= tol && std::abs(got.g - g) <= tol && std::abs(got.b - b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got << ", want (" << r << "," << g << "," << b << ")";
+}
+
+}  // namespace
+
+TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
+    Assets::SetRoots({BRIXEL_ASSET_DIR});
+    const std::string png = (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / "showcase_test.png").string();
+    {
+        Engine engine;
+        LogRecorder rec;
+        brixel::RegisterShowcase(engine.scenes());
+        engine.scenes().LoadScene("Showcase");
+        for (int i = 0; i < 10; ++i) engine.Step(1 / 60.f);
+        EXPECT_FALSE(rec.Contains("picture")) << "a showcase picture failed to load";
+        ASSERT_TRUE(engine.SaveScreenshot(png));
+    }
+    Assets::SetRoots({});
+
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(s->w, 540);
+    ASSERT_EQ(s->h, 960);
+
+    // The same camera the scene uses, to find world points on the picture.
+    auto toPixel = [](Vec2 world) {
+        const float ppu = 960 / (2 * ShowcaseLayout::CAMERA_SIZE);
+        return std::pair<int, int>{int(270 + world.x * ppu), int(480 - world.y * ppu)};
+    };
+
+    // The camera's clear colour at the corners.
+    EXPECT_TRUE(Near(At(s, 2, 2), ShowcaseLayout::BACKGROUND));
+    EXPECT_TRUE(Near(At(s, 537, 957), ShowcaseLayout::BACKGROUND));
+
+    // Block bodies at cell centres (clear of the laser on row 7 and the highlight at (6, 2)).
+    for (auto [col, row] : {std::pair{0, 0}, std::pair{8, 0}, std::pair{4, 4}, std::pair{0, 8}, std::pair{8, 8}}) {
+        auto [x, y] = toPixel(ShowcaseLayout::CellCentre(col, row));
+        EXPECT_TRUE(Near(At(s, x, y), ShowcaseLayout::BlockColor(ShowcaseLayout::BlockAt(col, row))))
+            << "cell " << col << "," << row;
+    }
+
+    // The star ("ForwardEffect") covers the ribbon ("UI") where they overlap, though it comes
+    // first in the hierarchy and has the lower order; beside it the ribbon shows.
+    auto [sx, sy] = toPixel(ShowcaseLayout::STAR_AT);
+    EXPECT_TRUE(Near(At(s, sx, sy), Color::RGB8(0xff, 0xd2, 0x3c)));
+    auto [rx, ry] = toPixel(ShowcaseLayout::RIBBON_AT);
+    EXPECT_TRUE(Near(At(s, rx, ry - 5), Color::RGB8(0xf2, 0xe6, 0xc8)));
+    SDL_FreeSurface(s);
+}
