@@ -251,9 +251,13 @@ void SdlRenderer::DrawTexture(const Texture& texture, const DrawParams& p) {
 
 void SdlRenderer::FillRect(const Rect& r, Color c) {
     if (c.a <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    const Uint8 a = Byte(c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
     const SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &f);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawLine(Vec2 a, Vec2 b, float width, Color c) {

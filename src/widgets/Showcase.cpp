@@ -127,7 +127,7 @@ void Build(Scene& scene) {
     sparkles->startSpeedMin = 0.3f;
     sparkles->startSpeedMax = 0.9f;
     sparkles->startColor = Color::RGB8(255, 240, 170);
-    sparkles->startSize = 0.16f;
+    sparkles->startSize = 0.22f;
     sparkles->sizeOverLifeEnd = 0.2f;
     sparkles->sortingLayerName = "ForwardEffect";
     sparkles->sortingOrder = -10;  // behind the star, over the ribbon

@@ -4,11 +4,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/Assets.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Object.h"
+#include "host/ParticleSystem.h"
+#include "host/PieceScatter.h"
 #include "widgets/Showcase.h"
 
 using namespace host;
@@ -84,4 +88,54 @@ TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
     auto [rx, ry] = toPixel(ShowcaseLayout::RIBBON_AT);
     EXPECT_TRUE(Near(At(s, rx, ry - 5), Color::RGB8(0xf2, 0xe6, 0xc8)));
     SDL_FreeSurface(s);
+}
+
+namespace {
+
+// Presses the pointer once, from inside the frame as the window would, before the scene's
+// behaviours run (it is created first, so it updates first).
+class PressOnce : public Behaviour {
+public:
+    std::optional<Vec2> at;
+    void Update() override {
+        if (at) Engine::Current().input().PointerPressed(*at);
+        at.reset();
+    }
+};
+
+}  // namespace
+
+TEST(Showcase, AClickBurstsSparksAndBreaksTheBlockUnderIt) {
+    Assets::SetRoots({BRIXEL_ASSET_DIR});
+    {
+        Engine engine;
+        auto* press = CreateObject("press")->AddComponent<PressOnce>();
+        brixel::RegisterShowcase(engine.scenes());
+        engine.scenes().LoadScene("Showcase");
+        engine.Step(1 / 60.f);
+        auto* burst = Object::Find("ClickBurst")->GetComponent<ParticleSystem>();
+        auto* pieces = Object::Find("ClickPieces")->GetComponent<PieceScatter>();
+        Object* block = Object::Find("Block_3_5");
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(burst->IsAlive());
+
+        const Vec3 tap = Camera::main()->WorldToScreenPoint(Vec3(ShowcaseLayout::CellCentre(3, 5)));
+        press->at = Vec2{tap.x, tap.y};
+        engine.Step(1 / 60.f);
+        EXPECT_TRUE(burst->IsAlive());
+        EXPECT_NEAR(burst->transform().position().x, ShowcaseLayout::CellCentre(3, 5).x, 1e-3f);
+        EXPECT_TRUE(pieces->IsAlive());
+        EXPECT_FALSE(block->activeSelf());
+
+        for (int i = 0; i < 60; ++i) engine.Step(1 / 60.f);
+        EXPECT_TRUE(block->activeSelf());  // back after a moment
+        EXPECT_FALSE(burst->IsAlive());
+
+        // A click off the board bursts without breaking anything.
+        press->at = Vec2{270, 900};
+        engine.Step(1 / 60.f);
+        EXPECT_TRUE(burst->IsAlive());
+        EXPECT_FALSE(pieces->IsAlive());
+    }
+    Assets::SetRoots({});
 }
