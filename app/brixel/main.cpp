@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/Assets.h"
+#include "flow/CommandLine.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "widgets/Showcase.h"
@@ -19,9 +19,12 @@ public:
 
 }  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    const auto options = brixel::CommandLine::Parse(argc, argv);
+    for (const auto& e : options.errors) std::fprintf(stderr, "brixel: %s\n", e.c_str());
+    if (!options.errors.empty()) return 2;
     try {
-        host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
+        brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.headless = false});
         brixel::RegisterShowcase(engine.scenes());
         // Made before any scene is loaded, so it lives in the scene that outlives them all.
