@@ -63,7 +63,7 @@ struct BenchScene {
                 for (int col = 0; col < 9; ++col) {
                     Object* o = s.CreateObject("block");
                     o->transform().localPosition = {(col - 4) * 0.56f, (4 - row) * 0.56f, 0};
-                    auto* sr = o->AddComponent<SpriteRenderer>(LoadPicture(fmt::format("showcase/Block{}", 1 + (row * 9 + col) % 6)),
+                    auto* sr = o->AddComponent<SpriteRenderer>(LoadPicture(fmt::format("Tiles/Block{}", 1 + (row * 9 + col) % 6)),
                                                                "Default", (9 - col) * 100 + 9 - row);
                     sr->size = Vec2{0.52f, 0.52f};
                 }

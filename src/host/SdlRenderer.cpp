@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "host/DrawScene.h"
 #include "host/Log.h"
@@ -58,6 +60,40 @@ private:
     SDL_Surface* pixels_;
     mutable TextureSlots slots_;
 };
+
+// Rasterisers leave fully transparent pixels black. Filtering mixes them into the edges, which
+// turns the rim of a small picture dark; giving them the colour of a visible neighbour (alpha
+// stays 0) keeps edges clean. Two passes cover what linear filtering reaches.
+SDL_Surface* BleedEdges(SDL_Surface* in) {
+    SDL_Surface* s = in->format->format == SDL_PIXELFORMAT_ARGB8888 ? in : SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s != in) SDL_FreeSurface(in);
+    if (!s || SDL_LockSurface(s) != 0) return s;
+    const int w = s->w, h = s->h;
+    std::vector<Uint32> src(size_t(w) * size_t(h));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&src[size_t(y) * size_t(w)], static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t(w) * 4);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = src[size_t(y) * size_t(w) + size_t(x)];
+                if ((p >> 24) != 0 || (p & 0xffffffu) != 0) continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const Uint32 q = src[size_t(ny) * size_t(w) + size_t(nx)];
+                        if ((q >> 24) == 0 && (q & 0xffffffu) == 0) continue;
+                        r += (q >> 16) & 0xff, g += (q >> 8) & 0xff, b += q & 0xff, ++n;
+                    }
+                if (n) row[x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
 
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -194,6 +230,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     *h = th;
     if (SDL_Texture* t = src->slots().Find(token_, tw, th, frame_)) return t;
     SDL_Surface* s = src->Rasterise(tw, th);
+    if (s) s = BleedEdges(s);
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;

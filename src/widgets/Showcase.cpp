@@ -9,6 +9,7 @@
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/LineRenderer.h"
+#include "host/Pictures.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
@@ -19,14 +20,27 @@ namespace {
 
 using namespace host;
 
-Object* MakeSprite(std::string name, Object* parent, std::string_view picture, Vec2 at, Vec2 size,
-                   std::string layer, int order) {
+Object* MakeSprite(std::string name, Object* parent, PicturePtr picture, Vec2 at, Vec2 size, std::string layer,
+                   int order) {
     Object* o = parent ? CreateObject(std::move(name), parent) : CreateObject(std::move(name));
     o->transform().localPosition = Vec3(at);
-    auto* s = o->AddComponent<SpriteRenderer>(LoadPicture(picture), std::move(layer), order);
+    auto* s = o->AddComponent<SpriteRenderer>(std::move(picture), std::move(layer), order);
     s->size = size;
     return o;
 }
+
+// The board's backing, its cells and the title ribbon belong to the showcase only, so they
+// are drawn here rather than kept with the game's art.
+constexpr const char* kPanelSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="540" viewBox="0 0 540 540">
+<rect x="0" y="0" width="540" height="540" rx="36" fill="#0f1530"/>
+<rect x="10" y="10" width="520" height="520" rx="28" fill="#27325e"/></svg>)svg";
+constexpr const char* kCellSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+<rect x="2" y="2" width="96" height="96" rx="10" fill="#34427a"/></svg>)svg";
+constexpr const char* kRibbonSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="120" viewBox="0 0 480 120">
+<path d="M0 20 L40 20 L40 100 L0 100 L20 60 Z" fill="#c9903a"/>
+<path d="M480 20 L440 20 L440 100 L480 100 L460 60 Z" fill="#c9903a"/>
+<rect x="30" y="8" width="420" height="92" rx="16" fill="#f2e6c8"/>
+<rect x="30" y="84" width="420" height="16" rx="8" fill="#d8c7a0"/></svg>)svg";
 
 // Clicks make a burst of sparks; a click on a block also breaks it for a moment.
 class ShowcaseClicks : public Behaviour {
@@ -83,26 +97,27 @@ void Build(Scene& scene) {
     cam->backgroundColor = L::BACKGROUND;
 
     // Added before the ribbon and with a lower order: its sorting layer alone puts it in front.
-    MakeSprite("Star", nullptr, "showcase/Star", L::STAR_AT, {L::STAR_SIZE, L::STAR_SIZE}, "ForwardEffect", -5);
-    MakeSprite("Ribbon", nullptr, "showcase/Ribbon", L::RIBBON_AT, L::RIBBON_SIZE, "UI", 10);
+    MakeSprite("Star", nullptr, LoadPicture(L::STAR), L::STAR_AT, {L::STAR_SIZE, L::STAR_SIZE}, "ForwardEffect", -5);
+    MakeSprite("Ribbon", nullptr, MakeSvgPicture("ShowcaseRibbon", kRibbonSvg), L::RIBBON_AT, L::RIBBON_SIZE, "UI", 10);
 
     Object* board = scene.CreateObject("Board");
     const float panel = L::PITCH * L::COLUMNS + 0.24f;
-    MakeSprite("Panel", board, "showcase/BoardPanel", {0, L::BOARD_Y}, {panel, panel}, "Bg", 0);
+    MakeSprite("Panel", board, MakeSvgPicture("ShowcasePanel", kPanelSvg), {0, L::BOARD_Y}, {panel, panel}, "Bg", 0);
+    PicturePtr cell = MakeSvgPicture("ShowcaseCell", kCellSvg);
     for (int row = 0; row < L::ROWS; ++row)
         for (int col = 0; col < L::COLUMNS; ++col) {
             const Vec2 c = L::CellCentre(col, row);
-            MakeSprite(fmt::format("Cell_{}_{}", col, row), board, "showcase/Cell", c, {L::PITCH - 0.02f, L::PITCH - 0.02f},
-                       "Bg", 1);
+            MakeSprite(fmt::format("Cell_{}_{}", col, row), board, cell, c, {L::PITCH - 0.02f, L::PITCH - 0.02f}, "Bg",
+                       1);
             // A tile lower on the board is drawn behind the one above it, and one further left
             // in front of the one to its right.
             const int order = (L::COLUMNS - col) * 100 + (L::ROWS - row);
-            MakeSprite(fmt::format("Block_{}_{}", col, row), board, fmt::format("showcase/Block{}", L::BlockAt(col, row)),
-                       c, {L::BLOCK_SIZE, L::BLOCK_SIZE}, "Default", order);
+            MakeSprite(fmt::format("Block_{}_{}", col, row), board, LoadPicture(L::PictureAt(col, row)), c,
+                       {L::BLOCK_SIZE, L::BLOCK_SIZE}, "Default", order);
         }
 
     // A highlighted tile: the glow pulses through an animator.
-    Object* glow = MakeSprite("Highlight", board, "showcase/Glow", L::CellCentre(6, 2), {0.95f, 0.95f}, "Game", 1000);
+    Object* glow = MakeSprite("Highlight", board, LoadPicture("Effects/Highlight"), L::CellCentre(6, 2), {0.95f, 0.95f}, "Game", 1000);
     auto* anim = glow->AddComponent<Animator>();
     anim->AddState("Pulse", AnimationClip::Keyframed("Pulse", 1.2f,
                                                      {AnimationTrack::Scale({{0, 0.85f}, {0.6f, 1.1f}, {1.2f, 0.85f}}),
@@ -113,8 +128,7 @@ void Build(Scene& scene) {
     auto* line = laser->AddComponent<LineRenderer>();
     line->SetPositions(Vec3(L::CellCentre(1, 7)), Vec3(L::CellCentre(7, 7)));
     line->width = 0.22f;
-    line->picture = LoadPicture("showcase/Laser");
-    line->color = Color::RGB8(255, 120, 240, 230);
+    line->picture = LoadPicture("Effects/Laser");
 
     // Sparkles drifting off the star, so a still frame shows particles too.
     Object* sparkleObj = scene.CreateObject("StarSparkles");
@@ -127,8 +141,11 @@ void Build(Scene& scene) {
     sparkles->startSpeedMin = 0.3f;
     sparkles->startSpeedMax = 0.9f;
     sparkles->startColor = Color::RGB8(255, 240, 170);
+    sparkles->picture = LoadPicture("Effects/Spark");
+    sparkles->spinMax = 180;
     sparkles->startSize = 0.22f;
     sparkles->sizeOverLifeEnd = 0.2f;
+    sparkles->alphaOverLifeEnd = 0.4f;
     sparkles->sortingLayerName = "ForwardEffect";
     sparkles->sortingOrder = -10;  // behind the star, over the ribbon
     sparkles->Seed(7);
@@ -142,6 +159,8 @@ void Build(Scene& scene) {
     burst->startSpeedMax = 4.5f;
     burst->gravity = 7;
     burst->startColor = Color::RGB8(255, 214, 90);
+    burst->picture = LoadPicture("Effects/Spark");
+    burst->spinMax = 360;
     burst->startSize = 0.24f;
     burst->sizeOverLifeEnd = 0.3f;
     burst->sortingLayerName = "ForwardEffect";
@@ -174,11 +193,11 @@ int ShowcaseLayout::BlockAt(int col, int row) {
     return kRows[size_t(row)][size_t(col)] - '0';
 }
 
-Color ShowcaseLayout::BlockColor(int block) {
-    static constexpr std::array<Color, 6> kBodies = {Color::RGB8(0xe8, 0x42, 0x4a), Color::RGB8(0x3b, 0x8c, 0xf0),
-                                                     Color::RGB8(0x4c, 0xc8, 0x4a), Color::RGB8(0xf7, 0xc9, 0x28),
-                                                     Color::RGB8(0xa0, 0x5c, 0xe0), Color::RGB8(0xf5, 0x8a, 0x2a)};
-    return kBodies[size_t(std::clamp(block, 1, 6) - 1)];
+std::string ShowcaseLayout::PictureAt(int col, int row) {
+    // Two boosters among the blocks, as a board looks after a few good moves.
+    if (col == 7 && row == 4) return "Boosters/Dynamite";
+    if (col == 1 && row == 3) return "Boosters/HorizontalBomb";
+    return fmt::format("Tiles/Block{}", BlockAt(col, row));
 }
 
 void RegisterShowcase(SceneManager& scenes) { scenes.Register("Showcase", Build); }

@@ -34,11 +34,25 @@ Rgb At(SDL_Surface* s, int x, int y) {
     return {r, g, b};
 }
 
-::testing::AssertionResult Near(Rgb got, Color want, int tol = 4) {
-    const int r = int(want.r * 255 + 0.5f), g = int(want.g * 255 + 0.5f), b = int(want.b * 255 + 0.5f);
-    if (std::abs(got.r - r) <= tol && std::abs(got.g - g) <= tol && std::abs(got.b - b) <= tol)
+::testing::AssertionResult Near(Rgb got, Rgb want, int tol) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got << ", want (" << r << "," << g << "," << b << ")";
+    return ::testing::AssertionFailure() << "got " << got << ", want " << want;
+}
+
+Rgb Of(Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+
+// The picture's own colour at a fraction of it, rasterised on its own by SDL2_image; the
+// renderer's frame must show the same there.
+Rgb Reference(const std::string& picture, float fx, float fy) {
+    const std::string file = std::string(BRIXEL_ASSET_DIR) + "/" + picture + ".svg";
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return {-1000, -1000, -1000};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    const Rgb c = At(s, int(fx * s->w), int(fy * s->h));
+    SDL_FreeSurface(s);
+    return c;
 }
 
 }  // namespace
@@ -65,28 +79,30 @@ TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
     ASSERT_EQ(s->h, 960);
 
     // The same camera the scene uses, to find world points on the picture.
-    auto toPixel = [](Vec2 world) {
-        const float ppu = 960 / (2 * ShowcaseLayout::CAMERA_SIZE);
-        return std::pair<int, int>{int(270 + world.x * ppu), int(480 - world.y * ppu)};
-    };
+    const float ppu = 960 / (2 * ShowcaseLayout::CAMERA_SIZE);
+    auto toPixel = [ppu](Vec2 world) { return std::pair<int, int>{int(270 + world.x * ppu), int(480 - world.y * ppu)}; };
 
     // The camera's clear colour at the corners.
-    EXPECT_TRUE(Near(At(s, 2, 2), ShowcaseLayout::BACKGROUND));
-    EXPECT_TRUE(Near(At(s, 537, 957), ShowcaseLayout::BACKGROUND));
+    EXPECT_TRUE(Near(At(s, 2, 2), Of(ShowcaseLayout::BACKGROUND), 2));
+    EXPECT_TRUE(Near(At(s, 537, 957), Of(ShowcaseLayout::BACKGROUND), 2));
 
-    // Block bodies at cell centres (clear of the laser on row 7 and the highlight at (6, 2)).
+    // Cells show their picture: a point in the body of each block, left of its symbol (clear of
+    // the laser on row 7 and the highlight at (6, 2)).
+    const float fx = 0.2f, fy = 0.6f;
     for (auto [col, row] : {std::pair{0, 0}, std::pair{8, 0}, std::pair{4, 4}, std::pair{0, 8}, std::pair{8, 8}}) {
-        auto [x, y] = toPixel(ShowcaseLayout::CellCentre(col, row));
-        EXPECT_TRUE(Near(At(s, x, y), ShowcaseLayout::BlockColor(ShowcaseLayout::BlockAt(col, row))))
-            << "cell " << col << "," << row;
+        const Vec2 c = ShowcaseLayout::CellCentre(col, row);
+        const float half = ShowcaseLayout::BLOCK_SIZE / 2;
+        auto [x, y] = toPixel({c.x - half + fx * 2 * half, c.y + half - fy * 2 * half});
+        EXPECT_TRUE(Near(At(s, x, y), Reference(ShowcaseLayout::PictureAt(col, row), fx, fy), 14))
+            << "cell " << col << "," << row << " " << ShowcaseLayout::PictureAt(col, row);
     }
 
     // The star ("ForwardEffect") covers the ribbon ("UI") where they overlap, though it comes
     // first in the hierarchy and has the lower order; beside it the ribbon shows.
     auto [sx, sy] = toPixel(ShowcaseLayout::STAR_AT);
-    EXPECT_TRUE(Near(At(s, sx, sy), Color::RGB8(0xff, 0xd2, 0x3c)));
+    EXPECT_TRUE(Near(At(s, sx, sy), Reference(ShowcaseLayout::STAR, 0.5f, 0.5f), 14));
     auto [rx, ry] = toPixel(ShowcaseLayout::RIBBON_AT);
-    EXPECT_TRUE(Near(At(s, rx, ry - 5), Color::RGB8(0xf2, 0xe6, 0xc8)));
+    EXPECT_TRUE(Near(At(s, rx, ry - 5), {0xf2, 0xe6, 0xc8}, 2));
     SDL_FreeSurface(s);
 }
 
