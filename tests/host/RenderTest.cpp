@@ -286,7 +286,7 @@ TEST_F(RenderFixture, SpriteGeometryFollowsTransformPivotFlipAndSize) {
     sr->color = Color(1, 0, 0, 0.5f);
     g.calls.clear();
     DrawScene(g);
-    const DrawParams& p = g.Of("picture")[0].params;
+    const DrawParams p = g.Of("picture")[0].params;
     EXPECT_FLOAT_EQ(p.angle, -30);
     EXPECT_NEAR(p.dst.w, -200, 1e-3f);  // mirrored by the negative scale
     EXPECT_NEAR(p.dst.h, 200, 1e-3f);
