@@ -107,7 +107,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) {
         Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
-        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         r->software_ = true;
     }
     if (!r->renderer_) throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());

@@ -17,6 +17,7 @@
 #include "host/SdlRenderer.h"
 #include "host/SpriteRenderer.h"
 #include "host/TextureSlots.h"
+#include "host/Window.h"
 
 using namespace host;
 using testing_render::RecordingGraphics;
@@ -321,4 +322,33 @@ TEST_F(RenderFixture, HeadlessEngineRendersOnDemandToSurfacesAndPng) {
     LogRecorder rec;
     EXPECT_FALSE(engine.SaveScreenshot((dir / "no/such/dir/x.png").string()));
     EXPECT_TRUE(rec.Contains("x.png"));
+}
+
+TEST(WindowRenderer, WindowedEngineDrawsEveryFrameAndReadsItsScreenshotBack) {
+    // Tests run with SDL's dummy video driver, which opens windows without a display.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    const fs::path png = fs::temp_directory_path() / ("brixel_window_" + std::to_string(::getpid()) + ".png");
+    {
+        Engine engine(EngineOptions{.headless = false, .width = 300, .height = 400, .vsync = false});
+        ASSERT_NE(engine.window(), nullptr);
+        EXPECT_EQ(engine.window()->width(), 300);
+        EXPECT_EQ(engine.window()->height(), 400);
+        EXPECT_EQ(&engine.renderer(), &engine.window()->renderer());
+        engine.scenes().Register("S", [](Scene& s) {
+            s.CreateObject("cam")->AddComponent<Camera>()->backgroundColor = Color::RGB8(200, 100, 50);
+        });
+        engine.scenes().LoadScene("S");
+        engine.Step(1 / 60.f);
+        EXPECT_EQ(Camera::ScreenSize(), (Vec2{300, 400}));
+        ASSERT_TRUE(engine.SaveScreenshot(png.string()));
+    }
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(c->w, 300);
+    EXPECT_EQ(At(c, 150, 200), (Rgb{200, 100, 50}));
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+    fs::remove(png);
 }
