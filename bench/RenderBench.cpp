@@ -23,7 +23,7 @@ using namespace host;
 namespace {
 
 class CanvasStandIn : public Drawable {
-public:
+  public:
     explicit CanvasStandIn(Graphics& g) {
         for (int i = 0; i < 10; ++i) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 48, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<Texture>> textures_;
 };
 
@@ -63,8 +63,9 @@ struct BenchScene {
                 for (int col = 0; col < 9; ++col) {
                     Object* o = s.CreateObject("block");
                     o->transform().localPosition = {(col - 4) * 0.56f, (4 - row) * 0.56f, 0};
-                    auto* sr = o->AddComponent<SpriteRenderer>(LoadPicture(fmt::format("Tiles/Block{}", 1 + (row * 9 + col) % 6)),
-                                                               "Default", (9 - col) * 100 + 9 - row);
+                    auto* sr = o->AddComponent<SpriteRenderer>(
+                        LoadPicture(fmt::format("Tiles/Block{}", 1 + (row * 9 + col) % 6)), "Default",
+                        (9 - col) * 100 + 9 - row);
                     sr->size = Vec2{0.52f, 0.52f};
                 }
             auto* ps = s.CreateObject("fx")->AddComponent<ParticleSystem>();
@@ -97,7 +98,10 @@ void BM_RenderFrameSoftware540x960(benchmark::State& state) {
         benchmark::DoNotOptimize(r.surface()->pixels);
     }
 }
-BENCHMARK(BM_RenderFrameSoftware540x960)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrameSoftware540x960)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The first frame of a scene, rasterising every SVG at its drawn size.
 void BM_RenderFirstFrameSoftware540x960(benchmark::State& state) {

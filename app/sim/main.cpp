@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         std::printf("brixel-sim: %d frames, %.3f s of game time\n", frames, engine.gameTime());
         if (options.screenshot) {
             if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
+                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
+                             options.screenshot->c_str());
                 return 1;
             }
             std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());

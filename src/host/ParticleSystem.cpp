@@ -25,7 +25,9 @@ PicturePtr SoftDotPicture() {
     return *dot;
 }
 
-ParticleSystem::ParticleSystem() { sortingLayerName = "Game"; }
+ParticleSystem::ParticleSystem() {
+    sortingLayerName = "Game";
+}
 
 float ParticleSystem::Random(float lo, float hi) {
     if (hi <= lo) return lo;
@@ -41,9 +43,13 @@ void ParticleSystem::Play() {
     if (emissionRate <= 0 && !loop) emitting_ = false;
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = transform().position();
@@ -82,7 +88,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Draw(Graphics& g, const Camera* camera) {
     if (!camera || particles_.empty()) return;

@@ -25,7 +25,9 @@ RendererToken NewToken() {
     return std::make_shared<const uint64_t>(next++);
 }
 
-Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -41,7 +43,7 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
 // A texture made from a surface (text, generated images). It keeps a copy of the pixels so any
 // renderer can draw it, including one made after it.
 class SdlTexture final : public Texture {
-public:
+  public:
     explicit SdlTexture(SDL_Surface* copy) : pixels_(copy) {}
     ~SdlTexture() override {
         slots_.Clear();
@@ -56,7 +58,7 @@ public:
         return t;
     }
 
-private:
+  private:
     SDL_Surface* pixels_;
     mutable TextureSlots slots_;
 };
@@ -65,14 +67,17 @@ private:
 // turns the rim of a small picture dark; giving them the colour of a visible neighbour (alpha
 // stays 0) keeps edges clean. Two passes cover what linear filtering reaches.
 SDL_Surface* BleedEdges(SDL_Surface* in) {
-    SDL_Surface* s = in->format->format == SDL_PIXELFORMAT_ARGB8888 ? in : SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* s = in->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? in
+                         : SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
     if (s != in) SDL_FreeSurface(in);
     if (!s || SDL_LockSurface(s) != 0) return s;
     const int w = s->w, h = s->h;
     std::vector<Uint32> src(size_t(w) * size_t(h));
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < h; ++y)
-            std::memcpy(&src[size_t(y) * size_t(w)], static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t(w) * 4);
+            std::memcpy(&src[size_t(y) * size_t(w)], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        size_t(w) * 4);
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) {
@@ -107,10 +112,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) {
         Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
-        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        r->renderer_ =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         r->software_ = true;
     }
-    if (!r->renderer_) throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
+    if (!r->renderer_)
+        throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -132,7 +139,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->renderer_ = SDL_CreateSoftwareRenderer(target);
-    if (!r->renderer_) throw std::runtime_error(std::string("software renderer could not start: ") + SDL_GetError());
+    if (!r->renderer_)
+        throw std::runtime_error(std::string("software renderer could not start: ") + SDL_GetError());
     r->target_ = target;
     r->software_ = true;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -166,7 +174,9 @@ void SdlRenderer::RenderFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 SDL_Surface* SdlRenderer::ReadFrame() {
     if (target_) {

@@ -14,8 +14,9 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
@@ -30,10 +31,16 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-SDL_Renderer* Window::sdlRenderer() const { return renderer_->sdl(); }
+SDL_Renderer* Window::sdlRenderer() const {
+    return renderer_->sdl();
+}
 
-int Window::width() const { return int(renderer_->OutputSize().x); }
-int Window::height() const { return int(renderer_->OutputSize().y); }
+int Window::width() const {
+    return int(renderer_->OutputSize().x);
+}
+int Window::height() const {
+    return int(renderer_->OutputSize().y);
+}
 
 float Window::PointScale(bool vertical) const {
     int pw = 0, ph = 0;
@@ -49,24 +56,33 @@ void Window::PumpEvents(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
+            case SDL_QUIT:
+                engine.RequestQuit();
+                break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({ev.button.x * sx, ev.button.y * sy});
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    in.PointerPressed({ev.button.x * sx, ev.button.y * sy});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({ev.button.x * sx, ev.button.y * sy});
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    in.PointerReleased({ev.button.x * sx, ev.button.y * sy});
                 break;
-            case SDL_MOUSEMOTION: in.PointerMoved({ev.motion.x * sx, ev.motion.y * sy}); break;
+            case SDL_MOUSEMOTION:
+                in.PointerMoved({ev.motion.x * sx, ev.motion.y * sy});
+                break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     engine.SetApplicationPaused(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                         ev.window.event == SDL_WINDOWEVENT_RESTORED)
                     engine.SetApplicationPaused(false);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

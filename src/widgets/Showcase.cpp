@@ -9,8 +9,8 @@
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/LineRenderer.h"
-#include "host/Pictures.h"
 #include "host/ParticleSystem.h"
+#include "host/Pictures.h"
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
 #include "host/Time.h"
@@ -20,8 +20,8 @@ namespace {
 
 using namespace host;
 
-Object* MakeSprite(std::string name, Object* parent, PicturePtr picture, Vec2 at, Vec2 size, std::string layer,
-                   int order) {
+Object* MakeSprite(std::string name, Object* parent, PicturePtr picture, Vec2 at, Vec2 size,
+                   std::string layer, int order) {
     Object* o = parent ? CreateObject(std::move(name), parent) : CreateObject(std::move(name));
     o->transform().localPosition = Vec3(at);
     auto* s = o->AddComponent<SpriteRenderer>(std::move(picture), std::move(layer), order);
@@ -31,12 +31,15 @@ Object* MakeSprite(std::string name, Object* parent, PicturePtr picture, Vec2 at
 
 // The board's backing, its cells and the title ribbon belong to the showcase only, so they
 // are drawn here rather than kept with the game's art.
-constexpr const char* kPanelSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="540" viewBox="0 0 540 540">
+constexpr const char* kPanelSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="540" viewBox="0 0 540 540">
 <rect x="0" y="0" width="540" height="540" rx="36" fill="#0f1530"/>
 <rect x="10" y="10" width="520" height="520" rx="28" fill="#27325e"/></svg>)svg";
-constexpr const char* kCellSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+constexpr const char* kCellSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <rect x="2" y="2" width="96" height="96" rx="10" fill="#34427a"/></svg>)svg";
-constexpr const char* kRibbonSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="120" viewBox="0 0 480 120">
+constexpr const char* kRibbonSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="120" viewBox="0 0 480 120">
 <path d="M0 20 L40 20 L40 100 L0 100 L20 60 Z" fill="#c9903a"/>
 <path d="M480 20 L440 20 L440 100 L480 100 L460 60 Z" fill="#c9903a"/>
 <rect x="30" y="8" width="420" height="92" rx="16" fill="#f2e6c8"/>
@@ -44,7 +47,7 @@ constexpr const char* kRibbonSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
 
 // Clicks make a burst of sparks; a click on a block also breaks it for a moment.
 class ShowcaseClicks : public Behaviour {
-public:
+  public:
     ShowcaseClicks(ParticleSystem* burst, PieceScatter* pieces, Object* board)
         : burst_(burst), pieces_(pieces), board_(board) {}
 
@@ -65,7 +68,8 @@ public:
             for (int col = 0; col < ShowcaseLayout::COLUMNS; ++col) {
                 const Vec2 c = ShowcaseLayout::CellCentre(col, row);
                 if (std::abs(w.x - c.x) > half || std::abs(w.y - c.y) > half) continue;
-                Transform* t = board_ ? board_->transform().Find(fmt::format("Block_{}_{}", col, row)) : nullptr;
+                Transform* t =
+                    board_ ? board_->transform().Find(fmt::format("Block_{}_{}", col, row)) : nullptr;
                 if (!t || !t->object().activeSelf()) return;
                 pieces_->picture = t->object().GetComponent<SpriteRenderer>()->sprite;
                 pieces_->transform().SetPosition(Vec3(c));
@@ -76,7 +80,7 @@ public:
             }
     }
 
-private:
+  private:
     struct Hidden {
         Ref<Object> block;
         double until;
@@ -97,18 +101,21 @@ void Build(Scene& scene) {
     cam->backgroundColor = L::BACKGROUND;
 
     // Added before the ribbon and with a lower order: its sorting layer alone puts it in front.
-    MakeSprite("Star", nullptr, LoadPicture(L::STAR), L::STAR_AT, {L::STAR_SIZE, L::STAR_SIZE}, "ForwardEffect", -5);
-    MakeSprite("Ribbon", nullptr, MakeSvgPicture("ShowcaseRibbon", kRibbonSvg), L::RIBBON_AT, L::RIBBON_SIZE, "UI", 10);
+    MakeSprite("Star", nullptr, LoadPicture(L::STAR), L::STAR_AT, {L::STAR_SIZE, L::STAR_SIZE},
+               "ForwardEffect", -5);
+    MakeSprite("Ribbon", nullptr, MakeSvgPicture("ShowcaseRibbon", kRibbonSvg), L::RIBBON_AT, L::RIBBON_SIZE,
+               "UI", 10);
 
     Object* board = scene.CreateObject("Board");
     const float panel = L::PITCH * L::COLUMNS + 0.24f;
-    MakeSprite("Panel", board, MakeSvgPicture("ShowcasePanel", kPanelSvg), {0, L::BOARD_Y}, {panel, panel}, "Bg", 0);
+    MakeSprite("Panel", board, MakeSvgPicture("ShowcasePanel", kPanelSvg), {0, L::BOARD_Y}, {panel, panel},
+               "Bg", 0);
     PicturePtr cell = MakeSvgPicture("ShowcaseCell", kCellSvg);
     for (int row = 0; row < L::ROWS; ++row)
         for (int col = 0; col < L::COLUMNS; ++col) {
             const Vec2 c = L::CellCentre(col, row);
-            MakeSprite(fmt::format("Cell_{}_{}", col, row), board, cell, c, {L::PITCH - 0.02f, L::PITCH - 0.02f}, "Bg",
-                       1);
+            MakeSprite(fmt::format("Cell_{}_{}", col, row), board, cell, c,
+                       {L::PITCH - 0.02f, L::PITCH - 0.02f}, "Bg", 1);
             // A tile lower on the board is drawn behind the one above it, and one further left
             // in front of the one to its right.
             const int order = (L::COLUMNS - col) * 100 + (L::ROWS - row);
@@ -117,12 +124,14 @@ void Build(Scene& scene) {
         }
 
     // A highlighted tile: the glow pulses through an animator.
-    Object* glow = MakeSprite("Highlight", board, LoadPicture("Effects/Highlight"), L::CellCentre(6, 2), {0.95f, 0.95f}, "Game", 1000);
+    Object* glow = MakeSprite("Highlight", board, LoadPicture("Effects/Highlight"), L::CellCentre(6, 2),
+                              {0.95f, 0.95f}, "Game", 1000);
     auto* anim = glow->AddComponent<Animator>();
-    anim->AddState("Pulse", AnimationClip::Keyframed("Pulse", 1.2f,
-                                                     {AnimationTrack::Scale({{0, 0.85f}, {0.6f, 1.1f}, {1.2f, 0.85f}}),
-                                                      AnimationTrack::Alpha({{0, 0.7f}, {0.6f, 1}, {1.2f, 0.7f}})},
-                                                     true));
+    anim->AddState("Pulse",
+                   AnimationClip::Keyframed("Pulse", 1.2f,
+                                            {AnimationTrack::Scale({{0, 0.85f}, {0.6f, 1.1f}, {1.2f, 0.85f}}),
+                                             AnimationTrack::Alpha({{0, 0.7f}, {0.6f, 1}, {1.2f, 0.7f}})},
+                                            true));
 
     Object* laser = CreateObject("Laser", board);
     auto* line = laser->AddComponent<LineRenderer>();
@@ -200,6 +209,8 @@ std::string ShowcaseLayout::PictureAt(int col, int row) {
     return fmt::format("Tiles/Block{}", BlockAt(col, row));
 }
 
-void RegisterShowcase(SceneManager& scenes) { scenes.Register("Showcase", Build); }
+void RegisterShowcase(SceneManager& scenes) {
+    scenes.Register("Showcase", Build);
+}
 
 }  // namespace brixel

@@ -30,7 +30,8 @@ struct AnimatorFixture : ::testing::Test {
         anim->AddState("OnEnter", AnimationClip::Keyframed("OnEnter", 0.5f,
                                                            {AnimationTrack::Scale({{0, 0}, {0.5f, 1}}),
                                                             AnimationTrack::Alpha({{0, 0}, {0.25f, 1}})}));
-        anim->AddState("OnExit", AnimationClip::Keyframed("OnExit", 0.25f, {AnimationTrack::PositionY({{0, 0}, {0.25f, -2}})}));
+        anim->AddState("OnExit", AnimationClip::Keyframed(
+                                     "OnExit", 0.25f, {AnimationTrack::PositionY({{0, 0}, {0.25f, -2}})}));
         anim->AddState("Shoot", AnimationClip::FromCallback("Shoot", 0.4f, [](Object& o, float t) {
                            o.transform().localRotation = 90 * t;
                        }));
@@ -124,7 +125,8 @@ TEST_F(AnimatorFixture, BoolTransitionsAndLoopingClipsReportEveryLoop) {
 
 TEST_F(AnimatorFixture, TracksReachChildrenByPathAndSurviveCopying) {
     Object* child = CreateObject("Icon", obj);
-    anim->AddState("Pop", AnimationClip::Keyframed("Pop", 1, {AnimationTrack::ScaleX({{0, 2}, {1, 4}}, "Icon")}));
+    anim->AddState("Pop",
+                   AnimationClip::Keyframed("Pop", 1, {AnimationTrack::ScaleX({{0, 2}, {1, 4}}, "Icon")}));
     anim->Play("Pop");
     EXPECT_FLOAT_EQ(child->transform().localScale.x, 2);
     EXPECT_FLOAT_EQ(obj->transform().localScale.x, 1);

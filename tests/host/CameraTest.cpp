@@ -24,10 +24,10 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
 
 TEST(Camera, ConversionsHoldAtSeveralWindowAspects) {
     const Case cases[] = {
-        {{540, 960}, {0, 0, -10}, 4.8f, {0, 0, 1, 1}},      // the default portrait window
-        {{1080, 1920}, {1, -2, -10}, 3, {0, 0, 1, 1}},      // a phone, camera moved
-        {{960, 540}, {0, 0, -10}, 5, {0, 0, 1, 1}},         // landscape
-        {{600, 600}, {0.5f, 0.5f, -10}, 2, {0, 0, 1, 1}},   // square
+        {{540, 960}, {0, 0, -10}, 4.8f, {0, 0, 1, 1}},             // the default portrait window
+        {{1080, 1920}, {1, -2, -10}, 3, {0, 0, 1, 1}},             // a phone, camera moved
+        {{960, 540}, {0, 0, -10}, 5, {0, 0, 1, 1}},                // landscape
+        {{600, 600}, {0.5f, 0.5f, -10}, 2, {0, 0, 1, 1}},          // square
         {{800, 1000}, {0, 0, -10}, 4, {0.25f, 0.5f, 0.5f, 0.5f}},  // a camera on part of the screen
     };
     for (const Case& c : cases) {
@@ -43,7 +43,8 @@ TEST(Camera, ConversionsHoldAtSeveralWindowAspects) {
         cam->orthographicSize = c.size;
         cam->rect = c.rect;
 
-        const Rect px{c.rect.x * c.screen.x, c.rect.y * c.screen.y, c.rect.w * c.screen.x, c.rect.h * c.screen.y};
+        const Rect px{c.rect.x * c.screen.x, c.rect.y * c.screen.y, c.rect.w * c.screen.x,
+                      c.rect.h * c.screen.y};
         const float halfH = c.size, halfW = c.size * px.w / px.h;
         const Vec3 centre{c.cameraAt.x, c.cameraAt.y, 0};
         EXPECT_NEAR(cam->PixelsPerUnit(), px.h / (2 * c.size), 1e-4f);
@@ -54,8 +55,10 @@ TEST(Camera, ConversionsHoldAtSeveralWindowAspects) {
         ExpectNear(cam->WorldToScreenPoint(centre + Vec3{-halfW, halfH, 0}), {px.x, px.y, 10}, "top left");
         ExpectNear(cam->WorldToScreenPoint(centre + Vec3{halfW, -halfH, 0}), {px.x + px.w, px.y + px.h, 10},
                    "bottom right");
-        ExpectNear(cam->WorldToViewportPoint(centre + Vec3{-halfW, -halfH, 0}), {0, 0, 10}, "viewport origin");
-        ExpectNear(cam->WorldToViewportPoint(centre + Vec3{halfW, halfH, 0}), {1, 1, 10}, "viewport far corner");
+        ExpectNear(cam->WorldToViewportPoint(centre + Vec3{-halfW, -halfH, 0}), {0, 0, 10},
+                   "viewport origin");
+        ExpectNear(cam->WorldToViewportPoint(centre + Vec3{halfW, halfH, 0}), {1, 1, 10},
+                   "viewport far corner");
         ExpectNear(cam->ScreenToViewportPoint({px.x, px.y + px.h, 0}), {0, 0, 0}, "screen to viewport");
 
         // Round trips.

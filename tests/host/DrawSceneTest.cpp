@@ -19,7 +19,7 @@ namespace {
 
 // Stands in for anything that draws: a sprite, or a UI canvas (overlay or through a camera).
 class Probe : public Drawable {
-public:
+  public:
     Probe(std::vector<std::string>* log, std::string id, std::string layer, int order, bool overlay = false)
         : log_(log), id_(std::move(id)), layer_(std::move(layer)), order_(order), overlay_(overlay) {}
     int SortingLayerRank() const override { return SortingLayers::Rank(layer_); }
@@ -29,7 +29,7 @@ public:
         log_->push_back(id_ + "@" + (camera ? camera->object().name : std::string("overlay")));
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string id_, layer_;
     int order_;
@@ -68,8 +68,8 @@ struct DrawFixture : ::testing::Test {
 }  // namespace
 
 TEST(SortingLayers, GameLayersRankBackToFront) {
-    const std::vector<std::string> expected = {"Bg", "Default", "Game", "ForwardUI", "UI", "OutUI", "ForwardEffect",
-                                               "ForwardGame"};
+    const std::vector<std::string> expected = {"Bg", "Default", "Game",          "ForwardUI",
+                                               "UI", "OutUI",   "ForwardEffect", "ForwardGame"};
     std::vector<std::string> names;
     for (auto n : SortingLayers::Names()) names.emplace_back(n);
     EXPECT_EQ(names, expected);
@@ -112,10 +112,9 @@ TEST_F(DrawFixture, SortsByLayerThenOrderThenHierarchyAcrossSpritesAndCanvases) 
     AddProbe("sibling", "Game", 3);
     AddProbe("canvasBelowTiles", "Default", 0);
 
-    const std::vector<std::string> expected = {"bg@cam",        "canvasBelowTiles@cam", "tileLow@cam",
-                                               "tileHigh@cam",  "highlight@cam",        "childA@cam",
-                                               "sibling@cam",   "canvasHud@cam",        "popup@cam",
-                                               "flying@cam"};
+    const std::vector<std::string> expected = {
+        "bg@cam",     "canvasBelowTiles@cam", "tileLow@cam",   "tileHigh@cam", "highlight@cam",
+        "childA@cam", "sibling@cam",          "canvasHud@cam", "popup@cam",    "flying@cam"};
     EXPECT_EQ(Frame(), expected);
 
     // Moving an object in the hierarchy changes its place among equals.

@@ -95,7 +95,7 @@ TEST_F(EffectsFixture, ParticlesFallUnderGravityAndFadeAndShrinkOverLife) {
     auto pics = g.Of("picture");
     ASSERT_EQ(pics.size(), 1u);
     const DrawParams& p = pics[0].params;
-    EXPECT_NEAR(p.dst.w, 25, 1.5f);              // half the size at half its life
+    EXPECT_NEAR(p.dst.w, 25, 1.5f);  // half the size at half its life
     EXPECT_NEAR(p.tint.a, 0.5f, 0.03f);
     // Fallen 0.5 * g * t^2 = 0.25 units = 25 pixels below the origin (screen centre 480).
     EXPECT_NEAR(p.dst.y + p.dst.h / 2, 480 + 25, 2.0f);

@@ -21,7 +21,7 @@ struct DrawCall {
 };
 
 class RecordingGraphics : public host::Graphics {
-public:
+  public:
     explicit RecordingGraphics(host::Vec2 size = {540, 960}) : size_(size) {}
     host::Vec2 OutputSize() const override { return size_; }
     void DrawPicture(const host::Picture& p, const host::DrawParams& params) override {
@@ -30,7 +30,9 @@ public:
     void DrawTexture(const host::Texture&, const host::DrawParams& params) override {
         calls.push_back({"texture", "", params, {}, {}, {}, 0, {}});
     }
-    void FillRect(const host::Rect& r, host::Color c) override { calls.push_back({"fill", "", {}, r, {}, {}, 0, c}); }
+    void FillRect(const host::Rect& r, host::Color c) override {
+        calls.push_back({"fill", "", {}, r, {}, {}, 0, c});
+    }
     void DrawLine(host::Vec2 a, host::Vec2 b, float w, host::Color c) override {
         calls.push_back({"line", "", {}, {}, a, b, w, c});
     }
@@ -46,7 +48,7 @@ public:
     }
     std::vector<DrawCall> calls;
 
-private:
+  private:
     host::Vec2 size_;
 };
 

@@ -26,14 +26,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // Left half red, right half blue: shows flips and rotations.
-constexpr const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+constexpr const char* kHalves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
 <rect x="0" y="0" width="20" height="20" fill="#ff0000"/><rect x="20" y="0" width="20" height="20" fill="#0000ff"/></svg>)";
 
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 Rgb At(SDL_Surface* s, int x, int y) {
     Uint32 px = 0;
@@ -51,8 +54,9 @@ bool Near(Rgb a, Rgb b, int tol = 6) {
 }
 
 struct RenderFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("brixel_render_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("brixel_render_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Engine engine;
     std::unique_ptr<SdlRenderer> r = SdlRenderer::Offscreen(100, 100);
 
@@ -351,4 +355,22 @@ TEST(WindowRenderer, WindowedEngineDrawsEveryFrameAndReadsItsScreenshotBack) {
     SDL_FreeSurface(c);
     SDL_FreeSurface(s);
     fs::remove(png);
+}
+
+TEST_F(RenderFixture, ScaledPicturesKeepClearEdgesWithoutDarkRims) {
+    // A white square with transparent margins, drawn smaller than its raster on white.
+    PicturePtr square =
+        MakeSvgPicture("square", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<rect x="8" y="8" width="48" height="48" fill="#ffffff"/></svg>)svg");
+    ASSERT_NE(square, nullptr);
+    SDL_SetRenderDrawColor(r->sdl(), 255, 255, 255, 255);
+    SDL_RenderClear(r->sdl());
+    DrawParams p;
+    p.dst = {3.3f, 5.7f, 37.4f, 37.4f};
+    p.rasterSize = Vec2{64, 64};  // drawn at 0.58 of its raster: filtering reaches the margins
+    r->DrawPicture(*square, p);
+    int darkest = 255;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) darkest = std::min(darkest, Pixel(x, y).r);
+    EXPECT_GE(darkest, 250);
 }

@@ -23,7 +23,9 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 Rgb At(SDL_Surface* s, int x, int y) {
     Uint32 px = 0;
@@ -40,7 +42,9 @@ Rgb At(SDL_Surface* s, int x, int y) {
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
 
-Rgb Of(Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+Rgb Of(Color c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
 
 // The picture's own colour at a fraction of it, rasterised on its own by SDL2_image; the
 // renderer's frame must show the same there.
@@ -59,7 +63,8 @@ Rgb Reference(const std::string& picture, float fx, float fy) {
 
 TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
     Assets::SetRoots({BRIXEL_ASSET_DIR});
-    const std::string png = (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / "showcase_test.png").string();
+    const std::string png =
+        (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / "showcase_test.png").string();
     {
         Engine engine;
         LogRecorder rec;
@@ -80,7 +85,9 @@ TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
 
     // The same camera the scene uses, to find world points on the picture.
     const float ppu = 960 / (2 * ShowcaseLayout::CAMERA_SIZE);
-    auto toPixel = [ppu](Vec2 world) { return std::pair<int, int>{int(270 + world.x * ppu), int(480 - world.y * ppu)}; };
+    auto toPixel = [ppu](Vec2 world) {
+        return std::pair<int, int>{int(270 + world.x * ppu), int(480 - world.y * ppu)};
+    };
 
     // The camera's clear colour at the corners.
     EXPECT_TRUE(Near(At(s, 2, 2), Of(ShowcaseLayout::BACKGROUND), 2));
@@ -89,7 +96,8 @@ TEST(Showcase, HeadlessPngHasTheExpectedPixels) {
     // Cells show their picture: a point in the body of each block, left of its symbol (clear of
     // the laser on row 7 and the highlight at (6, 2)).
     const float fx = 0.2f, fy = 0.6f;
-    for (auto [col, row] : {std::pair{0, 0}, std::pair{8, 0}, std::pair{4, 4}, std::pair{0, 8}, std::pair{8, 8}}) {
+    for (auto [col, row] :
+         {std::pair{0, 0}, std::pair{8, 0}, std::pair{4, 4}, std::pair{0, 8}, std::pair{8, 8}}) {
         const Vec2 c = ShowcaseLayout::CellCentre(col, row);
         const float half = ShowcaseLayout::BLOCK_SIZE / 2;
         auto [x, y] = toPixel({c.x - half + fx * 2 * half, c.y + half - fy * 2 * half});
@@ -111,7 +119,7 @@ namespace {
 // Presses the pointer once, from inside the frame as the window would, before the scene's
 // behaviours run (it is created first, so it updates first).
 class PressOnce : public Behaviour {
-public:
+  public:
     std::optional<Vec2> at;
     void Update() override {
         if (at) Engine::Current().input().PointerPressed(*at);
