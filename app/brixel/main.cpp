@@ -11,7 +11,7 @@ namespace {
 
 // Until the game's own flow controller takes the back key, it closes the window.
 class QuitOnBack : public host::Behaviour {
-  public:
+public:
     void Update() override {
         if (host::Engine::Current().input().BackPressed()) host::Engine::Current().RequestQuit();
     }

@@ -13,7 +13,7 @@ class SdlRenderer;
 struct EngineOptions;
 
 class Window {
-  public:
+public:
     static std::unique_ptr<Window> Open(const EngineOptions& options);
     ~Window();
 
@@ -28,7 +28,7 @@ class Window {
     int width() const;
     int height() const;
 
-  private:
+private:
     Window() = default;
     // Window points to output pixels, so pointer positions match what is drawn.
     float PointScale(bool vertical) const;
