@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "RecordingGraphics.h"
+#include "host/Animator.h"
 #include "host/Camera.h"
 #include "host/DrawScene.h"
 #include "host/Engine.h"
 #include "host/LineRenderer.h"
+#include "host/Log.h"
 #include "host/ParticleSystem.h"
 #include "host/Pictures.h"
 #include "host/PieceScatter.h"
+#include "host/SpriteRenderer.h"
 
 using namespace host;
 using testing_render::RecordingGraphics;
@@ -162,4 +165,30 @@ TEST_F(EffectsFixture, LineRendererDrawsBetweenItsPointsOnScreen) {
     g.calls.clear();
     DrawScene(g);
     EXPECT_NEAR(g.Of("line")[0].a.x, 270, 1e-3f);
+}
+
+TEST_F(EffectsFixture, PooledCopiesKeepEveryDrawingComponent) {
+    // Pools copy their templates; a component that could not be copied would vanish silently
+    // from every pooled tile and effect.
+    Object* tmpl = CreateObject("template");
+    tmpl->AddComponent<SpriteRenderer>(nullptr, "Game", 7)->color.a = 0.25f;
+    tmpl->AddComponent<ParticleSystem>()->burstCount = 13;
+    tmpl->AddComponent<PieceScatter>()->columns = 4;
+    tmpl->AddComponent<LineRenderer>()->width = 0.3f;
+    tmpl->AddComponent<Animator>()->AddState("Idle", nullptr);
+    tmpl->AddComponent<Camera>()->orthographicSize = 2;
+    LogRecorder rec;
+    Object* copy = Instantiate(*tmpl);
+    EXPECT_FALSE(rec.Contains("cannot be copied"));
+    auto* sr = copy->GetComponent<SpriteRenderer>();
+    ASSERT_NE(sr, nullptr);
+    EXPECT_EQ(sr->sortingLayerName, "Game");
+    EXPECT_EQ(sr->sortingOrder, 7);
+    EXPECT_FLOAT_EQ(sr->color.a, 0.25f);
+    EXPECT_EQ(copy->GetComponent<ParticleSystem>()->burstCount, 13);
+    EXPECT_EQ(copy->GetComponent<PieceScatter>()->columns, 4);
+    EXPECT_FLOAT_EQ(copy->GetComponent<LineRenderer>()->width, 0.3f);
+    EXPECT_TRUE(copy->GetComponent<Animator>()->HasState(0, "Idle"));
+    EXPECT_FLOAT_EQ(copy->GetComponent<Camera>()->orthographicSize, 2);
+    EXPECT_EQ(Camera::AllCameras().size(), 3u);  // the fixture's, the template's and the copy's
 }
