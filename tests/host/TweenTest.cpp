@@ -373,6 +373,11 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensQuietly) {
                    .Append(Tweens::MoveX(tile->transform(), 2, 0.2f))
                    .OnComplete(count)
                    .OnKill(count);
+    // And one whose step on the tile is under way when the tile goes.
+    auto running = Tweens::Sequence()
+                       .Append(Tweens::MoveY(tile->transform(), 2, 0.5f))
+                       .Join(Tweens::MoveY(other->transform(), 2, 0.5f))
+                       .OnComplete(count);
     auto paused = Tweens::Scale(tile->transform(), 2.0f, 0.5f).OnKill(count);
     paused.Pause();
     Frames(3);
@@ -385,6 +390,8 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensQuietly) {
     EXPECT_FALSE(generic.IsActive());
     EXPECT_FALSE(paused.IsActive());
     EXPECT_TRUE(seq.IsActive());  // its first step moves the other object
+    Frames(1);
+    EXPECT_FALSE(running.IsActive());  // found out when its step on the tile next moves
     Frames(60);
     EXPECT_FALSE(seq.IsActive());
     EXPECT_EQ(callbacks, before);
@@ -557,6 +564,19 @@ TEST_F(TweenFixture, TaskAwaitsATweenAndCallbacksMayStartAndKillTweens) {
     Frames(40);
     EXPECT_EQ(completedAt, 31);
     EXPECT_EQ(resumedAt, 32);  // tasks run before tweens in a frame
+
+    // Made during a frame, a tween first moves on the next, so it keeps time with a wait.
+    int64_t tweenEnd = -1, waitEnd = -1;
+    auto inFrame = [&]() -> Task {
+        co_await WaitFrames(1);
+        Tweens::MoveX(o->transform(), 2, 0.5f).OnComplete([&] { tweenEnd = Time::FrameCount(); });
+        co_await WaitSeconds(0.5f);
+        waitEnd = Time::FrameCount();
+    };
+    engine.tasks().Start(inFrame());
+    Frames(40);
+    EXPECT_GT(tweenEnd, 0);
+    EXPECT_EQ(tweenEnd, waitEnd);
 
     float a = 0, b = 0, c = 0;
     auto hb = Tweens::To([&] { return b; }, [&](float x) { b = x; }, 1.0f, 1.0f);
