@@ -161,6 +161,7 @@ void TweenManager::Finish(TweenCore& t, bool complete) {
         if (t.killed) return;
     }
     t.killed = true;
+    needsReap_ = true;
     if (t.onKill) {
         try {
             t.onKill();
@@ -170,7 +171,10 @@ void TweenManager::Finish(TweenCore& t, bool complete) {
     }
 }
 
-void TweenManager::KillQuietly(TweenCore& t) { t.killed = true; }
+void TweenManager::KillQuietly(TweenCore& t) {
+    t.killed = true;
+    needsReap_ = true;
+}
 
 void TweenManager::Release(TweenCore& t) {
     for (auto& item : t.items)
@@ -185,6 +189,8 @@ void TweenManager::Release(TweenCore& t) {
 }
 
 void TweenManager::Reap() {
+    if (!needsReap_) return;
+    needsReap_ = false;
     std::vector<TweenCore*> dead;
     for (TweenCore*& t : running_)
         if (t && t->killed) {

@@ -267,6 +267,7 @@ private:
     std::vector<std::unique_ptr<TweenCore>> slots_;
     std::vector<uint32_t> free_;
     std::vector<TweenCore*> running_;  // top-level tweens in creation order
+    bool needsReap_ = false;           // some of them were killed or moved into sequences
     uint32_t random_ = 0x2545F491u;
 };
 

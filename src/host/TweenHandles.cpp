@@ -222,6 +222,7 @@ SequenceHandle SequenceHandle::Add(double at, TweenRef child) {
     for (size_t i = m.running_.size(); i-- > 0;)
         if (m.running_[i] == c) {
             m.running_[i] = nullptr;  // the list is compacted between frames
+            m.needsReap_ = true;
             break;
         }
     c->parent = seq;
