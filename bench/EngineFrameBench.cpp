@@ -23,7 +23,9 @@ struct Wobble : host::Behaviour {
     }
 };
 
-host::Task WaitLong() { co_await host::WaitSeconds(1e6f); }
+host::Task WaitLong() {
+    co_await host::WaitSeconds(1e6f);
+}
 host::Task WaitFor(const bool* flag) {
     co_await host::WaitUntil([flag] { return *flag; });
 }
@@ -48,10 +50,15 @@ void BM_EngineFrame(benchmark::State& state) {
         host::Transform& t = objects[size_t(i) * OBJECTS / TWEENS]->transform();
         switch (i % 4) {
             case 0:
-                host::Tweens::MoveLocalY(t, t.localPosition.y - 0.62f, 0.7f).SetLoops(-1, host::LoopType::Yoyo);
+                host::Tweens::MoveLocalY(t, t.localPosition.y - 0.62f, 0.7f)
+                    .SetLoops(-1, host::LoopType::Yoyo);
                 break;
-            case 1: host::Tweens::Scale(t, 1.2f, 0.5f).SetLoops(-1, host::LoopType::Yoyo); break;
-            case 2: host::Tweens::Rotate(t, 360, 2.0f, host::RotateMode::Beyond360).SetLoops(-1); break;
+            case 1:
+                host::Tweens::Scale(t, 1.2f, 0.5f).SetLoops(-1, host::LoopType::Yoyo);
+                break;
+            case 2:
+                host::Tweens::Rotate(t, 360, 2.0f, host::RotateMode::Beyond360).SetLoops(-1);
+                break;
             default: {
                 float* v = &values[size_t(i)];
                 host::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.4f)

@@ -17,7 +17,7 @@
 namespace host {
 
 class Dispatcher {
-public:
+  public:
     Dispatcher();
 
     // Thread-safe.
@@ -30,18 +30,18 @@ public:
     // Engine side, main thread: runs the actions that are due.
     void Run(double realtime);
 
-private:
+  private:
     struct Item {
         std::function<void()> action;
         double delay = 0;
-        double due = -1;         // real time it may run at; -1 until first seen by `Run`
-        int64_t notBefore = 0;   // first frame it may run on
+        double due = -1;        // real time it may run at; -1 until first seen by `Run`
+        int64_t notBefore = 0;  // first frame it may run on
     };
 
     const std::thread::id mainThread_;
     mutable std::mutex mutex_;
-    std::vector<Item> inbox_;  // guarded by mutex_
-    size_t waitingCount_ = 0;  // guarded by mutex_: size of waiting_, for Pending()
+    std::vector<Item> inbox_;    // guarded by mutex_
+    size_t waitingCount_ = 0;    // guarded by mutex_: size of waiting_, for Pending()
     std::vector<Item> waiting_;  // main thread only
     std::vector<Item> batch_;    // main thread only, reused every frame
 };

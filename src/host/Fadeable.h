@@ -8,14 +8,14 @@
 namespace host {
 
 class IFadeable {
-public:
+  public:
     virtual ~IFadeable() = default;
     virtual float GetAlpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;
 };
 
 class IColorable {
-public:
+  public:
     virtual ~IColorable() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(Color color) = 0;

@@ -74,7 +74,9 @@ TimerManager::Entry* TimerManager::Resolve(const Timer& t) const {
     return e->serial == t.serial_ && Alive(*e) ? e : nullptr;
 }
 
-bool TimerManager::Alive(const Entry& e) const { return !e.done && (!e.owner || *e.owner); }
+bool TimerManager::Alive(const Entry& e) const {
+    return !e.done && (!e.owner || *e.owner);
+}
 
 void TimerManager::CancelAll() {
     for (Entry* e : running_)
@@ -105,8 +107,10 @@ void TimerManager::Tick(float dt, float unscaledDt) {
             if (!Alive(*e)) continue;
         }
         for (int round = 0; e->elapsed + TIME_EPSILON >= d && round < MAX_ROUNDS_PER_FRAME; ++round) {
-            if (!e->spec.looping) e->done = true;
-            else e->elapsed = std::max(0.0, e->elapsed - d);
+            if (!e->spec.looping)
+                e->done = true;
+            else
+                e->elapsed = std::max(0.0, e->elapsed - d);
             if (e->spec.onComplete) Guarded("completion", [&] { e->spec.onComplete(); });
             if (!Alive(*e) || d <= 0) break;
         }
@@ -131,11 +135,14 @@ void TimerManager::Reap() {
     }
 }
 
-Timer Timer::Register(TimerSpec spec) { return Engine::Current().timers().Start(std::move(spec)); }
+Timer Timer::Register(TimerSpec spec) {
+    return Engine::Current().timers().Start(std::move(spec));
+}
 
 Timer Timer::Register(float duration, std::function<void()> onComplete, std::function<void(float)> onUpdate,
                       bool looping, bool useRealTime, const Trackable* owner) {
-    return Register(TimerSpec{duration, std::move(onComplete), std::move(onUpdate), looping, useRealTime, owner});
+    return Register(
+        TimerSpec{duration, std::move(onComplete), std::move(onUpdate), looping, useRealTime, owner});
 }
 
 void Timer::Cancel() {

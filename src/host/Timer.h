@@ -26,7 +26,7 @@ struct TimerSpec {
 };
 
 class Timer {
-public:
+  public:
     Timer() = default;
 
     static Timer Register(TimerSpec spec);
@@ -47,14 +47,14 @@ public:
 
     bool operator==(const Timer& o) const { return serial_ == o.serial_; }
 
-private:
+  private:
     friend class TimerManager;
     uint32_t index_ = 0;
     uint64_t serial_ = 0;
 };
 
 class TimerManager {
-public:
+  public:
     TimerManager();
     ~TimerManager();
     TimerManager(const TimerManager&) = delete;
@@ -67,7 +67,7 @@ public:
     // Engine side: advance every running timer by the frame's (scaled or real) time.
     void Tick(float dt, float unscaledDt);
 
-private:
+  private:
     friend class Timer;
     struct Entry;
 

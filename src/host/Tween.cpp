@@ -104,7 +104,9 @@ bool TweenManager::AnyWhere(const std::function<bool(const TweenCore&)>& match) 
     return false;
 }
 
-bool TweenManager::TargetAlive(const TweenCore& t) const { return !t.targetToken || *t.targetToken; }
+bool TweenManager::TargetAlive(const TweenCore& t) const {
+    return !t.targetToken || *t.targetToken;
+}
 
 void TweenManager::Tick(float dt, float unscaledDt) {
     Reap();

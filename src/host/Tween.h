@@ -46,15 +46,15 @@ enum class PathType : uint8_t { Linear, CatmullRom };
 
 // Where a shake may go and how it behaves.
 struct ShakeSettings {
-    int vibrato = 10;         // shakes per second
-    float randomness = 90;    // degrees of random change of direction between shakes (0..180)
-    bool snapping = false;    // round the shaken values to whole units
-    bool fadeOut = true;      // shakes get smaller towards the end
+    int vibrato = 10;       // shakes per second
+    float randomness = 90;  // degrees of random change of direction between shakes (0..180)
+    bool snapping = false;  // round the shaken values to whole units
+    bool fadeOut = true;    // shakes get smaller towards the end
 };
 
 // A weak handle to a tween, cheap to copy and safe to keep after the tween ended.
 class TweenRef {
-public:
+  public:
     TweenRef() = default;
 
     bool IsActive() const;   // exists and has neither finished nor been killed
@@ -72,7 +72,7 @@ public:
 
     bool operator==(const TweenRef& o) const { return serial_ == o.serial_; }
 
-protected:
+  protected:
     friend class TweenManager;
     friend class Tweens;
     friend class SequenceHandle;
@@ -86,7 +86,7 @@ protected:
 // been put in a sequence; later calls are ignored.
 template <class Self>
 class TweenSettings : public TweenRef {
-public:
+  public:
     Self SetEase(Ease ease, float overshoot = DEFAULT_OVERSHOOT);
     // loops: how many times it plays; -1 for ever.
     Self SetLoops(int loops, LoopType type = LoopType::Restart);
@@ -107,12 +107,12 @@ public:
     // When the tween goes away by completing or by a kill (not when its target died).
     Self OnKill(std::function<void()> fn);
 
-private:
+  private:
     Self Me() const { return static_cast<const Self&>(*this); }
 };
 
 class TweenHandle : public TweenSettings<TweenHandle> {
-public:
+  public:
     TweenHandle() = default;
     // Starts from this value instead of the current one; it is applied at once.
     TweenHandle From(float value);
@@ -120,7 +120,7 @@ public:
     TweenHandle From(Vec3 value);
     TweenHandle From(Color value);
 
-private:
+  private:
     friend class TweenManager;
     friend class Tweens;
     friend class SequenceHandle;
@@ -129,7 +129,7 @@ private:
 // A timeline of tweens and callbacks. Tweens added to a sequence are driven by it; they can no
 // longer be paused or killed on their own. Set a tween up fully before adding it.
 class SequenceHandle : public TweenSettings<SequenceHandle> {
-public:
+  public:
     SequenceHandle() = default;
     // Tweens and sequences alike; each must be fresh (not started, not in a sequence).
     SequenceHandle Append(TweenRef tween);  // after everything so far
@@ -142,14 +142,14 @@ public:
     // Length of one loop, as laid out so far.
     float Duration() const;
 
-private:
+  private:
     friend class Tweens;
     SequenceHandle Add(double at, TweenRef child);
 };
 
 // Makes tweens in the current engine.
 class Tweens {
-public:
+  public:
     // Transforms. The target is the transform's object.
     static TweenHandle Move(Transform& t, Vec3 to, float duration);
     static TweenHandle MoveX(Transform& t, float to, float duration);
@@ -185,8 +185,8 @@ public:
                           float duration, const Trackable* target = nullptr);
     static TweenHandle To(std::function<int()> get, std::function<void(int)> set, int to, float duration,
                           const Trackable* target = nullptr);
-    static TweenHandle To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
-                          float duration, const Trackable* target = nullptr);
+    static TweenHandle To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration,
+                          const Trackable* target = nullptr);
     static TweenHandle To(std::function<Color()> get, std::function<void(Color)> set, Color to,
                           float duration, const Trackable* target = nullptr);
     static TweenHandle Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration,
@@ -218,7 +218,7 @@ public:
 };
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -243,7 +243,7 @@ public:
     bool AnyWhere(const std::function<bool(const TweenCore&)>& match) const;
     void Finish(TweenCore& t, bool complete);
 
-private:
+  private:
     friend class SequenceHandle;
 
     enum class Status { Ok, Dead, Stopped };

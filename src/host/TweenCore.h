@@ -41,7 +41,7 @@ struct TweenCore {
 
     struct Item {
         double at = 0;
-        TweenCore* tween = nullptr;     // a child, or
+        TweenCore* tween = nullptr;      // a child, or
         std::function<void()> callback;  // a callback at `at`
     };
 
@@ -77,7 +77,7 @@ struct TweenCore {
     bool completed = false;
     bool playing = true;
     bool killed = false;
-    bool busy = false;          // being driven: completions asked for meanwhile wait
+    bool busy = false;  // being driven: completions asked for meanwhile wait
     bool wantComplete = false;
 
     // Tweener.

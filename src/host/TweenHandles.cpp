@@ -195,10 +195,18 @@ TweenHandle SetFrom(const TweenHandle& h, TweenCore* t, TweenValue v) {
 }
 }  // namespace
 
-TweenHandle TweenHandle::From(float value) { return SetFrom(*this, Resolve(), TweenValue::Of(value)); }
-TweenHandle TweenHandle::From(int value) { return SetFrom(*this, Resolve(), TweenValue::Of(float(value))); }
-TweenHandle TweenHandle::From(Vec3 value) { return SetFrom(*this, Resolve(), TweenValue::Of(value)); }
-TweenHandle TweenHandle::From(Color value) { return SetFrom(*this, Resolve(), TweenValue::Of(value)); }
+TweenHandle TweenHandle::From(float value) {
+    return SetFrom(*this, Resolve(), TweenValue::Of(value));
+}
+TweenHandle TweenHandle::From(int value) {
+    return SetFrom(*this, Resolve(), TweenValue::Of(float(value)));
+}
+TweenHandle TweenHandle::From(Vec3 value) {
+    return SetFrom(*this, Resolve(), TweenValue::Of(value));
+}
+TweenHandle TweenHandle::From(Color value) {
+    return SetFrom(*this, Resolve(), TweenValue::Of(value));
+}
 
 // ---- SequenceHandle ----
 
@@ -243,7 +251,9 @@ SequenceHandle SequenceHandle::Join(TweenRef tween) {
     return seq ? Add(seq->lastStart, tween) : *this;
 }
 
-SequenceHandle SequenceHandle::Insert(float atSeconds, TweenRef tween) { return Add(atSeconds, tween); }
+SequenceHandle SequenceHandle::Insert(float atSeconds, TweenRef tween) {
+    return Add(atSeconds, tween);
+}
 
 SequenceHandle SequenceHandle::AppendInterval(float seconds) {
     if (TweenCore* seq = Resolve(); seq && seq->IsSequence() && !seq->started)
@@ -347,7 +357,9 @@ TweenHandle ShakeTween(TweenCore& t, float duration, Vec3 strength, ShakeSetting
 constexpr uint8_t AXIS_X = 0b001, AXIS_Y = 0b010, AXES_ALL = 0b111;
 }  // namespace
 
-TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) { return Vec3Tween(t, Access::Position, to, AXES_ALL, d); }
+TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) {
+    return Vec3Tween(t, Access::Position, to, AXES_ALL, d);
+}
 TweenHandle Tweens::MoveX(Transform& t, float x, float d) {
     return Vec3Tween(t, Access::Position, {x, 0, 0}, AXIS_X, d);
 }
@@ -519,7 +531,9 @@ int Tweens::Kill(const Trackable* target, bool complete) {
     if (!target) return 0;
     return KillMatching([target](const TweenCore& t) { return t.targetPtr == target; }, complete);
 }
-int Tweens::Kill(Transform& target, bool complete) { return Kill(&target.object(), complete); }
+int Tweens::Kill(Transform& target, bool complete) {
+    return Kill(&target.object(), complete);
+}
 int Tweens::KillAll(bool complete) {
     return KillMatching([](const TweenCore&) { return true; }, complete);
 }

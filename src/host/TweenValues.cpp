@@ -21,18 +21,30 @@ bool IsTransformVec3(Access a) {
 
 TweenValue Read(const TweenCore& t) {
     switch (t.access) {
-        case Access::Position: return TweenValue::Of(t.transform->position());
-        case Access::LocalPosition: return TweenValue::Of(t.transform->localPosition);
-        case Access::LocalScale: return TweenValue::Of(t.transform->localScale);
-        case Access::Rotation: return TweenValue::Of(t.transform->rotation());
-        case Access::LocalRotation: return TweenValue::Of(t.transform->localRotation);
-        case Access::Float: return TweenValue::Of(t.getFloat ? t.getFloat() : 0.0f);
-        case Access::Int: return TweenValue::Of(t.getInt ? float(t.getInt()) : 0.0f);
-        case Access::Vec3: return TweenValue::Of(t.getVec3 ? t.getVec3() : Vec3{});
-        case Access::Color: return TweenValue::Of(t.getColor ? t.getColor() : Color{});
-        case Access::Alpha: return TweenValue::Of(t.fadeable->GetAlpha());
-        case Access::Colorable: return TweenValue::Of(t.colorable->GetColor());
-        case Access::None: break;
+        case Access::Position:
+            return TweenValue::Of(t.transform->position());
+        case Access::LocalPosition:
+            return TweenValue::Of(t.transform->localPosition);
+        case Access::LocalScale:
+            return TweenValue::Of(t.transform->localScale);
+        case Access::Rotation:
+            return TweenValue::Of(t.transform->rotation());
+        case Access::LocalRotation:
+            return TweenValue::Of(t.transform->localRotation);
+        case Access::Float:
+            return TweenValue::Of(t.getFloat ? t.getFloat() : 0.0f);
+        case Access::Int:
+            return TweenValue::Of(t.getInt ? float(t.getInt()) : 0.0f);
+        case Access::Vec3:
+            return TweenValue::Of(t.getVec3 ? t.getVec3() : Vec3{});
+        case Access::Color:
+            return TweenValue::Of(t.getColor ? t.getColor() : Color{});
+        case Access::Alpha:
+            return TweenValue::Of(t.fadeable->GetAlpha());
+        case Access::Colorable:
+            return TweenValue::Of(t.colorable->GetColor());
+        case Access::None:
+            break;
     }
     return {};
 }
@@ -47,11 +59,21 @@ void Write(TweenCore& t, TweenValue v) {
             if (!(t.axisMask & (1 << i))) v.v[i] = cur.v[i];
     }
     switch (t.access) {
-        case Access::Position: t.transform->SetPosition(v.AsVec3()); break;
-        case Access::LocalPosition: t.transform->localPosition = v.AsVec3(); break;
-        case Access::LocalScale: t.transform->localScale = v.AsVec3(); break;
-        case Access::Rotation: t.transform->SetRotation(v.v[0]); break;
-        case Access::LocalRotation: t.transform->localRotation = v.v[0]; break;
+        case Access::Position:
+            t.transform->SetPosition(v.AsVec3());
+            break;
+        case Access::LocalPosition:
+            t.transform->localPosition = v.AsVec3();
+            break;
+        case Access::LocalScale:
+            t.transform->localScale = v.AsVec3();
+            break;
+        case Access::Rotation:
+            t.transform->SetRotation(v.v[0]);
+            break;
+        case Access::LocalRotation:
+            t.transform->localRotation = v.v[0];
+            break;
         case Access::Float:
             if (t.setFloat) t.setFloat(v.v[0]);
             break;
@@ -64,9 +86,14 @@ void Write(TweenCore& t, TweenValue v) {
         case Access::Color:
             if (t.setColor) t.setColor(v.AsColor());
             break;
-        case Access::Alpha: t.fadeable->SetAlpha(v.v[0]); break;
-        case Access::Colorable: t.colorable->SetColor(v.AsColor()); break;
-        case Access::None: break;
+        case Access::Alpha:
+            t.fadeable->SetAlpha(v.v[0]);
+            break;
+        case Access::Colorable:
+            t.colorable->SetColor(v.AsColor());
+            break;
+        case Access::None:
+            break;
     }
 }
 
@@ -79,11 +106,14 @@ float WrapDegrees(float d) {
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
     const float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
            0.5f;
 }
 
-int SamplesPerSegment(const TweenCore& t) { return t.pathType == PathType::Linear ? 1 : CURVE_SAMPLES; }
+int SamplesPerSegment(const TweenCore& t) {
+    return t.pathType == PathType::Linear ? 1 : CURVE_SAMPLES;
+}
 
 // Point at segment parameter s (segment index plus fraction).
 Vec3 PathAt(const TweenCore& t, float s) {
@@ -174,7 +204,9 @@ bool TweenManager::Capture(TweenCore& t) {
             MeasurePath(t);
             break;
         }
-        case Plugin::Shake: MakeShake(t); break;
+        case Plugin::Shake:
+            MakeShake(t);
+            break;
     }
     return true;
 }
@@ -195,7 +227,9 @@ TweenManager::Status TweenManager::Apply(TweenCore& t, float e) {
             v.v[1] += t.jumpPower * 4 * frac * (1 - frac);
             break;
         }
-        case Plugin::Path: v = TweenValue::Of(FollowPath(t, e)); break;
+        case Plugin::Path:
+            v = TweenValue::Of(FollowPath(t, e));
+            break;
         case Plugin::Shake: {
             const Vec3 o = ShakeOffset(t, e);
             v = t.start;
@@ -208,6 +242,8 @@ TweenManager::Status TweenManager::Apply(TweenCore& t, float e) {
 }
 
 // Used by `TweenHandle::From`: shows the start value at once.
-void WriteTweenValue(TweenCore& t, const TweenValue& v) { Write(t, v); }
+void WriteTweenValue(TweenCore& t, const TweenValue& v) {
+    Write(t, v);
+}
 
 }  // namespace host

@@ -51,7 +51,8 @@ TEST_F(TimerFixture, OneShotFiresOnceOnTheFrameItsDurationIsReached) {
 
 TEST_F(TimerFixture, LoopingTimerPausedAndResumedFiresTheRightNumberOfTimes) {
     int fires = 0;
-    Timer t = Timer::Register(0.25f, [&] { ++fires; }, {}, /*looping=*/true);
+    Timer t = Timer::Register(
+        0.25f, [&] { ++fires; }, {}, /*looping=*/true);
     Frames(60);  // 1 s: four rounds
     EXPECT_EQ(fires, 4);
     Frames(10);  // 10 frames into the fifth round
@@ -80,7 +81,8 @@ TEST_F(TimerFixture, TimerDiesWithItsOwnerWithoutCallingItsActions) {
                                         .onComplete = [&, owner] { ++fires, (void)owner->object().name; },
                                         .onUpdate = [&, owner](float) { ++updates, (void)owner->enabled(); },
                                         .owner = owner});
-    Timer paused = Timer::Register(1.0f, [&] { ++fires; }, {}, false, false, o);
+    Timer paused = Timer::Register(
+        1.0f, [&] { ++fires; }, {}, false, false, o);
     paused.Pause();
     Frames(10);
     Destroy(o);
@@ -97,7 +99,8 @@ TEST_F(TimerFixture, TimerDiesWithItsOwnerWithoutCallingItsActions) {
 TEST_F(TimerFixture, RealTimeCancelFromInsideAndTimersMadeInCallbacks) {
     Time::SetTimeScale(0);
     int real = 0, scaled = 0;
-    Timer::Register(0.1f, [&] { ++real; }, {}, false, /*useRealTime=*/true);
+    Timer::Register(
+        0.1f, [&] { ++real; }, {}, false, /*useRealTime=*/true);
     Timer::Register(0.1f, [&] { ++scaled; });
     Frames(6);
     EXPECT_EQ(real, 1);

@@ -160,13 +160,14 @@ TEST_F(TweenFixture, SequenceWithDelayAndCallbackFiresOnTheRightFrame) {
     Object* o = CreateObject("flyer");
     std::vector<std::string> log;
     // delay 0.1 + move 0.1 + interval 0.06: the callback is due at 0.26 s, between frames 15 and 16.
-    auto seq = Tweens::Sequence()
-                   .Append(Tweens::MoveX(o->transform(), 1, 0.1f).SetEase(Ease::Linear))
-                   .AppendInterval(0.06f)
-                   .AppendCallback([&] { log.push_back(fmt::format("callback x={}", o->transform().position().x)); })
-                   .Append(Tweens::MoveX(o->transform(), 3, 0.1f).SetEase(Ease::Linear))
-                   .SetDelay(0.1f)
-                   .OnComplete([&] { log.push_back("done"); });
+    auto seq =
+        Tweens::Sequence()
+            .Append(Tweens::MoveX(o->transform(), 1, 0.1f).SetEase(Ease::Linear))
+            .AppendInterval(0.06f)
+            .AppendCallback([&] { log.push_back(fmt::format("callback x={}", o->transform().position().x)); })
+            .Append(Tweens::MoveX(o->transform(), 3, 0.1f).SetEase(Ease::Linear))
+            .SetDelay(0.1f)
+            .OnComplete([&] { log.push_back("done"); });
     EXPECT_NEAR(seq.Duration(), 0.26f, 1e-6f);
     const int callbackFrame = FramesUntil([&] { return !log.empty(); });
     EXPECT_EQ(callbackFrame, 16);
@@ -267,9 +268,10 @@ TEST_F(TweenFixture, RestartLoopGoesBackToTheStartAndEndlessYoyoKeepsGoing) {
 
     Object* button = CreateObject("button");
     int steps = 0;
-    auto breath = Tweens::Scale(button->transform(), 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
-        ++steps;
-    });
+    auto breath =
+        Tweens::Scale(button->transform(), 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
+            ++steps;
+        });
     Frames(60 * 5 + 30);  // 5.5 s: the sixth loop, shrinking, half way
     EXPECT_EQ(steps, 5);
     EXPECT_TRUE(breath.IsPlaying());
@@ -284,11 +286,12 @@ TEST_F(TweenFixture, RestartLoopGoesBackToTheStartAndEndlessYoyoKeepsGoing) {
 TEST_F(TweenFixture, LoopingSequenceReplaysItsCallbacksAndChildren) {
     float v = 0;
     int calls = 0, starts = 0;
-    auto seq = Tweens::Sequence()
-                   .AppendCallback([&] { ++starts; })
-                   .Append(Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f).SetEase(Ease::Linear))
-                   .AppendCallback([&] { ++calls; })
-                   .SetLoops(3, LoopType::Restart);
+    auto seq =
+        Tweens::Sequence()
+            .AppendCallback([&] { ++starts; })
+            .Append(Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f).SetEase(Ease::Linear))
+            .AppendCallback([&] { ++calls; })
+            .SetLoops(3, LoopType::Restart);
     Frames(7);  // into the second loop: the child starts over from 0
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(calls, 1);
@@ -320,7 +323,10 @@ TEST_F(TweenFixture, KillByIdOrTargetWithAndWithoutCompleting) {
     Object* b = CreateObject("b");
     std::vector<std::string> log;
     auto record = [&](std::string what) { return [&log, what] { log.push_back(what); }; };
-    auto a1 = Tweens::MoveX(a->transform(), 5, 1).SetId("fly").OnComplete(record("a1 complete")).OnKill(record("a1 kill"));
+    auto a1 = Tweens::MoveX(a->transform(), 5, 1)
+                  .SetId("fly")
+                  .OnComplete(record("a1 complete"))
+                  .OnKill(record("a1 kill"));
     auto a2 = Tweens::ScaleX(a->transform(), 3, 1).SetId(7).OnComplete(record("a2 complete"));
     auto b1 = Tweens::MoveX(b->transform(), 5, 1).SetId("fly").OnComplete(record("b1 complete"));
     auto b2 = Tweens::ScaleX(b->transform(), 3, 1).SetId("other");
@@ -366,7 +372,8 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensQuietly) {
     });
     auto fade = Tweens::Fade(*sprite, 0, 0.5f).OnComplete([=] { sprite->SetAlpha(1); }).OnKill(count);
     float alpha = 1;
-    auto generic = Tweens::Fade(sprite, [&] { return alpha; }, [&](float x) { alpha = x; }, 0, 0.5f);
+    auto generic = Tweens::Fade(
+        sprite, [&] { return alpha; }, [&](float x) { alpha = x; }, 0, 0.5f);
     // A sequence of another object with one step on the tile: the whole sequence ends.
     auto seq = Tweens::Sequence()
                    .Append(Tweens::MoveX(other->transform(), 2, 0.2f))
@@ -435,8 +442,12 @@ TEST_F(TweenFixture, PauseDelayAndTimeScales) {
     EXPECT_TRUE(p.IsActive());
     Object* mover = CreateObject("mover");
     bool started = false;
-    Tweens::MoveX(mover->transform(), 2, 0.1f).SetDelay(0.2f).SetEase(Ease::Linear).OnStart([&] { started = true; });
-    Tweens::To([&] { return fast; }, [&](float x) { fast = x; }, 1.0f, 0.2f).SetTimeScale(2).SetEase(Ease::Linear);
+    Tweens::MoveX(mover->transform(), 2, 0.1f).SetDelay(0.2f).SetEase(Ease::Linear).OnStart([&] {
+        started = true;
+    });
+    Tweens::To([&] { return fast; }, [&](float x) { fast = x; }, 1.0f, 0.2f)
+        .SetTimeScale(2)
+        .SetEase(Ease::Linear);
     Frames(6);
     EXPECT_FLOAT_EQ(fast, 1);
     EXPECT_EQ(paused, 0);
