@@ -11,8 +11,10 @@
 // tween starts (after its delay), so tweens chained in a sequence pick up where the previous
 // one left off. A finished or killed tween is gone; its handle then reads as inactive and
 // every call on it does nothing. A tween whose target has been destroyed ends quietly: none
-// of its callbacks runs again. Tween objects are pooled, so a warm game makes no allocation
-// per frame for tweens.
+// of its callbacks runs again. A sequence ends the same way when one of its steps is about to
+// touch a destroyed target, or when its own target (`SetTarget`) is gone; a sequence callback
+// that uses an object after that object's steps are over should hold a `Ref`. Tween objects
+// are pooled, so a warm game makes no allocation per frame for tweens.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "host/Ease.h"
 #include "host/Fadeable.h"
 #include "host/Math.h"
+#include "host/Random.h"
 #include "host/Ref.h"
 #include "host/Task.h"
 
@@ -226,8 +229,9 @@ class TweenManager {
 
     // Ease of new tweens unless they set one; new sequences are linear.
     Ease defaultEase = Ease::OutQuad;
-    // Shakes draw from this source; seeded for repeatable runs.
-    void SetRandomSeed(uint32_t seed) { random_ = seed ? seed : 1; }
+    // Shakes draw from a generator of their own, so animations never shift the game's random
+    // sequence; it is seeded for repeatable runs.
+    void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
 
     // Engine side: advance every playing tween by the frame's (scaled or real) time.
     void Tick(float dt, float unscaledDt);
@@ -262,13 +266,12 @@ class TweenManager {
     bool Fire(TweenCore& t, const std::function<void()>& fn, bool silent);
     bool TargetAlive(const TweenCore& t) const;
     void MakeShake(TweenCore& t);
-    float Random01();
 
     std::vector<std::unique_ptr<TweenCore>> slots_;
     std::vector<uint32_t> free_;
     std::vector<TweenCore*> running_;  // top-level tweens in creation order
     bool needsReap_ = false;           // some of them were killed or moved into sequences
-    uint32_t random_ = 0x2545F491u;
+    Rng random_{0x5EED7E4Eu};
 };
 
 }  // namespace host

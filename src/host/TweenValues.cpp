@@ -160,26 +160,19 @@ Vec3 ShakeOffset(const TweenCore& t, float e) {
 }
 }  // namespace
 
-float TweenManager::Random01() {
-    // xorshift32: small, fast and the same on every platform for a given seed.
-    random_ ^= random_ << 13;
-    random_ ^= random_ >> 17;
-    random_ ^= random_ << 5;
-    return float(random_ >> 8) * (1.0f / 16777216.0f);
-}
-
 void TweenManager::MakeShake(TweenCore& t) {
     const int n = std::max(2, int(float(t.shake.vibrato) * t.duration));
     const float randomness = std::clamp(t.shake.randomness, 0.0f, 180.0f);
-    float angle = Random01() * 360.0f;
+    float angle = random_.Value() * 360.0f;
     t.offsets.clear();
     for (int i = 0; i < n - 1; ++i) {
         // Each shake heads roughly back the way the last one came, turned by up to `randomness`.
-        if (i > 0) angle += 180.0f + (Random01() * 2 - 1) * randomness;
+        if (i > 0) angle += 180.0f + (random_.Value() * 2 - 1) * randomness;
         const float k = t.shake.fadeOut ? 1.0f - float(i) / float(n - 1) : 1.0f;
         const float rad = angle * kDeg2Rad;
         const Vec3& s = t.shakeStrength;
-        t.offsets.push_back(Vec3{std::cos(rad) * s.x, std::sin(rad) * s.y, (Random01() * 2 - 1) * s.z} * k);
+        t.offsets.push_back(Vec3{std::cos(rad) * s.x, std::sin(rad) * s.y, (random_.Value() * 2 - 1) * s.z} *
+                            k);
     }
     t.offsets.push_back(Vec3{});  // and home again
 }

@@ -618,3 +618,58 @@ TEST_F(TweenFixture, SequenceRejectsStartedOrNestedTweens) {
     EXPECT_TRUE(child.IsActive());
     EXPECT_TRUE(rec.Contains("driven by its sequence"));
 }
+
+TEST_F(TweenFixture, TweensEndingThemselvesFromTheirOwnCallbacks) {
+    struct Counts {
+        int updates = 0, completes = 0, kills = 0;
+    };
+    float a = 0, b = 0, c = 0;
+    Counts ca, cb, cs;
+    TweenHandle ha, hb;
+    ha = Tweens::To([&] { return a; }, [&](float x) { a = x; }, 1.0f, 0.5f)
+             .OnUpdate([&] {
+                 if (++ca.updates == 3) ha.Kill();
+             })
+             .OnComplete([&] { ++ca.completes; })
+             .OnKill([&] { ++ca.kills; });
+    hb = Tweens::To([&] { return b; }, [&](float x) { b = x; }, 1.0f, 0.5f)
+             .OnUpdate([&] {
+                 if (++cb.updates == 3) hb.Complete();
+             })
+             .OnComplete([&] {
+                 ++cb.completes;
+                 hb.Complete();  // already completing: nothing more
+                 Tweens::Kill("victim");
+             })
+             .OnKill([&] { ++cb.kills; });
+    float v = 0;
+    auto victim = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f).SetId("victim");
+    auto seq = Tweens::Sequence();
+    seq.Append(Tweens::To([&] { return c; }, [&](float x) { c = x; }, 1.0f, 0.1f).SetEase(Ease::Linear))
+        .AppendCallback([&, seq]() mutable {
+            ++cs.updates;
+            seq.Kill();
+        })
+        .AppendCallback([&] { ++cs.completes; })
+        .Append(Tweens::To([&] { return c; }, [&](float x) { c = x; }, 5.0f, 0.1f))
+        .OnKill([&] { ++cs.kills; });
+    const float aAt3 = [&] {
+        Frames(3);
+        return a;
+    }();
+    Frames(30);
+    EXPECT_EQ(ca.updates, 3);
+    EXPECT_EQ(ca.completes, 0);
+    EXPECT_EQ(ca.kills, 1);
+    EXPECT_EQ(a, aAt3);
+    EXPECT_EQ(cb.updates, 4);  // the jump to the end is one more update
+    EXPECT_EQ(cb.completes, 1);
+    EXPECT_EQ(cb.kills, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_FALSE(victim.IsActive());
+    EXPECT_LT(v, 1);
+    EXPECT_EQ(cs.updates, 1);
+    EXPECT_EQ(cs.completes, 0);
+    EXPECT_EQ(cs.kills, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
