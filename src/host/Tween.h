@@ -84,9 +84,9 @@ class TweenRef {
     uint64_t serial_ = 0;  // 0: no tween
 };
 
-// The fluent settings shared by tweens and sequences. Each returns the handle again. Timing
-// settings (delay, loops, time scale, real time) are fixed once a tween has started or has
-// been put in a sequence; later calls are ignored.
+// The fluent settings shared by tweens and sequences. Each returns the handle again. Delay and
+// loops are fixed once a tween has started or has been put in a sequence, and inside a
+// sequence the sequence's time scale and clock apply; such calls are ignored with a warning.
 template <class Self>
 class TweenSettings : public TweenRef {
   public:

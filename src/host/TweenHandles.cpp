@@ -16,9 +16,10 @@ TweenManager* Manager() {
     return e ? &e->tweens() : nullptr;
 }
 
-// Timing is part of a sequence's layout and of a running tween's progress.
-bool TimingLocked(const TweenCore& t, const char* what) {
-    if (!t.started && !t.parent) return false;
+// Timing is part of a sequence's layout and of a running tween's progress. Speed and clock
+// may change while a top-level tween runs.
+bool TimingLocked(const TweenCore& t, const char* what, bool whileRunning = false) {
+    if (!t.parent && (!t.started || whileRunning)) return false;
     Log::Warn("Tween {} ignored: the tween has started or is in a sequence", what);
     return true;
 }
@@ -110,13 +111,14 @@ Self TweenSettings<Self>::SetDelay(float seconds) {
 template <class Self>
 Self TweenSettings<Self>::SetTimeScale(float scale) {
     // A top-level tween may change speed while it runs; inside a sequence the sequence decides.
-    if (TweenCore* t = Resolve(); t && !t->parent) t->timeScale = std::max(0.0f, scale);
+    if (TweenCore* t = Resolve(); t && !TimingLocked(*t, "time scale", true))
+        t->timeScale = std::max(0.0f, scale);
     return Me();
 }
 
 template <class Self>
 Self TweenSettings<Self>::SetIgnoreTimeScale(bool ignore) {
-    if (TweenCore* t = Resolve(); t && !t->parent) t->realtime = ignore;
+    if (TweenCore* t = Resolve(); t && !TimingLocked(*t, "clock", true)) t->realtime = ignore;
     return Me();
 }
 
