@@ -199,6 +199,14 @@ class Tweens {
     static TweenHandle Fade(IFadeable& target, float to, float duration);
     static TweenHandle Fade(const Trackable* target, std::function<float()> get,
                             std::function<void(float)> set, float to, float duration);
+    // Through a weak handle: nothing is made when the target is already gone.
+    template <class T>
+    static TweenHandle Fade(const Ref<T>& target, std::function<float()> get, std::function<void(float)> set,
+                            float to, float duration) {
+        if (!target) return {};
+        return Fade(static_cast<const Trackable*>(target.Get()), std::move(get), std::move(set), to,
+                    duration);
+    }
     static TweenHandle ColorTo(IColorable& target, Color to, float duration);
 
     // A number running from `from` to `to`; `onStep` gets every value on the way.

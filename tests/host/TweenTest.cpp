@@ -372,8 +372,9 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensQuietly) {
     });
     auto fade = Tweens::Fade(*sprite, 0, 0.5f).OnComplete([=] { sprite->SetAlpha(1); }).OnKill(count);
     float alpha = 1;
+    const Ref<FakeSprite> spriteRef(sprite);
     auto generic = Tweens::Fade(
-        sprite, [&] { return alpha; }, [&](float x) { alpha = x; }, 0, 0.5f);
+        spriteRef, [&] { return alpha; }, [&](float x) { alpha = x; }, 0, 0.5f);
     // A sequence of another object with one step on the tile: the whole sequence ends.
     auto seq = Tweens::Sequence()
                    .Append(Tweens::MoveX(other->transform(), 2, 0.2f))
@@ -404,6 +405,9 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensQuietly) {
     EXPECT_EQ(callbacks, before);
     EXPECT_EQ(alpha, alphaBefore);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_FALSE(Tweens::Fade(
+                     spriteRef, [] { return 1.0f; }, [](float) {}, 0, 1)
+                     .IsActive());
 }
 
 TEST_F(TweenFixture, SceneChangeEndsTweensOfItsObjects) {
