@@ -9,6 +9,7 @@
 #include "host/Services.h"
 #include "host/Time.h"
 #include "host/Window.h"
+#include "host/ui/EventSystem.h"
 
 namespace host {
 namespace {
@@ -142,6 +143,7 @@ void Engine::Step(float dt) {
 
     input_.BeginFrame();
     if (window_) window_->PumpEvents(*this);
+    ui::EventSystem::ProcessFrame(*this);
 
     UpdateBehaviours();
 
