@@ -150,7 +150,8 @@ void Image::DrawRadial(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
             // Part of a quadrant: columns, each cut where the arc's edges cross it.
             const int strips = std::clamp(int(std::ceil(hw / 2)), 2, 48);
             const float sw = hw / float(strips);
-            const float lo = lower ? 0.0f : -hh, hi = lower ? hh : 0.0f;
+            // Angles are taken in the unit square, so a wide image fills as evenly as a square one.
+            const float lo = lower ? 0.0f : -1.0f, hi = lower ? 1.0f : 0.0f;
             auto dyAt = [&](float deg, float dx) {
                 const float s = std::sin(deg * kDeg2Rad), co = std::cos(deg * kDeg2Rad);
                 if (std::fabs(s) < 1e-6f) return co > 0 ? -std::numeric_limits<float>::infinity()
@@ -159,10 +160,10 @@ void Image::DrawRadial(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
             };
             for (int i = 0; i < strips; ++i) {
                 const float x = quad.x + sw * float(i);
-                const float dx = x + sw / 2 - c.x;
+                const float dx = (x + sw / 2 - c.x) / hw;
                 float d0 = std::clamp(dyAt(o0, dx), lo, hi), d1 = std::clamp(dyAt(o1, dx), lo, hi);
                 if (d0 > d1) std::swap(d0, d1);
-                const Rect part{x, c.y + d0, sw, d1 - d0};
+                const Rect part{x, c.y + d0 * hh, sw, (d1 - d0) * hh};
                 DrawPart(g, args, part, uvOf(part), raster);
             }
         }
