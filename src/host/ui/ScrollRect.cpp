@@ -97,7 +97,8 @@ Vec2 ScrollRect::PointerInCanvas(Vec2 screen) const {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
-    pointerStart_ = PointerInCanvas(e.position);
+    // From where the finger went down, so the content does not lag by the drag threshold.
+    pointerStart_ = PointerInCanvas(e.pressPosition);
     contentStart_ = content->anchoredPosition;
     velocity = {};
     dragging_ = true;
