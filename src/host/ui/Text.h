@@ -3,6 +3,7 @@
 // the texture is kept until the text, its size, colour or box changes.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/ui/Font.h"
 #include "host/ui/Graphic.h"
@@ -27,6 +28,8 @@ public:
 
     Text() = default;
     Text(const Text& o);  // the copy renders its own texture
+
+    void SetText(std::string_view s) { text = s; }
 
     void DrawGraphic(Graphics& graphics, const GraphicDrawArgs& args) override;
     // Width of the longest line without wrapping; height when wrapped to the current width.
