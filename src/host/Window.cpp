@@ -6,6 +6,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/SdlRenderer.h"
 
 namespace host {
 
@@ -15,36 +16,36 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) {
-        Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
     }
-    if (!w->renderer_) throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
+    w->renderer_ = SdlRenderer::ForWindow(w->window_, options.vsync);
     return w;
 }
 
 Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int Window::width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
-}
+SDL_Renderer* Window::sdlRenderer() const { return renderer_->sdl(); }
 
-int Window::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+int Window::width() const { return int(renderer_->OutputSize().x); }
+int Window::height() const { return int(renderer_->OutputSize().y); }
+
+float Window::PointScale(bool vertical) const {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    const Vec2 out = renderer_->OutputSize();
+    if (vertical) return ph > 0 ? out.y / float(ph) : 1.0f;
+    return pw > 0 ? out.x / float(pw) : 1.0f;
 }
 
 void Window::PumpEvents(Engine& engine) {
     Input& in = engine.input();
+    const float sx = PointScale(false), sy = PointScale(true);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -53,12 +54,12 @@ void Window::PumpEvents(Engine& engine) {
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({float(ev.button.x), float(ev.button.y)});
+                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({ev.button.x * sx, ev.button.y * sy});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({float(ev.button.x), float(ev.button.y)});
+                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({ev.button.x * sx, ev.button.y * sy});
                 break;
-            case SDL_MOUSEMOTION: in.PointerMoved({float(ev.motion.x), float(ev.motion.y)}); break;
+            case SDL_MOUSEMOTION: in.PointerMoved({ev.motion.x * sx, ev.motion.y * sy}); break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     engine.SetApplicationPaused(true);
@@ -71,9 +72,8 @@ void Window::PumpEvents(Engine& engine) {
 }
 
 void Window::Present(Engine&) {
-    SDL_SetRenderDrawColor(renderer_, 24, 28, 48, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    renderer_->RenderFrame();
+    renderer_->Present();
 }
 
 }  // namespace host
