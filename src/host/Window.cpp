@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/InputEvents.h"
 #include "host/Log.h"
 #include "host/SdlRenderer.h"
 
@@ -44,31 +45,8 @@ float Window::PointScale(bool vertical) const {
 }
 
 void Window::PumpEvents(Engine& engine) {
-    Input& in = engine.input();
-    const float sx = PointScale(false), sy = PointScale(true);
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({ev.button.x * sx, ev.button.y * sy});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({ev.button.x * sx, ev.button.y * sy});
-                break;
-            case SDL_MOUSEMOTION: in.PointerMoved({ev.motion.x * sx, ev.motion.y * sy}); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetApplicationPaused(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetApplicationPaused(false);
-                break;
-            default: break;
-        }
-    }
+    while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
 }
 
 void Window::Present(Engine&) {
