@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDataDir.h"
+#include "host/Files.h"
+#include "host/Log.h"
+
+namespace fs = std::filesystem;
+using host::Files;
+
+namespace {
+
+class FilesTest : public host::testing::TempDataDir {};
+
+std::vector<std::string> FolderNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, ReadsWholeFilesAndReportsAbsence) {
+    const std::vector<uint8_t> bytes{0, 1, 2, 0xFF, 0, 'x'};
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("blob.bin"), bytes));
+    EXPECT_EQ(Files::ReadBytes(Files::DataPath("blob.bin")), bytes);
+    EXPECT_EQ(Files::ReadText(Files::DataPath("blob.bin"))->size(), 6u);
+
+    std::string big(100000, 'a');
+    big[54321] = 'b';
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("big.txt"), big));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("big.txt")), big);
+
+    EXPECT_FALSE(Files::ReadText(Files::DataPath("missing.txt")));
+    EXPECT_FALSE(Files::ReadBytes(Files::DataDir()));  // a folder is not a file
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("empty.txt"), std::string_view()));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("empty.txt")), std::string());
+}
+
+TEST_F(FilesTest, WriteReplacesTheOldFileAndCreatesFolders) {
+    const fs::path path = Files::DataPath("sub/dir/save.txt");
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "first"));
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "second, longer"));
+    EXPECT_EQ(Files::ReadText(path), "second, longer");
+    EXPECT_EQ(FolderNames(path.parent_path()), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileWhole) {
+    const fs::path path = Files::DataPath("save.txt");
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "old content"));
+
+    host::LogRecorder log;
+    Files::SetWriteFaultForTests([](const fs::path& p) { return p.filename() == "save.txt"; });
+    EXPECT_FALSE(Files::WriteFileAtomic(path, "new content that never lands"));
+    Files::SetWriteFaultForTests(nullptr);
+
+    EXPECT_EQ(Files::ReadText(path), "old content");
+    EXPECT_EQ(FolderNames(Files::DataDir()), std::vector<std::string>{"save.txt"});  // no temp file
+    EXPECT_TRUE(log.Contains("cannot write"));
+    EXPECT_TRUE(log.Contains("save.txt"));
+}
+
+TEST_F(FilesTest, WriteIntoAnImpossiblePlaceFails) {
+    // A plain file where the folder should be, and a folder where the file should be.
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("blocker"), "x"));
+    fs::create_directories(Files::DataPath("taken/inner"));
+    host::LogRecorder log;
+    EXPECT_FALSE(Files::WriteFileAtomic(Files::DataPath("blocker/save.txt"), "data"));
+    EXPECT_FALSE(Files::WriteFileAtomic(Files::DataPath("taken"), "data"));
+    EXPECT_TRUE(fs::is_directory(Files::DataPath("taken/inner")));
+    EXPECT_EQ(FolderNames(Files::DataDir()), (std::vector<std::string>{"blocker", "taken"}));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(FilesTest, MoveAsideKeepsTheNewestCopy) {
+    const fs::path path = Files::DataPath("store.json");
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "broken 1"));
+    ASSERT_TRUE(Files::MoveAside(path, ".corrupt"));
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "broken 2"));
+    ASSERT_TRUE(Files::MoveAside(path, ".corrupt"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("store.json.corrupt")), "broken 2");
+
+    host::LogRecorder log;
+    EXPECT_FALSE(Files::MoveAside(path, ".corrupt"));
+    EXPECT_TRUE(log.Contains("cannot move"));
+}
+
+TEST(FilesDefault, DataDirIsTheSdlPreferencePath) {
+    const fs::path home = fs::temp_directory_path() / fmt::format("brixel-xdg-{}", ::getpid());
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    Files::ResetDataDir();
+    const fs::path dir = Files::DataDir();
+    EXPECT_EQ(dir.lexically_normal(), (home / "Brixel" / "Brixel" / "").lexically_normal());
+    EXPECT_TRUE(fs::is_directory(dir));
+    Files::SetDataDir(home / "elsewhere");
+    EXPECT_EQ(Files::DataPath("a.txt"), home / "elsewhere" / "a.txt");
+    Files::ResetDataDir();
+    fs::remove_all(home);
+}

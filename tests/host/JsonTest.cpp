@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Json.h"
+
+// A small model shaped like the level files: enumerations by name, a typed list of cells, an
+// abstract goal family, enum-keyed dictionaries and a nested record list.
+namespace jt {
+
+enum class Kind { Red = 0, Green = 1, Blue = 2 };
+enum class Cover { None = 0, Ice = 1, Bubble = 2 };
+enum class Bomb { Line = 0, Square = 1, None = 9 };
+
+inline const host::EnumTable<Kind>& EnumTableOf(Kind) {
+    static const host::EnumTable<Kind> t("Kind", {{Kind::Red, "Red"}, {Kind::Green, "Green"}, {Kind::Blue, "Blue"}});
+    return t;
+}
+inline const host::EnumTable<Cover>& EnumTableOf(Cover) {
+    static const host::EnumTable<Cover> t("Cover", {{Cover::None, "None"}, {Cover::Ice, "Ice"}, {Cover::Bubble, "Bubble"}});
+    return t;
+}
+inline const host::EnumTable<Bomb>& EnumTableOf(Bomb) {
+    static const host::EnumTable<Bomb> t("BombType", {{Bomb::Line, "Line"}, {Bomb::Square, "Square"}, {Bomb::None, "None"}});
+    return t;
+}
+
+struct Cell {
+    Cover cover = Cover::None;
+    int life = 1;
+    virtual ~Cell() = default;
+    virtual void Fields(host::json::Mapper& m) { m("blockerType", cover)("life", life); }
+};
+struct BlockCell : Cell {
+    Kind type = Kind::Red;
+    void Fields(host::json::Mapper& m) override {
+        Cell::Fields(m);
+        m("type", type);
+    }
+};
+struct BombCell : Cell {
+    Bomb type = Bomb::None;
+    void Fields(host::json::Mapper& m) override {
+        Cell::Fields(m);
+        m("type", type);
+    }
+};
+
+struct Goal {
+    virtual ~Goal() = default;
+    virtual void Fields(host::json::Mapper& m) = 0;
+};
+struct CollectGoal : Goal {
+    Kind kind = Kind::Red;
+    int amount = 0;
+    void Fields(host::json::Mapper& m) override { m("blockType", kind)("amount", amount); }
+};
+struct ScoreGoal : Goal {
+    int score = 0;
+    void Fields(host::json::Mapper& m) override { m("score", score); }
+};
+
+struct Guide {
+    int setupId = 0;
+    std::vector<int> showBlocks;
+    int hand = -1;
+    int tipY = 435;
+    void Fields(host::json::Mapper& m) { m("setupId", setupId)("showBlocks", showBlocks)("hand", hand)("tipY", tipY); }
+};
+
+struct Sheet {
+    int id = 0;
+    uint32_t seed = 0;
+    float zoom = 0;
+    double precise = 0;
+    bool no3star = false;
+    std::string name;
+    std::optional<std::string> luckyTime;
+    std::vector<std::unique_ptr<Cell>> tiles;
+    std::vector<std::shared_ptr<Goal>> goals;
+    std::vector<Kind> colors;
+    std::map<Bomb, bool> available;
+    std::map<Bomb, int> needed;
+    std::map<int, int> items;
+    std::map<std::string, float> extra;
+    std::vector<Guide> guides;
+    void Fields(host::json::Mapper& m) {
+        m("id", id)("seed", seed)("zoom", zoom)("precise", precise)("no3star", no3star)("name", name);
+        m("luckyTime", luckyTime)("tiles", tiles)("goals", goals)("colors", colors);
+        m("available", available)("needed", needed)("items", items)("extra", extra)("guides", guides);
+    }
+};
+
+void RegisterTypes() {
+    using host::json::TypeRegistry;
+    TypeRegistry::Register<Cell>("JsonTest.Cell");
+    TypeRegistry::Register<BlockCell, Cell>("JsonTest.BlockCell");
+    TypeRegistry::Register<BombCell, Cell>("JsonTest.BombCell");
+    TypeRegistry::Name<Goal>("JsonTest.Goal");
+    TypeRegistry::Register<CollectGoal, Goal>("JsonTest.CollectGoal");
+    TypeRegistry::Register<ScoreGoal, Goal>("JsonTest.ScoreGoal");
+}
+
+}  // namespace jt
+
+using host::JsonError;
+using host::json::FromText;
+using host::json::ToText;
+using jt::Sheet;
+
+namespace {
+
+class JsonTest : public ::testing::Test {
+protected:
+    void SetUp() override { jt::RegisterTypes(); }
+
+    // Reads `text`, expecting a failure; returns the error.
+    static JsonError Failure(const std::string& text) {
+        try {
+            FromText<Sheet>(text, "Levels/3");
+        } catch (const JsonError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error for " << text;
+        return JsonError("", "", "");
+    }
+};
+
+}  // namespace
+
+TEST_F(JsonTest, ReadsFieldsByExactNameAndKeepsDefaults) {
+    const auto s = FromText<Sheet>(R"({
+        "id": 12, "Zoom": 9.5, "zoom": 1.25, "unknownMember": [1, {"x": 2}], "name": "twelve",
+        "guides": [{"setupId": 1, "showBlocks": [3, 4]}, {"setupId": 2, "hand": 7, "tipY": 120}]
+    })", "Levels/12");
+    EXPECT_EQ(s.id, 12);
+    EXPECT_EQ(s.zoom, 1.25f);  // "Zoom" is another member
+    EXPECT_EQ(s.name, "twelve");
+    EXPECT_FALSE(s.no3star);
+    EXPECT_FALSE(s.luckyTime);
+    ASSERT_EQ(s.guides.size(), 2u);
+    EXPECT_EQ(s.guides[0].showBlocks, (std::vector<int>{3, 4}));
+    EXPECT_EQ(s.guides[0].hand, -1);
+    EXPECT_EQ(s.guides[0].tipY, 435);
+    EXPECT_EQ(s.guides[1].hand, 7);
+    EXPECT_EQ(s.guides[1].tipY, 120);
+}
+
+TEST_F(JsonTest, EnumerationsReadByNameOrNumber) {
+    const auto byName = FromText<Sheet>(
+        R"({"tiles": [{"$type": "JsonTest.BlockCell", "blockerType": "Ice", "type": "Blue"}], "colors": ["Green", "Red"]})",
+        "a");
+    const auto byNumber = FromText<Sheet>(
+        R"({"tiles": [{"$type": "JsonTest.BlockCell", "blockerType": 1, "type": 2}], "colors": [1, 0]})", "b");
+    for (const Sheet* s : {&byName, &byNumber}) {
+        ASSERT_EQ(s->tiles.size(), 1u);
+        auto* cell = dynamic_cast<jt::BlockCell*>(s->tiles[0].get());
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->cover, jt::Cover::Ice);
+        EXPECT_EQ(cell->type, jt::Kind::Blue);
+        EXPECT_EQ(cell->life, 1);
+        EXPECT_EQ(s->colors, (std::vector<jt::Kind>{jt::Kind::Green, jt::Kind::Red}));
+    }
+    EXPECT_EQ(host::EnumName(jt::Bomb::None), "None");
+    EXPECT_EQ(host::EnumName(jt::Bomb(5)), "5");
+    EXPECT_EQ(host::ParseEnum<jt::Bomb>("Square"), jt::Bomb::Square);
+    EXPECT_FALSE(host::ParseEnum<jt::Bomb>("square"));
+}
+
+TEST_F(JsonTest, DictionariesByEnumNamesOrKeyValueArrays) {
+    const auto obj = FromText<Sheet>(R"({"available": {"Line": true, "None": false}, "needed": {"Square": 7},
+        "items": {"3": 5, "-1": 2}, "extra": {"a b": 0.5}})", "f");
+    const auto arr = FromText<Sheet>(R"({"available": [{"Key": "Line", "Value": true}, {"Key": 9, "Value": false}],
+        "needed": [{"Key": "Square", "Value": 7}], "items": [{"Key": 3, "Value": 5}, {"Key": "-1", "Value": 2}],
+        "extra": [{"Key": "a b", "Value": 0.5}]})", "f");
+    for (const Sheet* s : {&obj, &arr}) {
+        EXPECT_EQ(s->available, (std::map<jt::Bomb, bool>{{jt::Bomb::Line, true}, {jt::Bomb::None, false}}));
+        EXPECT_EQ(s->needed, (std::map<jt::Bomb, int>{{jt::Bomb::Square, 7}}));
+        EXPECT_EQ(s->items, (std::map<int, int>{{3, 5}, {-1, 2}}));
+        EXPECT_EQ(s->extra, (std::map<std::string, float>{{"a b", 0.5f}}));
+    }
+}
+
+TEST_F(JsonTest, ElementsAreMadeFromTheirTypeEntry) {
+    const auto s = FromText<Sheet>(R"({
+        "tiles": [{"$type": "JsonTest.BombCell", "type": "Square", "life": 4}, {"life": 3}, null,
+                  {"type": "Blue", "$type": "JsonTest.BlockCell"}],
+        "goals": [{"$type": "JsonTest.ScoreGoal", "score": 900}, {"$type": "JsonTest.CollectGoal", "amount": 0}]
+    })", "Levels/3");
+    ASSERT_EQ(s.tiles.size(), 4u);
+    auto* bomb = dynamic_cast<jt::BombCell*>(s.tiles[0].get());
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->type, jt::Bomb::Square);
+    EXPECT_EQ(bomb->life, 4);
+    // Without "$type" the element is the declared type itself.
+    ASSERT_NE(s.tiles[1], nullptr);
+    EXPECT_EQ(typeid(*s.tiles[1]), typeid(jt::Cell));
+    EXPECT_EQ(s.tiles[1]->life, 3);
+    EXPECT_EQ(s.tiles[2], nullptr);
+    EXPECT_NE(dynamic_cast<jt::BlockCell*>(s.tiles[3].get()), nullptr);
+    ASSERT_EQ(s.goals.size(), 2u);
+    EXPECT_EQ(dynamic_cast<jt::ScoreGoal&>(*s.goals[0]).score, 900);
+    EXPECT_EQ(dynamic_cast<jt::CollectGoal&>(*s.goals[1]).amount, 0);
+}
+
+TEST_F(JsonTest, ErrorsNameTheReasonTheFileAndTheField) {
+    struct Case {
+        std::string text, path, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"tiles": [{"$type": "JsonTest.BlockCell"}, {"$type": "JsonTest.BombCell", "type": "Rocket"}]})",
+         "tiles[1].type", "Cannot find enum name Rocket in BombType"},
+        {R"({"colors": ["Red", "red"]})", "colors[1]", "Cannot find enum name red in Kind"},
+        {R"({"colors": [7]})", "colors[0]", "Cannot find enum value 7 in Kind"},
+        {R"({"colors": [true]})", "colors[0]", "expected an enumeration name, found boolean"},
+        {R"({"tiles": [{"$type": "JsonTest.Rocket"}]})", "tiles[0]", "Unable to find type JsonTest.Rocket"},
+        {R"({"goals": [{"$type": "JsonTest.BlockCell"}]})", "goals[0]",
+         "Ignoring type specifier; a field/property of type JsonTest.Goal cannot hold an instance of "
+         "JsonTest.BlockCell"},
+        {R"({"goals": [{"$type": "JsonTest.ScoreGoal"}, {"score": 5}]})", "goals[1]",
+         "Could not create an instance of type JsonTest.Goal. Type is an interface or abstract class and "
+         "cannot be instantiated."},
+        {R"({"tiles": [{"$type": 3}]})", "tiles[0]", "expected a class name in \"$type\", found number"},
+        {R"({"tiles": [5]})", "tiles[0]", "expected an object, found number"},
+        {R"({"available": {"Line": true, "Rocket": true}})", "available.Rocket",
+         "Cannot find enum name Rocket in BombType"},
+        {R"({"available": [{"Key": "Line", "Value": true}, {"Key": 0, "Value": false}]})", "available[1]",
+         "An item with the same key has already been added"},
+        {R"({"available": [{"Value": true}]})", "available[0]", "missing \"Key\""},
+        {R"({"items": {"x1": 2}})", "items.x1", "\"x1\" is not a decimal key"},
+        {R"({"id": "12"})", "id", "expected an integer, found string"},
+        {R"({"id": 1.5})", "id", "expected an integer, found number"},
+        {R"({"id": null})", "id", "expected an integer, found null"},
+        {R"({"id": 3000000000})", "id", "3000000000 is out of range"},
+        {R"({"seed": -1})", "seed", "-1 is out of range"},
+        {R"({"zoom": 1e39})", "zoom", "1e+39 is out of range"},
+        {R"({"no3star": 1})", "no3star", "expected true or false, found number"},
+        {R"({"name": 5})", "name", "expected a string, found number"},
+        {R"({"colors": {"a": 1}})", "colors", "expected an array, found object"},
+        {R"({"guides": [[1]]})", "guides[0]", "expected an object, found array"},
+        {R"({"guides": [{"showBlocks": [1, "2"]}]})", "guides[0].showBlocks[1]", "expected an integer, found string"},
+        {R"([1, 2])", "", "expected an object, found array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const JsonError e = Failure(c.text);
+        EXPECT_EQ(e.File(), "Levels/3");
+        EXPECT_EQ(e.Path(), c.path);
+        EXPECT_EQ(e.Message(), c.message);
+        const std::string full = c.path.empty() ? "Levels/3: " + c.message : "Levels/3: " + c.path + ": " + c.message;
+        EXPECT_EQ(std::string(e.what()), full);
+    }
+}
+
+TEST_F(JsonTest, SyntaxErrorsNameTheFile) {
+    const JsonError e = Failure("{\"id\": 1,");
+    EXPECT_EQ(e.File(), "Levels/3");
+    EXPECT_NE(e.Message().find("syntax error"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().find("[json.exception"), std::string::npos);
+}
+
+TEST_F(JsonTest, WritesWhatItReads) {
+    Sheet s;
+    s.id = 4;
+    s.seed = 4000000000u;
+    s.zoom = 0.1f;
+    s.precise = 0.1;
+    s.name = "four \"quoted\"";
+    s.luckyTime = "2026-12-23";
+    auto bomb = std::make_unique<jt::BombCell>();
+    bomb->type = jt::Bomb::Square;
+    bomb->cover = jt::Cover::Bubble;
+    s.tiles.push_back(std::move(bomb));
+    s.tiles.push_back(nullptr);
+    s.tiles.push_back(std::make_unique<jt::Cell>());
+    auto goal = std::make_shared<jt::CollectGoal>();
+    goal->kind = jt::Kind::Green;
+    goal->amount = 12;
+    s.goals.push_back(goal);
+    s.colors = {jt::Kind::Blue};
+    s.available = {{jt::Bomb::Line, true}, {jt::Bomb::Square, false}};
+    s.items = {{3, 9}, {12, 1}};
+    s.guides.push_back({2, {5, 6}, 7, 100});
+
+    const std::string text = ToText(s);
+    // Declaration order, enumeration names, short floats, decimal keys and the type entry first.
+    EXPECT_EQ(text.find("{\"id\":4,\"seed\":4000000000,\"zoom\":0.1,\"precise\":0.1,"), 0u) << text;
+    EXPECT_NE(text.find(R"({"$type":"JsonTest.BombCell","blockerType":"Bubble","life":1,"type":"Square"})"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("items":{"3":9,"12":1})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("available":{"Line":true,"Square":false})"), std::string::npos) << text;
+
+    const auto back = FromText<Sheet>(text, "round-trip");
+    EXPECT_EQ(ToText(back), text);
+    EXPECT_EQ(back.zoom, 0.1f);
+    EXPECT_EQ(back.precise, 0.1);
+    EXPECT_EQ(back.luckyTime, "2026-12-23");
+    EXPECT_EQ(back.tiles[1], nullptr);
+    EXPECT_EQ(typeid(*back.tiles[2]), typeid(jt::Cell));
+    EXPECT_EQ(dynamic_cast<jt::CollectGoal&>(*back.goals[0]).amount, 12);
+}
+
+TEST_F(JsonTest, WritingRefusesValuesWithoutAJsonForm) {
+    Sheet s;
+    s.colors = {jt::Kind(7)};
+    EXPECT_THROW(ToText(s), JsonError);
+    Sheet t;
+    t.zoom = std::numeric_limits<float>::infinity();
+    EXPECT_THROW(ToText(t), JsonError);
+}
+
+TEST(JsonText, ObjectOrArrayTest) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"{}", true},           {" [1, 2]\n", true},     {"{\"a\": 1}", true}, {"\"text\"", false},
+        {"12", false},          {"", false},             {"{", false},        {"{} x", false},
+        {"x {}", false},        {"U2FsdGVk", false},     {"{}{}", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(host::json::IsObjectOrArrayText(text), expected) << text;
+}
