@@ -1,0 +1,51 @@
+#pragma once
+// Tunable numbers for ad pacing and app behaviour. A remote refresh was planned; every run uses
+// these built-in defaults.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/AdConfig.h"
+#include "host/Task.h"
+
+namespace brixel {
+
+class NumberConfig {
+public:
+    // Numbers of features this product does not have; kept so a remote record still maps.
+    struct GameNumbers {};
+    struct RatingNumbers {};
+    struct RewardServiceNumbers {};
+    struct BattleNumbers {};
+
+    float APP_RESUME_TIME_AD = 5;  // seconds in the background before the resume interstitial
+    int intAdTimeDt = 0;           // seconds between interstitials
+    std::optional<AdConfig> adConfig;
+    std::string blockAB = "bak";
+    int levelLimitFinishLevelRed = 50;
+    bool isInited = false;
+    GameNumbers game;
+    RatingNumbers rating;
+    RewardServiceNumbers rewardService;
+    BattleNumbers battle;
+
+    static NumberConfig& Instance();
+
+    // The ad record, created with its defaults and kept on first use.
+    AdConfig& GetAdConfig();
+};
+
+// Owns the remote refresh of NumberConfig, which this product never sends.
+class NumberHelper {
+public:
+    static NumberHelper& Instance();
+
+    bool isRequesting = false;
+
+    // Start-up waits for this; it writes a line and finishes at once, leaving the defaults and
+    // not calling `callback`.
+    host::Task RequestRemoteConfig(std::function<void()> callback);
+    void OnSuccess(double startTime, const std::string& netInfo);
+};
+
+}  // namespace brixel
