@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "host/Log.h"
+#include "host/Resources.h"
+#include "services/AesUtil.h"
 #include "host/Services.h"
 
 namespace brixel {
@@ -21,7 +23,28 @@ T& LazyInstance() {
 
 }  // namespace
 
-NumberConfig& NumberConfig::Instance() { return LazyInstance<NumberConfig>(); }
+NumberConfig NumberConfig::FromResourceText(const std::string& text) {
+    return host::json::FromText<NumberConfig>(AesUtil::PlainJsonText(text), RESOURCE);
+}
+
+NumberConfig& NumberConfig::Instance() {
+    static auto* slot = [] {
+        auto* s = new std::unique_ptr<NumberConfig>();
+        host::Services::OnReset([s] { s->reset(); });
+        return s;
+    }();
+    if (*slot) return **slot;
+    *slot = std::make_unique<NumberConfig>();
+    if (auto text = host::Resources::LoadText(RESOURCE)) {
+        try {
+            **slot = FromResourceText(*text);
+        } catch (const std::exception& e) {
+            host::Log::Error("NumberConfig: {} cannot be read ({}); the built-in numbers are used", RESOURCE,
+                             e.what());
+        }
+    }
+    return **slot;
+}
 
 AdConfig& NumberConfig::GetAdConfig() {
     if (!adConfig) adConfig.emplace();
