@@ -9,15 +9,12 @@ ButtonAudio::~ButtonAudio() { Unhook(); }
 
 void ButtonAudio::Awake() {
     if (!button) button = object().GetComponent<host::ui::Button>();
-}
-
-void ButtonAudio::OnEnable() {
     if (!button || hooked_) return;
     hooked_ = button;
     handler_ = button->onClick.Add([this] { OnClick(); });
 }
 
-void ButtonAudio::OnDisable() { Unhook(); }
+void ButtonAudio::OnDestroy() { Unhook(); }
 
 void ButtonAudio::Unhook() {
     if (auto* b = hooked_.Get()) b->onClick.Remove(handler_);
@@ -26,7 +23,7 @@ void ButtonAudio::Unhook() {
 }
 
 void ButtonAudio::OnClick() {
-    if (object().GetComponent<ButtonAudioIgnore>()) return;
+    if (!enabled() || object().GetComponent<ButtonAudioIgnore>()) return;
     if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(audioId);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Click sounds of buttons. The UI manager gives every button of a view a ButtonAudio; a
-// ButtonAudioIgnore marker on the same object keeps a button silent.
+// ButtonAudioIgnore marker on the same object keeps a button silent. The sound follows the component's
+// own enabled flag, read at the click: a click that closes the button's view (deactivating it before
+// this listener's turn) still sounds.
 #include "host/Object.h"
 #include "ui/AudioId.h"
 
@@ -23,8 +25,7 @@ class ButtonAudio : public host::Cloneable<ButtonAudio, host::Behaviour> {
     ~ButtonAudio() override;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     void OnClick();
