@@ -114,7 +114,8 @@ void BaseScene::CloseCurrentPopup() {
 }
 
 int BaseScene::OpenPopupCount() const {
-    return int(std::count_if(currentPopups.begin(), currentPopups.end(), [](const auto& o) { return bool(o); }));
+    return int(
+        std::count_if(currentPopups.begin(), currentPopups.end(), [](const auto& o) { return bool(o); }));
 }
 
 }  // namespace Tessel

@@ -30,7 +30,8 @@ class BaseScene : public host::Behaviour {
 
     // Loads the template on a later frame, darkens the scene and shows the popup over it. The darken
     // flag is kept for callers; every popup darkens. A missing template opens nothing.
-    virtual void OpenPopup(std::string name, std::function<void(Popup*)> onOpened = {}, bool darkenBackground = true);
+    virtual void OpenPopup(std::string name, std::function<void(Popup*)> onOpened = {},
+                           bool darkenBackground = true);
     template <class T>
     void OpenPopup(std::string name, std::function<void(T*)> onOpened, bool darkenBackground = true) {
         OpenPopup(
@@ -59,6 +60,7 @@ class BaseScene : public host::Behaviour {
 };
 
 // Fades an image's opacity linearly from where it is to `alpha` over `seconds`, one step a frame.
-host::Task FadeImage(host::Ref<host::ui::Image> image, float alpha, float seconds, bool destroyObjectAfter = false);
+host::Task FadeImage(host::Ref<host::ui::Image> image, float alpha, float seconds,
+                     bool destroyObjectAfter = false);
 
 }  // namespace Tessel

@@ -17,9 +17,13 @@ void Popup::Awake() {
     if (!animator) animator = object().GetComponentInChildren<host::Animator>(true);
 }
 
-void Popup::Start() { onOpen(); }
+void Popup::Start() {
+    onOpen();
+}
 
-void Popup::OnDestroy() { onDestroy(); }
+void Popup::OnDestroy() {
+    onDestroy();
+}
 
 void Popup::Close() {
     // A second close (a double tap on the close button) would take the popup below off the stack.

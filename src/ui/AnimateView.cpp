@@ -73,14 +73,18 @@ void AnimateView::OnExit(std::shared_ptr<BaseContext> context) {
         if (ViewAnimation* a = anim.Get()) Guarded("OnExit", [a] { a->OnExit(); });
 }
 
-void AnimateView::OnPause(std::shared_ptr<BaseContext> context) { SetAnimatorState(context, "OnPause"); }
+void AnimateView::OnPause(std::shared_ptr<BaseContext> context) {
+    SetAnimatorState(context, "OnPause");
+}
 
 void AnimateView::OnResume(std::shared_ptr<BaseContext> context) {
     mContext = context;
     SetAnimatorState(context, "OnResume");
 }
 
-void AnimateView::UIPopSelf(const UIType& viewType) { ContextManager::Instance().Pop(viewType, true); }
+void AnimateView::UIPopSelf(const UIType& viewType) {
+    ContextManager::Instance().Pop(viewType, true);
+}
 
 void AnimateView::SetAnimatorState(std::shared_ptr<BaseContext> context, std::string_view stateName) {
     ResetTimer();
@@ -98,7 +102,8 @@ void AnimateView::SetAnimatorState(std::shared_ptr<BaseContext> context, std::st
     }
 }
 
-host::Task AnimateView::StateTimer(float seconds, std::shared_ptr<BaseContext> context, std::string stateName) {
+host::Task AnimateView::StateTimer(float seconds, std::shared_ptr<BaseContext> context,
+                                   std::string stateName) {
     co_await host::WaitSeconds(seconds);
     animatorTimer = 0;
     AnimateEnd(std::move(context), stateName);
@@ -141,9 +146,13 @@ void AnimateView::PlayFlyOutAudio() {
     if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(eAudioId::audio_pause_out);
 }
 
-void AnimateView::PlayFlyInAudio(float delay) { StartTask(PlayLater(delay, eAudioId::audio_pause_in)); }
+void AnimateView::PlayFlyInAudio(float delay) {
+    StartTask(PlayLater(delay, eAudioId::audio_pause_in));
+}
 
-void AnimateView::PlayFlyOutAudio(float delay) { StartTask(PlayLater(delay, eAudioId::audio_pause_out)); }
+void AnimateView::PlayFlyOutAudio(float delay) {
+    StartTask(PlayLater(delay, eAudioId::audio_pause_out));
+}
 
 void AnimateView::ResetTimer() {
     if (animatorTimer != 0) {

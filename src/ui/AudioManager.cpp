@@ -20,14 +20,18 @@ host::Task DestroyLater(host::Ref<host::Object> object, float seconds) {
 
 }  // namespace
 
-bool AudioManager::IsSoundMuted() const { return PrefsManager::GetInt(KEY_SOUND_EFFECT) == 1; }
+bool AudioManager::IsSoundMuted() const {
+    return PrefsManager::GetInt(KEY_SOUND_EFFECT) == 1;
+}
 
 void AudioManager::SetIsSoundMuted(bool muted) {
     PrefsManager::SetInt(KEY_SOUND_EFFECT, muted ? 1 : 0);
     PrefsManager::ManualySave();
 }
 
-bool AudioManager::IsMusicMuted() const { return PrefsManager::GetInt(KEY_SOUND_MUSIC) == 1; }
+bool AudioManager::IsMusicMuted() const {
+    return PrefsManager::GetInt(KEY_SOUND_MUSIC) == 1;
+}
 
 void AudioManager::SetIsMusicMuted(bool muted) {
     if (musicAS) musicAS->SetVolume(muted ? 0.0f : MAX_MUSIC_VOL);
@@ -70,8 +74,10 @@ void AudioManager::Stop(host::AudioSource* player) {
 
 void AudioManager::SetMusicPause(bool pause) {
     if (!musicAS) return;
-    if (pause) musicAS->Pause();
-    else musicAS->UnPause();
+    if (pause)
+        musicAS->Pause();
+    else
+        musicAS->UnPause();
 }
 
 void AudioManager::SetMusicVolume(bool on) {
@@ -107,6 +113,8 @@ void AudioManager::OnDestroy() {
     listening_ = false;
 }
 
-void AudioManager::OnAdsWatchChange(bool watching) { SetMusicPause(watching); }
+void AudioManager::OnAdsWatchChange(bool watching) {
+    SetMusicPause(watching);
+}
 
 }  // namespace brixel

@@ -22,8 +22,8 @@ class AudioManager : public PersistentSingleton<AudioManager> {
     static constexpr const char* KEY_SOUND_EFFECT = "sound_effect";
     static constexpr const char* KEY_SOUND_MUSIC = "sound_music";
     // Where a clip is looked for, in order: {0} the root, {1} the clip's name.
-    static constexpr std::string_view CLIP_FORMATS[] = {"{0}/{1}", "{0}/Game/{1}", "{0}/UI/{1}", "{0}/GameUI/{1}",
-                                                        "{0}/Item/{1}"};
+    static constexpr std::string_view CLIP_FORMATS[] = {"{0}/{1}", "{0}/Game/{1}", "{0}/UI/{1}",
+                                                        "{0}/GameUI/{1}", "{0}/Item/{1}"};
 
     bool IsSoundMuted() const;
     void SetIsSoundMuted(bool muted);

@@ -20,7 +20,9 @@ void AutoToggle::Start() {
     Refresh();
 }
 
-void AutoToggle::OnEnable() { Refresh(); }
+void AutoToggle::OnEnable() {
+    Refresh();
+}
 
 bool AutoToggle::IsOn() const {
     switch (type) {

@@ -31,7 +31,9 @@ std::string WithoutClone(std::string name) {
 
 }  // namespace
 
-void BaseView::SetNativeAdFactory(NativeAdFactory factory) { Factory() = std::move(factory); }
+void BaseView::SetNativeAdFactory(NativeAdFactory factory) {
+    Factory() = std::move(factory);
+}
 
 void BaseView::OnInit() {
     if (auto* mask = mMaskBtn.Get()) mask->onClick.Add([this] { UIPopSelf(); });
@@ -157,7 +159,8 @@ void BaseView::OpenPopup(std::string popupName, std::function<void(Tessel::Popup
     StartTask(LoadPopup(std::move(popupName), std::move(onOpened), zoom));
 }
 
-host::Task BaseView::LoadPopup(std::string popupName, std::function<void(Tessel::Popup*)> onOpened, bool zoom) {
+host::Task BaseView::LoadPopup(std::string popupName, std::function<void(Tessel::Popup*)> onOpened,
+                               bool zoom) {
     co_await host::WaitFrames(1);
     popupLoading_ = false;
     if (!host::Resources::HasTemplate(popupName)) {

@@ -80,7 +80,8 @@ class BaseView : public host::Behaviour {
 
     // Hosts a puzzle popup inside the view, loaded on a later frame. When the popup is destroyed the
     // view pops itself. `onOpened` is called with the popup when it opens.
-    void OpenPopup(std::string popupName, std::function<void(Tessel::Popup*)> onOpened = {}, bool zoom = false);
+    void OpenPopup(std::string popupName, std::function<void(Tessel::Popup*)> onOpened = {},
+                   bool zoom = false);
     bool IsLoadingPopup() const { return popupLoading_; }
 
   private:

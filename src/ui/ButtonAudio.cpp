@@ -5,7 +5,9 @@
 
 namespace brixel {
 
-ButtonAudio::~ButtonAudio() { Unhook(); }
+ButtonAudio::~ButtonAudio() {
+    Unhook();
+}
 
 void ButtonAudio::Awake() {
     if (!button) button = object().GetComponent<host::ui::Button>();
@@ -14,7 +16,9 @@ void ButtonAudio::Awake() {
     handler_ = button->onClick.Add([this] { OnClick(); });
 }
 
-void ButtonAudio::OnDestroy() { Unhook(); }
+void ButtonAudio::OnDestroy() {
+    Unhook();
+}
 
 void ButtonAudio::Unhook() {
     if (auto* b = hooked_.Get()) b->onClick.Remove(handler_);

@@ -36,7 +36,9 @@ void SetLayer(host::Object& o, int layer) {
     for (int i = 0; i < o.transform().childCount(); ++i) SetLayer(o.transform().GetChild(i).object(), layer);
 }
 
-BaseView* ViewBehaviour(host::Object* o) { return o ? o->GetComponent<BaseView>() : nullptr; }
+BaseView* ViewBehaviour(host::Object* o) {
+    return o ? o->GetComponent<BaseView>() : nullptr;
+}
 
 void SendPageEvent(const char* event, const UIType& type) {
     const std::string params[] = {AnalyticsDefine::Page, type.Name};
@@ -57,8 +59,12 @@ ContextManager& ContextManager::Instance() {
     return *Slot();
 }
 
-void ContextManager::Create() { Slot().reset(new ContextManager()); }
-void ContextManager::Reset() { Slot().reset(); }
+void ContextManager::Create() {
+    Slot().reset(new ContextManager());
+}
+void ContextManager::Reset() {
+    Slot().reset();
+}
 
 ContextManager::ContextManager()
     : FORWARD_UI_LAYER(host::Layers::NameToLayer("ForwardUI")), OUTUI(host::Layers::NameToLayer("OutUI")) {}
@@ -82,7 +88,10 @@ void ContextManager::Push(std::shared_ptr<BaseContext> next, bool isCallPause) {
     // The same screen again re-enters its view with the context it already shows. Two view types
     // may share a context class (the dialog context serves three), so the view type must match too.
     std::shared_ptr<BaseContext> top = PeekOrNull();
-    if (top && typeid(*top) == typeid(*next) && top->ViewType == next->ViewType) {
+    const BaseContext* topContext = top.get();
+    const BaseContext& nextContext = *next;
+    if (topContext != nullptr && typeid(*topContext) == typeid(nextContext) &&
+        top->ViewType == next->ViewType) {
         if (BaseView* view = ViewBehaviour(UIManager::Instance().GetSingleUI(*top->ViewType, true))) {
             view->mContext = top;
             view->OnEnter(top);
@@ -98,7 +107,8 @@ void ContextManager::Push(std::shared_ptr<BaseContext> next, bool isCallPause) {
 
     BaseView* view = ViewBehaviour(UIManager::Instance().GetSingleUI(*next->ViewType, true));
     if (view == nullptr) {
-        host::Log::Error("Push: no view for {} (the template carries no BaseView)", next->ViewType->ToString());
+        host::Log::Error("Push: no view for {} (the template carries no BaseView)",
+                         next->ViewType->ToString());
         return;
     }
     view->mContext = next;
@@ -134,7 +144,8 @@ void ContextManager::Pop(const UIType& viewType, bool needResume) {
             if (auto* animated = dynamic_cast<AnimateView*>(v); animated != nullptr && engine != nullptr) {
                 // The safe area follows once the popped view's exit animation has played.
                 engine->tasks().Stop(_timer);
-                _timer = engine->tasks().Start(CutoutLater(animated->exitAnimationLength, last->ViewType->cutoutConfig));
+                _timer = engine->tasks().Start(
+                    CutoutLater(animated->exitAnimationLength, last->ViewType->cutoutConfig));
             } else {
                 stUIEventParams params;
                 params.cutoutConfig_param1 = last->ViewType->cutoutConfig;
@@ -180,7 +191,9 @@ void ContextManager::PushTipOf(const UIType& viewType, std::string_view text, fl
     Push(std::make_shared<TipContext>(viewType, text, duration), false);
 }
 
-void ContextManager::PushTip(std::string_view text, float duration) { PushTipOf(UIType::TipView, text, duration); }
+void ContextManager::PushTip(std::string_view text, float duration) {
+    PushTipOf(UIType::TipView, text, duration);
+}
 
 void ContextManager::PushGameTip(std::string_view text, float duration) {
     PushTipOf(UIType::GameTipView, text, duration);

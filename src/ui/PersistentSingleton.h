@@ -4,7 +4,8 @@
 // loads. Once the application has begun to quit, access gives null, so nothing is recreated while
 // the scenes are torn down.
 //
-//     class AudioManager : public PersistentSingleton<AudioManager> { static constexpr const char* NAME = ... };
+//     class AudioManager : public PersistentSingleton<AudioManager> { static constexpr const char* NAME = ...
+//     };
 #include <string_view>
 
 #include "host/Engine.h"

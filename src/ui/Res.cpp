@@ -13,10 +13,18 @@ host::Task RunLater(std::function<void()> work) {
 
 }  // namespace
 
-void Res::LogStart(std::string_view path) { host::Log::Info("Load Start:{}", path); }
-void Res::LogSuccess(std::string_view path) { host::Log::Info("Load Success:{}", path); }
-void Res::LogCallBack(std::string_view asset) { host::Log::Info("Load CallBack:{}", asset); }
+void Res::LogStart(std::string_view path) {
+    host::Log::Info("Load Start:{}", path);
+}
+void Res::LogSuccess(std::string_view path) {
+    host::Log::Info("Load Success:{}", path);
+}
+void Res::LogCallBack(std::string_view asset) {
+    host::Log::Info("Load CallBack:{}", asset);
+}
 
-void Res::Later(std::function<void()> work) { StartTask(RunLater(std::move(work))); }
+void Res::Later(std::function<void()> work) {
+    StartTask(RunLater(std::move(work)));
+}
 
 }  // namespace brixel

@@ -19,7 +19,8 @@ int TipContext::NextId() {
     return ++g_lastTipId;
 }
 
-TipContext::TipContext(const UIType& viewType, std::string_view key, float duration, std::function<void()> onCompleted)
+TipContext::TipContext(const UIType& viewType, std::string_view key, float duration,
+                       std::function<void()> onCompleted)
     : BaseContext(viewType),
       id(NextId()),
       content(LangProxy::GetSingleton().getText(key)),

@@ -11,7 +11,8 @@ namespace brixel {
 
 class TipContext : public BaseContext {
   public:
-    TipContext(const UIType& viewType, std::string_view key, float duration, std::function<void()> onCompleted = {});
+    TipContext(const UIType& viewType, std::string_view key, float duration,
+               std::function<void()> onCompleted = {});
 
     int id;
     std::string content;

@@ -30,7 +30,8 @@ std::unique_ptr<UIManager>& Slot() {
 
 void SetLayerRecursive(host::Object& o, int layer) {
     o.layer = layer;
-    for (int i = 0; i < o.transform().childCount(); ++i) SetLayerRecursive(o.transform().GetChild(i).object(), layer);
+    for (int i = 0; i < o.transform().childCount(); ++i)
+        SetLayerRecursive(o.transform().GetChild(i).object(), layer);
 }
 
 host::ui::Canvas& EnsureCanvas(host::Object& view) {
@@ -46,9 +47,13 @@ UIManager& UIManager::Instance() {
     return *Slot();
 }
 
-void UIManager::Create() { Slot().reset(new UIManager()); }
+void UIManager::Create() {
+    Slot().reset(new UIManager());
+}
 
-void UIManager::Reset() { Slot().reset(); }
+void UIManager::Reset() {
+    Slot().reset();
+}
 
 host::Object* UIManager::CreateInterfaceRoot() {
     host::Object* root = host::Object::Find(CANVAS_ROOT);
@@ -76,7 +81,8 @@ UIManager::UIManager() {
         host::Log::Warn("UIManager: no {} in the scene, creating the interface root", CANVAS_ROOT);
         _canvas = CreateInterfaceRoot();
     }
-    if (host::Object* cam = host::Object::FindWithTag(UI_CAMERA_TAG)) _uiCamera = cam->GetComponent<host::Camera>();
+    if (host::Object* cam = host::Object::FindWithTag(UI_CAMERA_TAG))
+        _uiCamera = cam->GetComponent<host::Camera>();
     if (!_uiCamera) {
         CreateInterfaceRoot();
         if (host::Object* cam = host::Object::FindWithTag(UI_CAMERA_TAG))
@@ -91,7 +97,9 @@ host::Object* UIManager::Root() {
     return _canvas.Get();
 }
 
-host::Transform* UIManager::GetCanvasRoot() const { return _canvas ? &_canvas->transform() : nullptr; }
+host::Transform* UIManager::GetCanvasRoot() const {
+    return _canvas ? &_canvas->transform() : nullptr;
+}
 
 host::Object* UIManager::FindBuiltUI(const UIType& type) const {
     auto it = _UIDict.find(&type);
@@ -111,7 +119,8 @@ host::Object* UIManager::GetSingleUI(const UIType& type, bool refreshLayer) {
         }
         host::Object* root = Root();
         if (root == nullptr) {
-            host::Log::Error("UIManager: the interface root {} is gone; cannot build {}", CANVAS_ROOT, type.Name);
+            host::Log::Error("UIManager: the interface root {} is gone; cannot build {}", CANVAS_ROOT,
+                             type.Name);
             return nullptr;
         }
         view = host::Resources::Instantiate(_Assets[&type], root);
@@ -119,7 +128,8 @@ host::Object* UIManager::GetSingleUI(const UIType& type, bool refreshLayer) {
             host::Log::Error("Load ui asset object failure:{}", type.Path);
             return nullptr;
         }
-        if (view->transform().parent() != &root->transform()) view->transform().SetParent(&root->transform(), false);
+        if (view->transform().parent() != &root->transform())
+            view->transform().SetParent(&root->transform(), false);
         view->name = type.Name;
         _UIDict[&type] = view;
     }
@@ -150,8 +160,10 @@ void UIManager::PreloadObject(const UIType& type, std::function<void()> onComple
     auto task = [](const UIType* t, std::function<void()> done) -> host::Task {
         co_await host::WaitFrames(1);
         if (!Slot()) co_return;  // the manager was reset while we waited
-        if (host::Resources::HasTemplate(t->Path)) Slot()->_Assets[t] = t->Path;
-        else host::Log::Error("Load ui asset object failure:{}", t->Path);
+        if (host::Resources::HasTemplate(t->Path))
+            Slot()->_Assets[t] = t->Path;
+        else
+            host::Log::Error("Load ui asset object failure:{}", t->Path);
         if (done) done();
     };
     engine->tasks().Start(task(&type, std::move(onComplete)));
@@ -161,8 +173,10 @@ host::Task UIManager::PreLoadObject(const UIType& type) {
     if (_Assets.contains(&type)) co_return;
     co_await host::WaitFrames(1);
     if (!Slot()) co_return;
-    if (host::Resources::HasTemplate(type.Path)) Slot()->_Assets[&type] = type.Path;
-    else host::Log::Error("Load ui asset object failure:{}", type.Path);
+    if (host::Resources::HasTemplate(type.Path))
+        Slot()->_Assets[&type] = type.Path;
+    else
+        host::Log::Error("Load ui asset object failure:{}", type.Path);
 }
 
 void UIManager::InitButtonAudio(host::Object& root) {

@@ -21,7 +21,9 @@ constexpr const CanvansConfig& O = CanvansConfig::OVERLAY_CANVANS_CONFIG;
 UIType::UIType(std::string path, CanvansConfig config, CutoutConfig cutout)
     : Path(std::move(path)), Name(NameOf(Path)), canvansConfig(config), cutoutConfig(std::move(cutout)) {}
 
-std::string UIType::ToString() const { return fmt::format("path : {0} name : {1}", Path, Name); }
+std::string UIType::ToString() const {
+    return fmt::format("path : {0} name : {1}", Path, Name);
+}
 
 const UIType UIType::LauncherView{"View/LauncherView", N};
 const UIType UIType::SceneLoadingView{"View/SceneLoadingView", O};
@@ -66,14 +68,14 @@ const UIType UIType::LoseView{"View/Dialogs/LoseView", O};
 
 std::span<const UIType* const> UIType::All() {
     static const std::array<const UIType*, 40> all = {
-        &LauncherView,    &SceneLoadingView,   &MapView,           &SettingView,       &StartGameView,
-        &AddVitView,      &AddCoinView,        &RewardBoxView,     &RewardLuckyView,   &LoginRewardView,
-        &FreeRewardView,  &ShareRedView,       &RewardView,        &HomeView,          &GameView,
-        &GuideView,       &GameOverView,       &TipView,           &GameTipView,       &DialogView,
-        &ExitAffirmView,  &CompetedNoticeView, &ContinueGameView,  &CompetedMergeView, &PauseView,
-        &HelpView,        &ResurrectionView,   &ItemHintView,      &ItemUseView,       &NewRecordView,
-        &LaunchGuideView, &DailyCompleteView,  &DailyGuideView,    &DownloadView,      &LoadingTipView,
-        &LoadingGameView, &TimesUpView,        &NoMovesView,       &WinView,           &LoseView,
+        &LauncherView,    &SceneLoadingView,   &MapView,          &SettingView,       &StartGameView,
+        &AddVitView,      &AddCoinView,        &RewardBoxView,    &RewardLuckyView,   &LoginRewardView,
+        &FreeRewardView,  &ShareRedView,       &RewardView,       &HomeView,          &GameView,
+        &GuideView,       &GameOverView,       &TipView,          &GameTipView,       &DialogView,
+        &ExitAffirmView,  &CompetedNoticeView, &ContinueGameView, &CompetedMergeView, &PauseView,
+        &HelpView,        &ResurrectionView,   &ItemHintView,     &ItemUseView,       &NewRecordView,
+        &LaunchGuideView, &DailyCompleteView,  &DailyGuideView,   &DownloadView,      &LoadingTipView,
+        &LoadingGameView, &TimesUpView,        &NoMovesView,      &WinView,           &LoseView,
     };
     return all;
 }

@@ -27,7 +27,9 @@ class ScenePopups : public ViewFixture {
         Frames(1);
         return opened;
     }
-    static float Alpha(const host::Ref<host::Object>& panel) { return panel->GetComponent<host::ui::Image>()->color.a; }
+    static float Alpha(const host::Ref<host::Object>& panel) {
+        return panel->GetComponent<host::ui::Image>()->color.a;
+    }
 
     Tessel::BaseScene* scene = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ViewFixture.h"
 #include "flow/PrefsManager.h"
 #include "host/Assets.h"
 #include "host/Log.h"
@@ -14,7 +15,6 @@
 #include "ui/Message.h"
 #include "ui/MsgType.h"
 #include "ui/UIManager.h"
-#include "ViewFixture.h"
 
 namespace brixel::testing {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ViewFixture.h"
 #include "host/Layers.h"
 #include "host/Log.h"
 #include "services/AnalyticsDefine.h"
 #include "ui/EventManager.h"
 #include "ui/HUIEventManager.h"
-#include "ViewFixture.h"
 
 namespace brixel::testing {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(ContextStack, PushPausesTheTopOnlyWhenAskedAndPopResumesTheNewTop) {
     Stack().Push(std::make_shared<MapContext>(1));
     Stack().Push(Ctx(UIType::SettingView), false);
     Stack().Push(Ctx(UIType::GameView), true);
-    EXPECT_EQ(TakeCalls(), (Calls{"MapView.OnEnter", "SettingView.OnEnter", "SettingView.OnPause", "GameView.OnEnter"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"MapView.OnEnter", "SettingView.OnEnter", "SettingView.OnPause", "GameView.OnEnter"}));
 
     Stack().Pop(UIType::GameView, true);
     Stack().Pop(UIType::SettingView, false);
@@ -106,8 +107,9 @@ TEST_F(ContextStack, PopAllKeepsOnlyTheListedViewTypes) {
     ASSERT_EQ(Stack().contexts().size(), 1u);
     EXPECT_EQ(Stack().PeekOrNull()->ViewType, &UIType::SceneLoadingView);
     // From the top down, each pop resuming the new top.
-    EXPECT_EQ(TakeCalls(), (Calls{"GameView.OnExit", "SettingView.OnResume", "SettingView.OnExit",
-                                  "SceneLoadingView.OnResume", "MapView.OnExit", "SceneLoadingView.OnResume"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"GameView.OnExit", "SettingView.OnResume", "SettingView.OnExit",
+                     "SceneLoadingView.OnResume", "MapView.OnExit", "SceneLoadingView.OnResume"}));
 
     Stack().PopAll();
     EXPECT_EQ(Stack().PeekOrNull(), nullptr);
@@ -168,11 +170,13 @@ TEST_F(ContextStack, AnimatedViewPlaysItsStatesAndEndsEachAfterItsClip) {
     Stack().Push(Ctx(UIType::GameView), true);
     EXPECT_TRUE(animator->IsInState("OnPause"));
     RunFor(0.25f);
-    EXPECT_EQ(TakeCalls(), (Calls{"SettingView.OnPause", "GameView.OnEnter", "SettingView.OnPauseAnimateEnd"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"SettingView.OnPause", "GameView.OnEnter", "SettingView.OnPauseAnimateEnd"}));
     Stack().Pop(UIType::GameView, true);
     EXPECT_TRUE(animator->IsInState("OnResume"));
     RunFor(0.3f);
-    EXPECT_EQ(TakeCalls(), (Calls{"GameView.OnExit", "SettingView.OnResume", "SettingView.OnResumeAnimateEnd"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"GameView.OnExit", "SettingView.OnResume", "SettingView.OnResumeAnimateEnd"}));
 
     // A pop keeps the view up while its exit animation plays.
     Stack().Pop(UIType::SettingView, true);
@@ -249,7 +253,8 @@ TEST_F(ContextStack, ATipReplacesTheShownTipWithoutPausingAndLeavesAfterItsDurat
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->content, "LB_NOT_A_KEY");
     host::Object* view = ViewObject(UIType::TipView);
-    EXPECT_EQ(view->transform().Find("Content")->object().GetComponent<host::ui::Text>()->text, "LB_NOT_A_KEY");
+    EXPECT_EQ(view->transform().Find("Content")->object().GetComponent<host::ui::Text>()->text,
+              "LB_NOT_A_KEY");
     // Tips never pause the view below; popping the first resumed it.
     EXPECT_EQ(TakeCalls(), (Calls{"MapView.OnResume"}));
 
@@ -294,7 +299,8 @@ TEST_F(ContextStack, ClosingAPopupHostedInAViewPopsTheViewHalfASecondLater) {
     Stack().Push(Ctx(UIType::SettingView));
     auto* view = ViewObject(UIType::SettingView)->GetComponent<BaseView>();
     Tessel::Popup* opened = nullptr;
-    view->OpenPopup("Popups/TestPopup", [&](Tessel::Popup* p) { opened = p; }, true);
+    view->OpenPopup(
+        "Popups/TestPopup", [&](Tessel::Popup* p) { opened = p; }, true);
     host::LogRecorder log;
     view->OpenPopup("Popups/TestPopup");  // still loading: refused
     EXPECT_TRUE(log.Contains("Popup 不为空。 无法打开新的"));

@@ -2,15 +2,16 @@
 
 #include <set>
 
+#include "LangTestSupport.h"
+#include "ViewFixture.h"
 #include "host/Layers.h"
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "ui/EventManager.h"
+#include "ui/Res.h"
 #include "ui/UIAutoLayer.h"
-#include "LangTestSupport.h"
-#include "ViewFixture.h"
 
 namespace brixel::testing {
 namespace {
@@ -167,7 +168,9 @@ TEST_F(UIManagerTest, ABuiltViewIsCachedNamedAndSetUpForItsCanvasType) {
 TEST_F(UIManagerTest, TheLatestShownViewSortsOnTopAndAReshownViewMovesUp) {
     Stack().Push(std::make_shared<MapContext>(1));
     Stack().Push(Ctx(UIType::SettingView));
-    auto order = [](const UIType& t) { return ViewObject(t)->GetComponent<host::ui::Canvas>()->sortingOrder; };
+    auto order = [](const UIType& t) {
+        return ViewObject(t)->GetComponent<host::ui::Canvas>()->sortingOrder;
+    };
     EXPECT_EQ(order(UIType::MapView), 100);
     EXPECT_EQ(order(UIType::SettingView), 200);
 
@@ -272,6 +275,40 @@ TEST_F(UIManagerTest, ALocalisedLabelMadeBeforeTheTableArrivesShowsItWhenItDoes)
     Frames(1);
     LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
     EXPECT_EQ(copy->GetComponent<host::ui::Text>()->text, "Free");
+}
+
+TEST_F(UIManagerTest, ResLoadsByTypeAtOnceOrOnALaterFrame) {
+    EXPECT_TRUE(Res::Load<std::string>("game_configuration").has_value());
+    EXPECT_NE(Res::Load<host::AudioClipPtr>("audio/UI/Button"), nullptr);
+    EXPECT_FALSE(Res::Load<Res::Bytes>("Nope/Nothing").has_value());
+
+    host::LogRecorder log;
+    std::optional<std::string> text;
+    host::AudioClipPtr clip = std::make_shared<host::AudioClip>("x", "x", 1.0f);
+    int calls = 0;
+    Res* res = Res::Instance();
+    ASSERT_NE(res, nullptr);
+    res->LoadAsync<std::string>("game_configuration", Res::TXT_BYTES, [&](std::optional<std::string> t) {
+        text = std::move(t);
+        ++calls;
+    });
+    // A text asked for as a clip is of another type: the callback gets none.
+    res->LoadAsync<host::AudioClipPtr>(
+        "game_configuration", Res::AUDIO_AUTO,
+        [&](host::AudioClipPtr c) {
+            clip = std::move(c);
+            ++calls;
+        },
+        Res::GROUP_AUDIO);
+    EXPECT_TRUE(log.Contains("Load Start:game_configuration"));
+    EXPECT_EQ(calls, 0);
+    Frames(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(text.has_value());
+    EXPECT_EQ(clip, nullptr);
+    EXPECT_TRUE(log.Contains("Load Success:game_configuration"));
+    EXPECT_TRUE(log.Contains("Load CallBack:game_configuration"));
+    EXPECT_TRUE(log.Contains("Load CallBack:null"));
 }
 
 }  // namespace

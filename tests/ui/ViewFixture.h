@@ -127,7 +127,8 @@ class SimpleDialogView : public AnimateView {
     }
     void OnInit() override {
         AnimateView::OnInit();
-        if (btnOk) btnOk->onClick.Add([this] {
+        if (btnOk)
+            btnOk->onClick.Add([this] {
                 isOk = true;
                 UIPopSelf();
             });
@@ -145,7 +146,9 @@ struct PlainContext : BaseContext {
     using BaseContext::BaseContext;
 };
 
-inline std::shared_ptr<BaseContext> Ctx(const UIType& type) { return std::make_shared<PlainContext>(type); }
+inline std::shared_ptr<BaseContext> Ctx(const UIType& type) {
+    return std::make_shared<PlainContext>(type);
+}
 
 inline std::shared_ptr<host::AnimationClip> Clip(const std::string& name, float length) {
     return host::AnimationClip::FromCallback(name, length, [](host::Object&, float) {});
