@@ -205,6 +205,23 @@ TEST_F(ContextStack, AStateWithoutAClipEndsAtOnceAndAnUnknownNameIsLogged) {
     EXPECT_TRUE(log.Contains("SetAnimatorState failured:0 Wobble"));
 }
 
+TEST_F(ContextStack, ABreathingObjectSwellsToElevenTenthsAndBackEachSecond) {
+    Stack().Push(Ctx(UIType::SettingView));
+    auto* view = ViewObject(UIType::SettingView)->GetComponent<AnimateView>();
+    host::Object* icon = host::CreateObject("Icon", &view->object());
+    EXPECT_NE(view->PlayBreathAnim(icon, 2), 0u);  // twice as fast
+    RunFor(0.5f);
+    EXPECT_NEAR(icon->transform().localScale.x, 1.1f, 0.005f);
+    RunFor(0.5f);
+    EXPECT_NEAR(icon->transform().localScale.x, 1.0f, 0.005f);
+    RunFor(0.25f);
+    EXPECT_NEAR(icon->transform().localScale.y, 1.05f, 0.005f);
+
+    host::LogRecorder log;
+    EXPECT_EQ(view->PlayBreathAnim(nullptr), 0u);
+    EXPECT_TRUE(log.Contains("PlayBreathAnim error: ,rootTf is null"));
+}
+
 TEST_F(ContextStack, AnimatedViewsPlayTheFlyInAtOnceAndTheFlyOutLater) {
     Stack().Push(Ctx(UIType::SettingView));
     EXPECT_EQ(PlayedClips().back(), "audio/UI/audio_pause_in");
