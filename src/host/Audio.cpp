@@ -64,7 +64,9 @@ AudioBackend& Audio::Backend() {
             g_backend = std::move(rec);
             break;
         }
-        case AudioMode::Silent: g_backend = MakeSilentAudio(); break;
+        case AudioMode::Silent:
+            g_backend = MakeSilentAudio();
+            break;
         case AudioMode::Device:
             g_backend = OpenDeviceAudio();
             if (!g_backend) {
@@ -87,17 +89,25 @@ void Audio::Shutdown() {
     g_backend.reset();
 }
 
-AudioBackend* Audio::BackendIfStarted() { return g_backend.get(); }
-uint64_t Audio::Generation() { return g_generation; }
+AudioBackend* Audio::BackendIfStarted() {
+    return g_backend.get();
+}
+uint64_t Audio::Generation() {
+    return g_generation;
+}
 
 // ---- AudioSource --------------------------------------------------------------------------
 
 AudioSource::AudioSource(const AudioSource& o)
     : Cloneable(o), clip(o.clip), loop(o.loop), volume_(o.volume_), mute_(o.mute_) {}
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 AudioBackend* AudioSource::LiveBackend() const {
     // A voice of a backend that has since been shut down means nothing to its successor.

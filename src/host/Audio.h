@@ -11,7 +11,7 @@
 namespace host {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string path, std::string file, float length)
         : path_(std::move(path)), file_(std::move(file)), length_(length) {}
 
@@ -25,7 +25,7 @@ public:
     std::string name() const;
     float length() const { return length_; }  // seconds
 
-private:
+  private:
     std::string path_, file_;
     float length_;
 };
@@ -34,13 +34,13 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // The process's audio backend, started on first use in the mode of the engine's options and
 // shut down with the engine.
 class Audio {
-public:
+  public:
     static AudioBackend& Backend();
     // The recording, when the engine records sound; else null.
     static RecordingAudioBackend* Recording();
     static void Shutdown();
 
-private:
+  private:
     friend class AudioSource;
     static AudioBackend* BackendIfStarted();
     static uint64_t Generation();
@@ -49,7 +49,7 @@ private:
 // A player for music or effects. Time runs on the engine's real clock, unscaled, so a paused
 // game (time scale 0) does not stop the music. Disabling or destroying the player stops it.
 class AudioSource : public Cloneable<AudioSource, Behaviour> {
-public:
+  public:
     AudioClipPtr clip;
     bool loop = false;  // read when Play starts
 
@@ -75,7 +75,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     double Elapsed() const;
     float Effective() const { return mute_ ? 0.0f : volume_; }
     AudioBackend* LiveBackend() const;

@@ -18,7 +18,7 @@ enum class AudioMode { Device, Recording, Silent };
 using VoiceId = uint64_t;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Seconds of sound in the file, or nothing when it cannot be decoded.
     virtual std::optional<float> Probe(const std::string& file) = 0;
@@ -31,7 +31,7 @@ public:
 
 // Plays nothing and writes down everything it was asked, for tests.
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     enum class Kind { Play, Pause, Resume, Stop, Volume };
     struct Event {
         Kind kind;
@@ -52,7 +52,7 @@ public:
     std::vector<Event> Plays() const;
     void Clear() { events_.clear(); }
 
-private:
+  private:
     void Note(Kind kind, VoiceId voice, float volume);
     struct Voice {
         VoiceId id;

@@ -20,10 +20,16 @@ constexpr int MIX_BUFFER = 1024;
 constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
 
-int MixVolume(float v) { return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+    return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint64_t Le64(const unsigned char* p) { return Le32(p) | (uint64_t(Le32(p + 4)) << 32); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint64_t Le64(const unsigned char* p) {
+    return Le32(p) | (uint64_t(Le32(p + 4)) << 32);
+}
 
 // Ogg Vorbis: the sample rate from the identification header on the first page, the sample
 // count from the granule position of the last page.
@@ -32,7 +38,8 @@ std::optional<float> ProbeOgg(const std::vector<unsigned char>& d) {
     if (d.size() < PAGE_HEADER || std::memcmp(d.data(), "OggS", 4) != 0) return std::nullopt;
     const size_t segments = d[26];
     const size_t packet = PAGE_HEADER + segments;
-    if (d.size() < packet + 16 || d[packet] != 1 || std::memcmp(&d[packet + 1], "vorbis", 6) != 0) return std::nullopt;
+    if (d.size() < packet + 16 || d[packet] != 1 || std::memcmp(&d[packet + 1], "vorbis", 6) != 0)
+        return std::nullopt;
     const uint32_t rate = Le32(&d[packet + 12]);
     if (rate == 0) return std::nullopt;
     for (size_t i = d.size() - PAGE_HEADER + 1; i-- > 0;) {
@@ -49,15 +56,18 @@ std::optional<float> ProbeOgg(const std::vector<unsigned char>& d) {
 std::optional<float> ProbeSoundFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(&d[8], "WAVE", 4) == 0) {
         // SDL decodes every WAV flavour it knows into PCM without needing a device.
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(d.data(), int(d.size())), 1, &spec, &buf, &len)) return std::nullopt;
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(d.data(), int(d.size())), 1, &spec, &buf, &len))
+            return std::nullopt;
         SDL_FreeWAV(buf);
-        const double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const double bytesPerSecond =
+            double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
         if (bytesPerSecond <= 0) return std::nullopt;
         return float(len / bytesPerSecond);
     }
@@ -69,7 +79,7 @@ std::optional<float> ProbeSoundFile(const std::string& file) {
 namespace {
 
 class SilentAudioBackend : public AudioBackend {
-public:
+  public:
     std::optional<float> Probe(const std::string& file) override { return ProbeSoundFile(file); }
     VoiceId Play(const AudioClip&, float, bool) override { return ++next_; }
     void Pause(VoiceId) override {}
@@ -77,14 +87,14 @@ public:
     void Stop(VoiceId) override {}
     void SetVolume(VoiceId, float) override {}
 
-private:
+  private:
     VoiceId next_ = 0;
 };
 
 // ---- SDL2_mixer ---------------------------------------------------------------------------
 
 class SdlAudioBackend : public AudioBackend {
-public:
+  public:
     static std::unique_ptr<SdlAudioBackend> Open() {
         if (!OpenMixer()) {
             Log::Warn("no audio device ({}); using SDL's dummy driver", SDL_GetError());
@@ -158,7 +168,7 @@ public:
         if (int c = Channel(v); c >= 0) Mix_Volume(c, MixVolume(volume));
     }
 
-private:
+  private:
     SdlAudioBackend() = default;
 
     // The audio subsystem and the mixer together, or neither.
@@ -187,8 +197,8 @@ private:
     Mix_Chunk* Chunk(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
+        // A file that fails stays failed; AudioClip::Load reports it.
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) Log::Warn("audio file {} could not be decoded: {}", file, Mix_GetError());
         chunks_.emplace(file, chunk);
         return chunk;
     }
@@ -201,12 +211,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenDeviceAudio() { return SdlAudioBackend::Open(); }
-std::unique_ptr<AudioBackend> MakeSilentAudio() { return std::make_unique<SilentAudioBackend>(); }
+std::unique_ptr<AudioBackend> OpenDeviceAudio() {
+    return SdlAudioBackend::Open();
+}
+std::unique_ptr<AudioBackend> MakeSilentAudio() {
+    return std::make_unique<SilentAudioBackend>();
+}
 
 // ---- recording ----------------------------------------------------------------------------
 
-std::optional<float> RecordingAudioBackend::Probe(const std::string& file) { return ProbeSoundFile(file); }
+std::optional<float> RecordingAudioBackend::Probe(const std::string& file) {
+    return ProbeSoundFile(file);
+}
 
 VoiceId RecordingAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
     voices_.push_back({++next_, clip.path(), volume, loop});
@@ -223,9 +239,15 @@ void RecordingAudioBackend::Note(Kind kind, VoiceId voice, float volume) {
         }
 }
 
-void RecordingAudioBackend::Pause(VoiceId voice) { Note(Kind::Pause, voice, 0); }
-void RecordingAudioBackend::Resume(VoiceId voice) { Note(Kind::Resume, voice, 0); }
-void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) { Note(Kind::Volume, voice, volume); }
+void RecordingAudioBackend::Pause(VoiceId voice) {
+    Note(Kind::Pause, voice, 0);
+}
+void RecordingAudioBackend::Resume(VoiceId voice) {
+    Note(Kind::Resume, voice, 0);
+}
+void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
+    Note(Kind::Volume, voice, volume);
+}
 
 void RecordingAudioBackend::Stop(VoiceId voice) {
     Note(Kind::Stop, voice, 0);

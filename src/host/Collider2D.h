@@ -1,7 +1,8 @@
 #pragma once
 // Box and circle colliders. They follow their object's world transform: position, z rotation
 // and lossy scale (a circle takes the larger of the two scale axes). With a Rigidbody2D on the
-// same object they ride on its body; otherwise each has a static body of its own.
+// object or an ancestor they ride on its body (so a body never collides with its own parts);
+// otherwise each has a static body of its own.
 #include <cstdint>
 
 #include "host/Math.h"
@@ -19,13 +20,13 @@ class Rigidbody2D;
 struct ColliderShape {
     bool circle = false;
     Vec2 center;
+    float angle = 0;   // radians, boxes on an ancestor's body
     Vec2 halfExtents;  // boxes
     float radius = 0;  // circles
-    bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider2D : public Behaviour {
-public:
+  public:
     Vec2 offset;
     bool isTrigger = false;
 
@@ -39,13 +40,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     Collider2D() = default;
     // A copy gets the settings only; its body is made when it is first needed.
     Collider2D(const Collider2D& o) : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger) {}
     virtual ColliderShape Shape(Vec2 lossyScale) const = 0;
 
-private:
+  private:
     friend class Physics2D;
     friend class Rigidbody2D;
     // Removes the fixture (and the own body). Safe to call at any time.
@@ -63,18 +64,18 @@ private:
 };
 
 class BoxCollider2D : public Cloneable<BoxCollider2D, Collider2D> {
-public:
+  public:
     Vec2 size{1, 1};
 
-protected:
+  protected:
     ColliderShape Shape(Vec2 lossyScale) const override;
 };
 
 class CircleCollider2D : public Cloneable<CircleCollider2D, Collider2D> {
-public:
+  public:
     float radius = 0.5f;
 
-protected:
+  protected:
     ColliderShape Shape(Vec2 lossyScale) const override;
 };
 

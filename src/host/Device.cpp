@@ -81,6 +81,8 @@ int Device::ScreenHeight() {
     return e->window() ? e->window()->height() : e->options().height;
 }
 
-Rect Device::SafeArea() { return {0, 0, float(ScreenWidth()), float(ScreenHeight())}; }
+Rect Device::SafeArea() {
+    return {0, 0, float(ScreenWidth()), float(ScreenHeight())};
+}
 
 }  // namespace host

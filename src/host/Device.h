@@ -5,7 +5,7 @@
 namespace host {
 
 class Device {
-public:
+  public:
     // One short buzz through SDL's haptic rumble. Without a rumble device nothing happens and
     // the first call of the run says so in the log.
     static void Vibrate();

@@ -175,8 +175,8 @@ void Engine::Step(float dt) {
     tasks_.Tick(false);
     timers_.Tick(deltaTime_, unscaledDeltaTime_);
     tweens_.Tick(deltaTime_, unscaledDeltaTime_);
-    physics_.Step(deltaTime_);
     dispatcher_.Run(realTime_);
+    physics_.Step(deltaTime_);
 
     ReleaseDestroyed();
 

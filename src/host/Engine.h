@@ -6,7 +6,7 @@
 //   0. pending scene changes are applied;
 //   1. input events are read (pointer, back key, focus -> application pause/resume);
 //   2. behaviours get Update in creation order; new ones get Start first;
-//   3. due tasks resume, timers fire, tweens advance, physics steps, the main-thread queue runs;
+//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 #include <cstdint>
@@ -36,8 +36,8 @@ struct EngineOptions {
     int width = 540;
     int height = 960;
     std::string title = "Brixel";
-    bool vsync = true;
     AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
+    bool vsync = true;
 };
 
 class Engine {

@@ -9,7 +9,7 @@
 namespace host {
 
 class Input {
-public:
+  public:
     // Pointer state for this frame; positions are in the window's drawable pixels (the screen
     // size's pixels), origin top left. Held stays set across frames until the release.
     bool GetPointerDown() const { return down_; }
@@ -36,7 +36,7 @@ public:
     void TouchEnded(int64_t finger, Vec2 p);
     void PressBack() { back_ = true; }
 
-private:
+  private:
     bool down_ = false, up_ = false, held_ = false, back_ = false, claimed_ = false;
     Vec2 position_;
     std::vector<int64_t> fingers_;  // the fingers down that count, oldest first

@@ -35,9 +35,15 @@ void TranslateEvent(const SDL_Event& ev, Engine& engine) {
     Input& in = engine.input();
     switch (ev.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: engine.RequestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationPaused(false); break;
+        case SDL_APP_TERMINATING:
+            engine.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SetApplicationPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SetApplicationPaused(false);
+            break;
         case SDL_KEYDOWN:
             // A held key repeats; the back key means one press.
             if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
@@ -53,27 +59,37 @@ void TranslateEvent(const SDL_Event& ev, Engine& engine) {
                 in.PointerReleased(MousePixels(engine, ev.button.x, ev.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID) in.PointerMoved(MousePixels(engine, ev.motion.x, ev.motion.y));
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                in.PointerMoved(MousePixels(engine, ev.motion.x, ev.motion.y));
             break;
         case SDL_FINGERDOWN:
-            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID) in.TouchBegan(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
+            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                in.TouchBegan(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
             break;
         case SDL_FINGERMOTION:
-            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID) in.TouchMoved(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
+            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                in.TouchMoved(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
             break;
         case SDL_FINGERUP:
-            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID) in.TouchEnded(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
+            if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                in.TouchEnded(ev.tfinger.fingerId, TouchPixels(engine, ev.tfinger));
             break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine.SetApplicationPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPaused(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine.SetApplicationPaused(false);
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -25,7 +25,9 @@ Physics2D* CurrentPhysics() {
     return e ? &e->physics() : nullptr;
 }
 
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
 
 bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
     constexpr float EPS = 1e-6f;
@@ -34,11 +36,29 @@ bool Moved(Vec2 a, Vec2 b, float angleA, float angleB) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
+}
+
+Vec2 Rotate(Vec2 v, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Shapes are compared with a tolerance: a child's pose relative to its body, recomputed from
+// world transforms every step, wobbles in the last bits.
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    constexpr float EPS = 1e-5f;
+    auto near = [](float x, float y) { return std::fabs(x - y) <= EPS; };
+    return a.circle == b.circle && near(a.center.x, b.center.x) && near(a.center.y, b.center.y) &&
+           near(a.angle, b.angle) && near(a.halfExtents.x, b.halfExtents.x) &&
+           near(a.halfExtents.y, b.halfExtents.y) && near(a.radius, b.radius);
 }
 
 bool Doomed(Object& o) {
@@ -84,7 +104,9 @@ Vec2 Physics2D::Gravity() {
     return {g.x, g.y};
 }
 
-void Physics2D::SetGravity(Vec2 gravity) { Engine::Current().physics().world_->SetGravity(B2(gravity)); }
+void Physics2D::SetGravity(Vec2 gravity) {
+    Engine::Current().physics().world_->SetGravity(B2(gravity));
+}
 
 void Physics2D::Register(Collider2D* c) {
     c->physics_ = this;
@@ -120,11 +142,10 @@ void Physics2D::Sync() {
             def.position = B2(pos);
             def.angle = angle;
             def.gravityScale = r->gravityScale_;
-            def.linearVelocity = B2(r->velocity_);
-            def.angularVelocity = r->angularVelocity_;
             def.userData.pointer = reinterpret_cast<uintptr_t>(r);
             r->body_ = world_->CreateBody(&def);
             r->massDirty_ = true;
+            r->velocityPending_ = true;
         } else if (Moved(pos, r->writtenPosition_, angle, r->writtenAngle_)) {
             r->body_->SetTransform(B2(pos), angle);
             if (r->type_ != RigidbodyType2D::Static) r->body_->SetAwake(true);
@@ -135,14 +156,21 @@ void Physics2D::Sync() {
 
     for (Collider2D* c : colliders_) {
         const Transform& t = c->transform();
-        Rigidbody2D* carrier = c->object().GetComponent<Rigidbody2D>();
+        Rigidbody2D* carrier = c->object().GetComponentInParent<Rigidbody2D>();
         if (carrier && !carrier->body_) carrier = nullptr;  // disabled or inactive
         const Vec3 scale = t.lossyScale();
-        const ColliderShape shape = c->Shape({scale.x, scale.y});
+        ColliderShape shape = c->Shape({scale.x, scale.y});
         const Vec2 pos = t.position().xy();
         const float angle = t.rotation() * kDeg2Rad;
+        if (carrier && &carrier->object() != &c->object()) {
+            // Into the frame of the ancestor's body.
+            const float bodyAngle = carrier->writtenAngle_;
+            shape.angle = angle - bodyAngle;
+            shape.center = Rotate(pos - carrier->writtenPosition_, -bodyAngle) + Rotate(shape.center, shape.angle);
+        }
 
-        if (!c->fixture_ || carrier != c->carrier_ || !(shape == c->builtShape_) || c->isTrigger != c->builtTrigger_) {
+        if (!c->fixture_ || carrier != c->carrier_ || !SameShape(shape, c->builtShape_) ||
+            c->isTrigger != c->builtTrigger_) {
             c->DropFixture();
             b2Body* body = carrier ? carrier->body_ : nullptr;
             if (!body) {
@@ -163,8 +191,8 @@ void Physics2D::Sync() {
                 circle.m_radius = std::max(shape.radius, MIN_EXTENT);
                 fd.shape = &circle;
             } else {
-                box.SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT), std::max(shape.halfExtents.y, MIN_EXTENT),
-                             B2(shape.center), 0.0f);
+                box.SetAsBox(std::max(shape.halfExtents.x, MIN_EXTENT),
+                             std::max(shape.halfExtents.y, MIN_EXTENT), B2(shape.center), shape.angle);
                 fd.shape = &box;
             }
             fd.density = 1.0f;
@@ -183,8 +211,16 @@ void Physics2D::Sync() {
         }
     }
 
-    for (Rigidbody2D* r : rigidbodies_)
+    for (Rigidbody2D* r : rigidbodies_) {
         if (r->massDirty_) r->UpdateMass();
+        // Velocities are the centre of mass's: given only once the colliders have placed it, or
+        // Box2D would shift them to keep the body's origin moving as it was.
+        if (r->velocityPending_) {
+            r->velocityPending_ = false;
+            r->body_->SetLinearVelocity(B2(r->velocity_));
+            r->body_->SetAngularVelocity(r->angularVelocity_);
+        }
+    }
 }
 
 void Physics2D::Step(float dt) {
@@ -211,7 +247,8 @@ std::vector<Collider2D*> Physics2D::Query(Vec2 point, int layerMask, bool firstO
         std::vector<Collider2D*> hits;
         bool ReportFixture(b2Fixture* f) override {
             auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-            if (c && f->TestPoint(p) && OnLayers(c->object(), mask) && !Doomed(c->object())) hits.push_back(c);
+            if (c && f->TestPoint(p) && OnLayers(c->object(), mask) && !Doomed(c->object()))
+                hits.push_back(c);
             return true;
         }
     } cb;

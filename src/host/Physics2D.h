@@ -19,7 +19,7 @@ class Collider2D;
 class Rigidbody2D;
 
 class Physics2D {
-public:
+  public:
     static constexpr int ALL_LAYERS = -1;
     static constexpr Vec2 DEFAULT_GRAVITY{0.0f, -9.81f};
 
@@ -40,7 +40,7 @@ public:
     Physics2D& operator=(const Physics2D&) = delete;
     void Step(float dt);
 
-private:
+  private:
     friend class Collider2D;
     friend class Rigidbody2D;
 

@@ -16,7 +16,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Cloneable<Rigidbody2D, Behaviour> {
-public:
+  public:
     Rigidbody2D() = default;
     // A copy gets the settings and the velocities; its body is made when it is first needed.
     Rigidbody2D(const Rigidbody2D& o);
@@ -44,7 +44,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics2D;
     friend class Collider2D;
     void DestroyBody();
@@ -59,6 +59,7 @@ private:
     Vec2 velocity_;
     float angularVelocity_ = 0;  // radians per second
     bool massDirty_ = true;
+    bool velocityPending_ = false;  // a new body still to be given velocity_ and angularVelocity_
     Vec2 writtenPosition_;
     float writtenAngle_ = 0;
 };

@@ -15,8 +15,9 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
@@ -31,20 +32,19 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-SDL_Renderer* Window::sdlRenderer() const { return renderer_->sdl(); }
+SDL_Renderer* Window::sdlRenderer() const {
+    return renderer_->sdl();
+}
 
-int Window::width() const { return int(renderer_->OutputSize().x); }
-int Window::height() const { return int(renderer_->OutputSize().y); }
-
-float Window::PointScale(bool vertical) const {
-    int pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &pw, &ph);
-    const Vec2 out = renderer_->OutputSize();
-    if (vertical) return ph > 0 ? out.y / float(ph) : 1.0f;
-    return pw > 0 ? out.x / float(pw) : 1.0f;
+int Window::width() const {
+    return int(renderer_->OutputSize().x);
+}
+int Window::height() const {
+    return int(renderer_->OutputSize().y);
 }
 
 void Window::PumpEvents(Engine& engine) {
+    // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
 }

@@ -127,8 +127,9 @@ TEST(ArtFiles, ArtListNamesEveryPictureAndNoOther) {
         if (end == std::string::npos) break;
         const std::string token = md.substr(at + 1, end - at - 1);
         if (token.find('/') != std::string::npos && token.find(' ') == std::string::npos &&
-            token.rfind("tools/", 0) != 0 && token.rfind("docs/", 0) != 0 && token.rfind("assets/", 0) != 0)
+            token.rfind("tools/", 0) != 0 && token.rfind("docs/", 0) != 0 && token.rfind("assets/", 0) != 0) {
             EXPECT_TRUE(present.count(token)) << "ART.md names " << token << ", which is not drawn";
+        }
         at = md.find('`', end + 1);
     }
 }

@@ -26,10 +26,17 @@ EngineOptions WithAudio(AudioMode mode) {
     return o;
 }
 
+// Points the asset roots at the fixture folders for as long as it lives.
+struct FixtureRoots {
+    std::vector<std::string> saved = Assets::Roots();
+    explicit FixtureRoots(std::vector<std::string> roots) { Assets::SetRoots(std::move(roots)); }
+    ~FixtureRoots() { Assets::SetRoots(saved); }
+};
+
 struct AudioFixture : ::testing::Test {
+    FixtureRoots roots{{kRoot1, kRoot2}};
     Engine engine;
     explicit AudioFixture(AudioMode mode = AudioMode::Recording) : engine(WithAudio(mode)) {
-        Assets::SetRoots({kRoot1, kRoot2});
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
         engine.Step(kFrame);
@@ -119,7 +126,7 @@ TEST_F(AudioFixture, RecordingShowsClipVolumeLoopAndEveryChange) {
 }
 
 TEST_F(AudioFixture, TimeAndPlayingFollowTheUnscaledEngineClock) {
-    AudioSource* once = Source("sfx/beep");  // 0.5 s
+    AudioSource* once = Source("sfx/beep");   // 0.5 s
     AudioSource* looped = Source("sfx/hum");  // 0.75 s
     looped->loop = true;
     once->Play();
@@ -186,6 +193,12 @@ TEST_F(DeviceAudioFixture, TheMixerDecodesAndPlaysOnTheDummyDriver) {
     // Lengths from the decoded, resampled sound agree with the files.
     EXPECT_NEAR(wav->length(), 0.25f, 0.005f);
     EXPECT_NEAR(ogg->length(), 0.75f, 0.005f);
+    {
+        LogRecorder broken;
+        EXPECT_EQ(AudioClip::Load("sfx/broken"), nullptr);
+        EXPECT_EQ(broken.Lines().size(), 1u);
+        EXPECT_TRUE(broken.Contains("audio clip cannot be decoded"));
+    }
 
     // More players than the mixer starts with channels for.
     std::vector<AudioSource*> sources;
@@ -205,7 +218,7 @@ TEST_F(DeviceAudioFixture, TheMixerDecodesAndPlaysOnTheDummyDriver) {
     Frames(60);
     for (int i = 0; i < 40; i += 5) Destroy(&sources[size_t(i)]->object());
     Frames(1);
-    EXPECT_TRUE(sources[6]->isPlaying());  // a looping one
+    EXPECT_TRUE(sources[6]->isPlaying());   // a looping one
     EXPECT_FALSE(sources[7]->isPlaying());  // a 0.25 s one, long over
 }
 
@@ -225,8 +238,8 @@ TEST_F(DeviceAudioFixture, WithoutAUsableDriverSoundFallsBackToTheDummyOne) {
 }
 
 TEST(AudioSilent, SilentModeProbesClipsAndPlaysQuietly) {
+    FixtureRoots roots({kRoot1});
     Engine engine(WithAudio(AudioMode::Silent));
-    Assets::SetRoots({kRoot1});
     Object o;
     auto* s = o.AddComponent<AudioSource>();
     s->clip = AudioClip::Load("sfx/hum");

@@ -49,8 +49,9 @@ TEST(Device, VibratingWithoutARumbleDeviceLogsOnce) {
     Device::Vibrate();
     Device::Vibrate();
     const auto& lines = log.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("vibration unavailable") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("vibration unavailable") != std::string::npos; }),
               1);
     EXPECT_EQ(lines.size(), 1u);
 }

@@ -62,12 +62,12 @@ SDL_Event Plain(Uint32 type) {
 }
 
 class PauseLog : public Behaviour {
-public:
+  public:
     explicit PauseLog(std::vector<std::string>* out) : out_(out) {}
     void OnApplicationPause(bool p) override { out_->push_back(p ? "pause" : "resume"); }
     void OnApplicationQuit() override { out_->push_back("quit"); }
 
-private:
+  private:
     std::vector<std::string>* out_;
 };
 
@@ -172,11 +172,8 @@ TEST_F(InputFixture, EscapeAndTheAndroidBackKeyAreTheBackKey) {
         SDL_Event e;
         bool back;
     } cases[] = {
-        {Key(SDLK_ESCAPE), true},
-        {Key(SDLK_AC_BACK), true},
-        {Key(SDLK_AC_BACK, /*repeat=*/true), false},
-        {Key(SDLK_BACKSPACE), false},
-        {Key(SDLK_a), false},
+        {Key(SDLK_ESCAPE), true},     {Key(SDLK_AC_BACK), true}, {Key(SDLK_AC_BACK, /*repeat=*/true), false},
+        {Key(SDLK_BACKSPACE), false}, {Key(SDLK_a), false},
     };
     for (const Case& c : cases) {
         NextFrame();

@@ -63,9 +63,9 @@ TEST_F(PhysicsFixture, PointQueryHonoursRotationScaleAndOffset) {
         {{2.9f, 1.0f}, nullptr},              // inside an unturned box, outside the turned one
         {{2 - 0.4f * d, 1 + 0.4f * d}, box},  // along the short axis, within half width 0.5
         {{2 - 0.6f * d, 1 + 0.6f * d}, nullptr},
-        {{-0.1f, 0.0f}, ball},                // circle centre (-1, 0), radius 1
+        {{-0.1f, 0.0f}, ball},  // circle centre (-1, 0), radius 1
         {{-1.0f, 0.95f}, ball},
-        {{-3.0f, 0.0f}, nullptr},             // the object's own origin lies outside its circle
+        {{-3.0f, 0.0f}, nullptr},  // the object's own origin lies outside its circle
         {{-1.0f, 1.05f}, nullptr},
         {{10.0f, 10.0f}, nullptr},
     };
@@ -151,6 +151,30 @@ TEST_F(PhysicsFixture, CopiedCollidersGetBodiesOfTheirOwn) {
     EXPECT_EQ(HitObject({3, 0}), copy);
 }
 
+TEST_F(PhysicsFixture, ACopiedBodyFliesOnItsOwnFromTheOriginalsSpeed) {
+    Object* original = Box("piece", {0, 0, 0});
+    // Two solid bodies in one place would push each other apart; triggers pass through.
+    original->GetComponent<BoxCollider2D>()->isTrigger = true;
+    auto* rb = original->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetMass(0.5f);
+    rb->AddForce({1, 0}, ForceMode2D::Impulse);  // 2 units per second
+    Frames(30);
+    Object* copy = Instantiate(*original);
+    auto* crb = copy->GetComponent<Rigidbody2D>();
+    ASSERT_NE(crb, nullptr);
+    EXPECT_FLOAT_EQ(crb->mass(), 0.5f);
+    EXPECT_NEAR(crb->velocity().x, 2, 1e-4f);
+    crb->AddForce({0, 1}, ForceMode2D::Impulse);  // only the copy turns upwards
+    Frames(30);
+    EXPECT_NEAR(original->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(original->transform().position().y, 0, 1e-4f);
+    EXPECT_NEAR(copy->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(copy->transform().position().y, 1, 1e-3f);
+    EXPECT_EQ(HitObject({2, 1}), copy);
+    EXPECT_EQ(HitObject({2, 0}), original);
+}
+
 // Semi-implicit Euler, as Box2D integrates: after n steps the fall is g dt^2 n (n + 1) / 2.
 TEST_F(PhysicsFixture, DynamicBodyFallsUnderScaledGravity) {
     Object* a = Box("a", {0, 10, 0});
@@ -170,6 +194,38 @@ TEST_F(PhysicsFixture, DynamicBodyFallsUnderScaledGravity) {
     // Its collider went with it.
     EXPECT_EQ(HitObject({5, 10 - 2 * fall}), b);
     EXPECT_EQ(HitObject({5, 10}), nullptr);
+}
+
+// A child's collider rides on its parent's body: the part turns and falls with it, and the body is
+// not held up by its own part.
+TEST_F(PhysicsFixture, ChildCollidersRideOnTheirParentsBody) {
+    Object* parent = Box("parent", {0, 0, 0});
+    auto* rb = parent->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    Object* arm = Box("arm", {1, 0, 0}, {1, 0.5f}, parent);
+    arm->transform().localRotation = 90;  // 0.5 wide and 1 tall, beside the parent
+    // A quarter turn per second about the centre of mass, given before the body exists: the
+    // arm's weight moves that centre off the origin, and the centre must stay where it is.
+    rb->SetAngularVelocity(90);
+    EXPECT_EQ(HitObject({1.2f, 0.45f}), arm);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-5f);
+    Frames(60);
+    EXPECT_EQ(arm->GetComponent<BoxCollider2D>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(parent->transform().rotation(), 90, 0.01f);
+    // Now turned 180 degrees in all: 1 wide and 0.5 tall, above the parent.
+    const Vec2 at = arm->transform().position().xy();
+    EXPECT_NEAR(at.y - parent->transform().position().y, 1, 1e-4f);
+    EXPECT_EQ(HitObject(at + Vec2(0.45f, 0.2f)), arm);
+    EXPECT_EQ(HitObject(at + Vec2(0.0f, 0.3f)), nullptr);
+    EXPECT_EQ(HitObject(at + Vec2(0.55f, 0.0f)), nullptr);
+
+    rb->SetGravityScale(1);
+    rb->SetAngularVelocity(0);
+    const float startY = parent->transform().position().y;
+    Frames(60);
+    const float fall = 9.81f * kFrame * kFrame * 60 * 61 / 2;
+    EXPECT_NEAR(parent->transform().position().y, startY - fall, 0.02f);
+    EXPECT_EQ(HitObject(arm->transform().position().xy()), arm);
 }
 
 TEST_F(PhysicsFixture, ImpulsesMoveAndTurnTheTransform) {
@@ -234,13 +290,13 @@ TEST_F(PhysicsFixture, BodyTypesMoveAsTheirKindSays) {
 }
 
 class DestroyAtFrame : public Behaviour {
-public:
+  public:
     DestroyAtFrame(int frame, Object* target) : frame_(frame), target_(target) {}
     void Update() override {
         if (--frame_ == 0) Destroy(target_.Get());
     }
 
-private:
+  private:
     int frame_;
     Ref<Object> target_;
 };
