@@ -44,8 +44,6 @@ std::vector<int> HierarchyPath(const Object& o) {
 
 }  // namespace
 
-void Canvas::Awake() {}
-
 void Canvas::OnEnable() {
     auto& r = Registry();
     std::erase_if(r, [](const Ref<Canvas>& c) { return !c; });
@@ -56,9 +54,8 @@ void Canvas::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
 }
 
-const std::vector<Canvas*>& Canvas::All() {
-    static std::vector<Canvas*> out;
-    out.clear();
+std::vector<Canvas*> Canvas::All() {
+    std::vector<Canvas*> out;
     for (auto& r : Registry())
         if (Canvas* c = r.Get()) out.push_back(c);
     return out;
@@ -88,7 +85,11 @@ int Canvas::SortingLayerRank() const {
 
 int Canvas::SortingOrder() const { return SortsOnItsOwn() ? sortingOrder : rootCanvas().sortingOrder; }
 
-bool Canvas::IsOverlay() const { return EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay; }
+bool Canvas::IsOverlay() const {
+    const Canvas& root = rootCanvas();
+    return root.renderMode == RenderMode::ScreenSpaceOverlay ||
+           (root.renderMode == RenderMode::ScreenSpaceCamera && !root.worldCamera);
+}
 
 Vec2 Canvas::ScreenSize() {
     if (auto* e = Engine::CurrentOrNull()) {
@@ -111,11 +112,7 @@ Rect Canvas::PixelRect() const {
     return {0, 0, s.x, s.y};
 }
 
-Rect Canvas::CanvasToScreen(const Rect& r) const {
-    const float s = EffectiveScaleFactor();
-    const Rect vp = rootCanvas().PixelRect();
-    return {vp.x + r.x * s, vp.y + vp.h - (r.y + r.h) * s, r.w * s, r.h * s};
-}
+Rect Canvas::CanvasToScreen(const Rect& r) const { return Mapping().ToScreen(r); }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
     const float s = EffectiveScaleFactor();
@@ -143,8 +140,7 @@ void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     CanvasWalker w;
     w.onGraphic = [&](const GraphicVisit& v) {
         if (v.alpha <= 0) return;
-        const RectPlacement p = PlacementOf(v.graphic->object());
-        GraphicDrawArgs args{this, CanvasToScreen(p.CanvasRect()), scale * std::fabs(p.scale.y), v.alpha,
+        GraphicDrawArgs args{this, v.screenRect, scale * std::fabs(v.scale.y), v.alpha,
                              v.graphic->transform().rotation()};
         if (v.clipped && (v.clip.w <= 0 || v.clip.h <= 0)) return;
         v.graphic->DrawGraphic(graphics, args);
@@ -164,10 +160,17 @@ struct WalkState {
     Rect clip;
 };
 
-void WalkObject(const CanvasWalker& w, Canvas& canvas, Object& o, WalkState st, bool first) {
+struct WalkContext {
+    const CanvasWalker& w;
+    Canvas::ScreenMapping mapping;
+};
+
+void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlacement& place, bool first) {
+    const CanvasWalker& w = ctx.w;
     if (!o.activeSelf() || o.destroyPending()) return;
     if (!first)
         if (Canvas* c = OwnCanvas(o); c && c->overrideSorting) return;
+    const Rect screen = ctx.mapping.ToScreen(place.CanvasRect());
     for (auto* g : o.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
@@ -187,20 +190,21 @@ void WalkObject(const CanvasWalker& w, Canvas& canvas, Object& o, WalkState st, 
     if (w.onGraphic && !(mask && !mask->showMaskGraphic)) {
         for (auto* g : o.GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            w.onGraphic({g, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
+            w.onGraphic({g, screen, place.scale, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
         }
     }
     bool pushed = false;
     if (mask || rectMask) {
-        const Rect r = canvas.CanvasToScreen(PlacementOf(o).CanvasRect());
-        st.clip = st.clipped ? Intersect(st.clip, r) : r;
+        st.clip = st.clipped ? Intersect(st.clip, screen) : screen;
         st.clipped = true;
         if (w.onPushClip) w.onPushClip(st.clip);
         pushed = true;
     }
     // Index loop over a snapshot of the count: drawing never changes the tree, raycasting may not.
-    for (int i = 0; i < o.transform().childCount(); ++i)
-        WalkObject(w, canvas, o.transform().GetChild(i).object(), st, false);
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+        Object& child = o.transform().GetChild(i).object();
+        WalkObject(ctx, child, st, ChildPlacement(place, child), false);
+    }
     if (pushed && w.onPopClip) w.onPopClip();
 }
 
@@ -216,7 +220,7 @@ void CanvasWalker::Walk(Canvas& canvas) {
         st.interactable = g.interactable;
         st.blocksRaycasts = g.blocksRaycasts;
     }
-    WalkObject(*this, canvas, o, st, true);
+    WalkObject({*this, canvas.Mapping()}, o, st, PlacementOf(o), true);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {

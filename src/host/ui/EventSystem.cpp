@@ -75,7 +75,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
         w.onGraphic = [&](const GraphicVisit& v) {
             if (!v.graphic->raycastTarget || !v.blocksRaycasts) return;
             if (v.clipped && !v.clip.Contains(point)) return;
-            if (!v.graphic->HitTest(point, v.graphic->rectTransform().ScreenRect())) return;
+            if (!v.graphic->HitTest(point, v.screenRect)) return;
             inCanvas.push_back({&v.graphic->object(), v.graphic, canvas});
         };
         w.Walk(*canvas);

@@ -58,6 +58,8 @@ struct RectPlacement {
     }
 };
 RectPlacement PlacementOf(const Object& object);
+// The placement of `child` given its parent's, without walking up again.
+RectPlacement ChildPlacement(const RectPlacement& parent, const Object& child);
 
 // Adds a RectTransform to an object under `parent` with the given anchors and size.
 Object* CreateUiObject(std::string name, Object* parent, Vec2 anchorMin = {0.5f, 0.5f},
