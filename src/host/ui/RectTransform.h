@@ -27,6 +27,12 @@ public:
     // The rectangle in its own space: size, and the lower left corner relative to the pivot.
     Rect rect() const;
     Vec2 Size() const { const Rect r = rect(); return {r.w, r.h}; }
+    // The size this rectangle has inside a parent of the given size (layout works out the
+    // parent's once for all its children).
+    Vec2 SizeIn(Vec2 parentSize) const {
+        return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
 
     // The rectangle in canvas units (scale of the Transforms above included), and on screen.
     Rect CanvasRect() const;
