@@ -18,6 +18,7 @@ struct FontCache {
     std::map<std::pair<std::string, int>, bool> failed;
     std::optional<FontFile> defaultFont;
     bool ttfStarted = false;
+    bool fontconfigStarted = false;
 };
 
 FontCache& Cache() {
@@ -33,6 +34,8 @@ FontCache& Cache() {
             c.defaultFont.reset();
             if (c.ttfStarted) TTF_Quit();
             c.ttfStarted = false;
+            if (c.fontconfigStarted) FcFini();
+            c.fontconfigStarted = false;
         });
     }
     return cache;
@@ -133,6 +136,7 @@ FontFile FindFont(const std::string& pattern) {
         Log::Error("fontconfig could not start");
         return found;
     }
+    Cache().fontconfigStarted = true;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return found;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
