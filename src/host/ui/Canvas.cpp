@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Engine.h"
+#include "host/Services.h"
 #include "host/Window.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
@@ -17,6 +18,11 @@ namespace {
 // Enabled canvases. Refs, so a canvas torn down without OnDisable cannot dangle here.
 std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> canvases;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Services::OnReset([] { Registry().clear(); });
+    }
     return canvases;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/Services.h"
+
 namespace host::ui {
 namespace {
 
@@ -24,6 +26,11 @@ std::vector<RectTransform*> LayoutChildren(const Object& o) {
 // Enabled controllers, so a canvas finds its few without visiting every object.
 std::vector<Ref<LayoutController>>& Controllers() {
     static std::vector<Ref<LayoutController>> all;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Services::OnReset([] { Controllers().clear(); });
+    }
     return all;
 }
 
