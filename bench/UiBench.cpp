@@ -14,17 +14,17 @@
 namespace {
 
 class NullTexture : public host::Texture {
-public:
+  public:
     NullTexture(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
 
-private:
+  private:
     int w_, h_;
 };
 
 class NullGraphics : public host::Graphics {
-public:
+  public:
     host::Vec2 OutputSize() const override { return {540, 960}; }
     void DrawPicture(const host::Picture&, const host::DrawParams&) override { ++calls; }
     void DrawTexture(const host::Texture&, const host::DrawParams&) override { ++calls; }

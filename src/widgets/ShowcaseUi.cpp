@@ -22,8 +22,9 @@ namespace {
 constexpr Color kPanel = Color::RGB8(30, 36, 64, 220);
 constexpr Color kButton = Color::RGB8(255, 176, 46);
 constexpr Color kButtonText = Color::RGB8(92, 44, 6);
-constexpr Color kCardColors[] = {Color::RGB8(236, 84, 84), Color::RGB8(74, 168, 240), Color::RGB8(96, 200, 104),
-                                 Color::RGB8(250, 206, 64), Color::RGB8(170, 110, 230)};
+constexpr Color kCardColors[] = {Color::RGB8(236, 84, 84), Color::RGB8(74, 168, 240),
+                                 Color::RGB8(96, 200, 104), Color::RGB8(250, 206, 64),
+                                 Color::RGB8(170, 110, 230)};
 constexpr int kCards = 12;
 
 Text* AddLabel(Object* parent, const std::string& text, float size, Color color) {
@@ -80,7 +81,8 @@ ShowcaseUi BuildShowcaseCanvas(Object* parent, std::function<void()> playSound) 
     content->AddComponent<ContentSizeFitter>()->horizontalFit = FitMode::PreferredSize;
     ui.scroll->content = &RectOf(*content);
     for (int i = 0; i < kCards; ++i) {
-        Object* card = CreateUiObject(fmt::format("Card{}", i + 1), content, {0, 0.5f}, {0, 0.5f}, {200, 220});
+        Object* card =
+            CreateUiObject(fmt::format("Card{}", i + 1), content, {0, 0.5f}, {0, 0.5f}, {200, 220});
         card->AddComponent<Image>()->color = kCardColors[i % std::size(kCardColors)];
         AddLabel(card, fmt::format("第{}关", i + 1), 48, Color::White());
     }

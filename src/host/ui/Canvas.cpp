@@ -80,7 +80,9 @@ const Canvas& Canvas::rootCanvas() const {
     return *root;
 }
 
-Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
 
 int Canvas::SortingLayerRank() const {
     const Canvas& c = SortsOnItsOwn() ? *this : rootCanvas();
@@ -89,7 +91,9 @@ int Canvas::SortingLayerRank() const {
     return 0;
 }
 
-int Canvas::SortingOrder() const { return SortsOnItsOwn() ? sortingOrder : rootCanvas().sortingOrder; }
+int Canvas::SortingOrder() const {
+    return SortsOnItsOwn() ? sortingOrder : rootCanvas().sortingOrder;
+}
 
 bool Canvas::IsOverlay() const {
     const Canvas& root = rootCanvas();
@@ -109,7 +113,8 @@ float Canvas::EffectiveScaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.renderMode == RenderMode::WorldSpace) return 1;
     const Rect px = root.PixelRect();
-    if (auto* scaler = root.object().GetComponent<CanvasScaler>()) return scaler->ScaleFactorFor({px.w, px.h});
+    if (auto* scaler = root.object().GetComponent<CanvasScaler>())
+        return scaler->ScaleFactorFor({px.w, px.h});
     return root.scaleFactor > 0 ? root.scaleFactor : 1;
 }
 
@@ -118,7 +123,9 @@ Rect Canvas::PixelRect() const {
     return {0, 0, s.x, s.y};
 }
 
-Rect Canvas::CanvasToScreen(const Rect& r) const { return Mapping().ToScreen(r); }
+Rect Canvas::CanvasToScreen(const Rect& r) const {
+    return Mapping().ToScreen(r);
+}
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
     const float s = EffectiveScaleFactor();
@@ -132,7 +139,9 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
     return {(p.x - vp.x) / s, (vp.y + vp.h - p.y) / s};
 }
 
-void Canvas::UpdateLayout() { RunLayout(rootCanvas().object()); }
+void Canvas::UpdateLayout() {
+    RunLayout(rootCanvas().object());
+}
 
 void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     // A nested canvas without its own sorting is drawn by the canvas above it.
@@ -196,7 +205,8 @@ void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlace
     if (w.onGraphic && !(mask && !mask->showMaskGraphic)) {
         for (auto* g : o.GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            w.onGraphic({g, screen, place.scale, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
+            w.onGraphic(
+                {g, screen, place.scale, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
         }
     }
     bool pushed = false;
@@ -239,7 +249,8 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
     std::vector<Entry> entries;
     for (Canvas* c : Canvas::All()) {
         if (!c->SortsOnItsOwn() || !c->isActiveAndEnabled()) continue;
-        entries.push_back({c, c->IsOverlay(), c->SortingLayerRank(), c->SortingOrder(), HierarchyPath(c->object())});
+        entries.push_back(
+            {c, c->IsOverlay(), c->SortingLayerRank(), c->SortingOrder(), HierarchyPath(c->object())});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.overlay != b.overlay) return b.overlay;
@@ -254,7 +265,8 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
 
 GroupState GroupStateOf(const Object& object) {
     GroupState st;
-    for (const Object* o = &object; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
+    for (const Object* o = &object; o;
+         o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
         bool stop = false;
         for (auto* g : o->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
@@ -278,8 +290,10 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
             const float m = mathf::Clamp01(matchWidthOrHeight);
             return std::exp2(mathf::Lerp(std::log2(rx), std::log2(ry), m));
         }
-        case ScreenMatchMode::Expand: return std::min(rx, ry);
-        case ScreenMatchMode::Shrink: return std::max(rx, ry);
+        case ScreenMatchMode::Expand:
+            return std::min(rx, ry);
+        case ScreenMatchMode::Shrink:
+            return std::max(rx, ry);
     }
     return 1;
 }

@@ -16,7 +16,7 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Drawable {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // ScreenSpaceCamera and WorldSpace draw through this camera; a screen-space camera canvas
     // without one is drawn as an overlay.
@@ -74,13 +74,13 @@ public:
 // One graphic met while walking a canvas, with what its ancestors say about it.
 struct GraphicVisit {
     Graphic* graphic;
-    Rect screenRect;       // the graphic's rectangle in output pixels
-    Vec2 scale;            // localScales multiplied from the canvas down
-    float alpha;           // canvas groups multiplied down
-    bool interactable;     // no canvas group above forbids interaction
-    bool blocksRaycasts;   // no canvas group above lets the pointer through
-    bool clipped;          // a mask above clips it
-    Rect clip;             // screen pixels, the intersection of the masks above
+    Rect screenRect;      // the graphic's rectangle in output pixels
+    Vec2 scale;           // localScales multiplied from the canvas down
+    float alpha;          // canvas groups multiplied down
+    bool interactable;    // no canvas group above forbids interaction
+    bool blocksRaycasts;  // no canvas group above lets the pointer through
+    bool clipped;         // a mask above clips it
+    Rect clip;            // screen pixels, the intersection of the masks above
 };
 
 // Walks the graphics a canvas draws itself, in hierarchy order (nested canvases that sort on

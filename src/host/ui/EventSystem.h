@@ -25,7 +25,7 @@ struct RaycastHit {
 };
 
 class EventSystem {
-public:
+  public:
     // The current engine's event system, made on first use.
     static EventSystem& Current();
     // Engine hook: routes this frame's pointer input (no-op when no canvas exists).
@@ -48,7 +48,7 @@ public:
 
     bool pressActive() const { return pressActive_; }
 
-private:
+  private:
     PointerEventData data_;
     bool pressActive_ = false;
     Ref<Object> press_, click_, drag_;

@@ -148,7 +148,8 @@ FontFile FindFont(const std::string& pattern) {
             FcPattern* f = set->fonts[i];
             FcCharSet* cs = nullptr;
             FcChar8* file = nullptr;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0x4E2D)) continue;
+            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0x4E2D))
+                continue;
             if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
             int index = 0;
             FcPatternGetInteger(f, FC_INDEX, 0, &index);

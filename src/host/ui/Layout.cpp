@@ -61,7 +61,8 @@ float PreferredSize(const Object& o, Axis axis) {
         best = std::max(best, axis == Axis::Horizontal ? gr->PreferredWidth() : gr->PreferredHeight());
     }
     if (best >= 0) return best;
-    if (auto* rt = o.GetComponent<RectTransform>()) return axis == Axis::Horizontal ? rt->Size().x : rt->Size().y;
+    if (auto* rt = o.GetComponent<RectTransform>())
+        return axis == Axis::Horizontal ? rt->Size().x : rt->Size().y;
     return 0;
 }
 
@@ -81,7 +82,8 @@ float HorizontalLayoutGroup::PreferredHeight() const {
     const Vec2 own = RectOf(object()).Size();
     float tallest = 0;
     for (auto* k : LayoutChildren(object()))
-        tallest = std::max(tallest, childControlHeight ? PreferredSize(k->object(), Axis::Vertical) : k->SizeIn(own).y);
+        tallest = std::max(
+            tallest, childControlHeight ? PreferredSize(k->object(), Axis::Vertical) : k->SizeIn(own).y);
     return padding.top + padding.bottom + tallest;
 }
 

@@ -12,14 +12,14 @@ struct Padding {
 
 // Something that sizes or places rectangles; the canvas runs the enabled ones before drawing.
 class LayoutController : public Behaviour {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
     virtual void SetLayout() = 0;
 };
 
 class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, LayoutController> {
-public:
+  public:
     Padding padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -37,7 +37,7 @@ public:
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 class ContentSizeFitter : public Cloneable<ContentSizeFitter, LayoutController> {
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void SetLayout() override;

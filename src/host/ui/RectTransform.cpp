@@ -5,7 +5,9 @@
 namespace host::ui {
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 // A root canvas in a screen mode is sized by the screen, not by its own fields.
 const Canvas* ScreenRootCanvasOn(const Object& o) {
@@ -84,9 +86,13 @@ RectPlacement ChildPlacement(const RectPlacement& parent, const Object& o) {
     return p;
 }
 
-Rect RectTransform::CanvasRect() const { return PlacementOf(object()).CanvasRect(); }
+Rect RectTransform::CanvasRect() const {
+    return PlacementOf(object()).CanvasRect();
+}
 
-Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return object().GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::ScreenRect() const {
     const Canvas* c = canvas();

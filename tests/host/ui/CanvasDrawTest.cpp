@@ -137,8 +137,8 @@ TEST_F(DrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
             EXPECT_EQ(*pics[i].params.srcUV, c.uvs[i]) << int(c.method) << "/" << c.origin << " #" << i;
             // The destination is the same part of the rectangle, and the picture is rasterised whole.
             const Rect& uv = c.uvs[i];
-            EXPECT_EQ(pics[i].params.dst, (Rect{full.x + uv.x * full.w, full.y + uv.y * full.h, uv.w * full.w,
-                                                uv.h * full.h}));
+            EXPECT_EQ(pics[i].params.dst,
+                      (Rect{full.x + uv.x * full.w, full.y + uv.y * full.h, uv.w * full.w, uv.h * full.h}));
             EXPECT_EQ(*pics[i].params.rasterSize, (Vec2{full.w, full.h}));
         }
     }

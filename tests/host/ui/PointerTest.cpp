@@ -25,7 +25,7 @@ namespace {
 
 // Stands in for the board: reads the pointer in its Update the way the game's input gate does.
 class BoardProbe : public Behaviour {
-public:
+  public:
     int pressesSeen = 0, pressesClaimed = 0;
     void Update() override {
         const Input& in = Engine::Current().input();
@@ -183,7 +183,8 @@ TEST_F(PointerFixture, ToggleGroupKeepsExactlyOneOnUnlessSwitchOffIsAllowed) {
         check->GetComponent<Image>()->raycastTarget = false;
         t->SetIsOn(i == 0);
         t->SetGroup(group);
-        t->onValueChanged.Add([&changes, i](bool on) { changes.push_back(fmt::format("{}{}", i, on ? "+" : "-")); });
+        t->onValueChanged.Add(
+            [&changes, i](bool on) { changes.push_back(fmt::format("{}{}", i, on ? "+" : "-")); });
         tabs.push_back(t);
     }
     world.Frames(1);

@@ -55,7 +55,7 @@ TEST_F(ScrollFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
     Drag(-200);  // finger up 200 px = content up 400 units
     EXPECT_FLOAT_EQ(Y(), 400);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 400.0f / 1200, 1e-4f);
-    Drag(-1000);  // far past the bottom
+    Drag(-1000);                 // far past the bottom
     EXPECT_FLOAT_EQ(Y(), 1200);  // 2000 - 800 hidden: the content's bottom sits on the view's
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
     Drag(1000);
