@@ -19,14 +19,14 @@ namespace {
 // A 600 x 800 viewport (canvas units) in the middle of a 540 x 960 window, so the screen
 // shows it at half size: x 120..420, y 280..680. The content is a 600 x 2000 column whose top
 // starts at the viewport's top.
-struct ScrollFixture : ::testing::Test {
+struct ScrollRectFixture : ::testing::Test {
     UiWorld world{540, 960, true};
     Canvas* canvas = UiWorld::MakeCanvas();
     Object* view = CreateUiObject("Scroll View", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 800});
     ScrollRect* scroll = view->AddComponent<ScrollRect>();
     Object* content = CreateUiObject("Content", view, {0, 1}, {1, 1}, {0, 2000});
 
-    ScrollFixture() {
+    ScrollRectFixture() {
         view->AddComponent<Image>();
         view->AddComponent<RectMask2D>();
         RectOf(*content).pivot = {0.5f, 1};
@@ -49,7 +49,7 @@ struct ScrollFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScrollFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
+TEST_F(ScrollRectFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = false;
     Drag(-200);  // finger up 200 px = content up 400 units
@@ -63,7 +63,7 @@ TEST_F(ScrollFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
 }
 
-TEST_F(ScrollFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
+TEST_F(ScrollRectFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
     scroll->movementType = MovementType::Elastic;
     scroll->inertia = false;
     Drag(200, false);  // pull down past the top by 400 units' worth of finger
@@ -78,7 +78,7 @@ TEST_F(ScrollFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
     EXPECT_EQ(scroll->velocity, Vec2{});
 }
 
-TEST_F(ScrollFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
+TEST_F(ScrollRectFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = true;
     scroll->decelerationRate = 0.135f;
@@ -96,7 +96,7 @@ TEST_F(ScrollFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
     EXPECT_GT(Y(), later);
 }
 
-TEST_F(ScrollFixture, NormalizedPositionCanBeSetAndReadBack) {
+TEST_F(ScrollRectFixture, NormalizedPositionCanBeSetAndReadBack) {
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_FLOAT_EQ(Y(), 1200);
     scroll->SetVerticalNormalizedPosition(0.25f);
@@ -112,7 +112,7 @@ TEST_F(ScrollFixture, NormalizedPositionCanBeSetAndReadBack) {
     EXPECT_NEAR(Y(), 0, 0.5f);
 }
 
-TEST_F(ScrollFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
+TEST_F(ScrollRectFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = false;
     int clicks = 0;
