@@ -70,6 +70,7 @@ ShowcaseUi BuildShowcaseCanvas(Object* parent, std::function<void()> playSound) 
     ui.scroll = view->AddComponent<ScrollRect>();
     ui.scroll->vertical = false;
     ui.scroll->movementType = MovementType::Elastic;
+    ui.scroll->scrollSensitivity = 60;
     Object* content = CreateUiObject("Content", view, {0, 0}, {0, 1}, {0, 0});
     RectOf(*content).pivot = {0, 0.5f};
     auto* row = content->AddComponent<HorizontalLayoutGroup>();

@@ -39,6 +39,25 @@ void Send(const Ref<Object>& target, F&& call) {
 
 }  // namespace
 
+EventSystem::EventSystem() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_AddEventWatch(&EventSystem::WatchWheel, this);
+        watching_ = true;
+    }
+}
+
+EventSystem::~EventSystem() {
+    if (watching_ && SDL_WasInit(SDL_INIT_EVENTS)) SDL_DelEventWatch(&EventSystem::WatchWheel, this);
+}
+
+int EventSystem::WatchWheel(void* self, SDL_Event* ev) {
+    if (ev->type == SDL_MOUSEWHEEL) {
+        const float flip = ev->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        static_cast<EventSystem*>(self)->pendingWheel_ += Vec2{float(ev->wheel.x), float(ev->wheel.y)} * flip;
+    }
+    return 0;
+}
+
 EventSystem& EventSystem::Current() {
     Slot& s = TheSlot();
     const Engine* e = Engine::CurrentOrNull();
@@ -50,8 +69,12 @@ EventSystem& EventSystem::Current() {
 }
 
 void EventSystem::ProcessFrame(Engine& engine) {
-    if (Canvas::All().empty() && !Current().pressActive_) return;
-    Current().Process(engine.input());
+    EventSystem& es = Current();
+    if (Canvas::All().empty() && !es.pressActive_) {
+        es.pendingWheel_ = {};
+        return;
+    }
+    es.Process(engine.input());
 }
 
 Vec2 EventSystem::ToScreen(Vec2 p) {
@@ -154,6 +177,10 @@ void EventSystem::Process(Input& input) {
             data_.eligibleForClick = false;
             press_ = click_ = drag_ = nullptr;
         }
+    }
+    if (pendingWheel_ != Vec2{}) {
+        Scroll(pos, pendingWheel_);
+        pendingWheel_ = {};
     }
     lastPosition_ = pos;
 }

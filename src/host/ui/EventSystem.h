@@ -8,6 +8,8 @@
 #include "host/Ref.h"
 #include "host/ui/PointerEvents.h"
 
+union SDL_Event;
+
 namespace host {
 class Engine;
 class Object;
@@ -26,6 +28,11 @@ struct RaycastHit {
 
 class EventSystem {
   public:
+    EventSystem();
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
     // The current engine's event system, made on first use.
     static EventSystem& Current();
     // Engine hook: routes this frame's pointer input (no-op when no canvas exists).
@@ -53,6 +60,11 @@ class EventSystem {
     bool pressActive_ = false;
     Ref<Object> press_, click_, drag_;
     Vec2 lastPosition_;
+    // Wheel steps seen since the last frame; Input has no wheel, so the event system listens
+    // to SDL's queue for them.
+    Vec2 pendingWheel_;
+    bool watching_ = false;
+    static int WatchWheel(void* self, SDL_Event* event);
 };
 
 // The nearest object from `from` upwards with an enabled handler of type T.

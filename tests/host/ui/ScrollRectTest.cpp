@@ -136,3 +136,24 @@ TEST_F(ScrollRectFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
     host::test::Tap(world, r.Center());
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(ScrollRectFixture, MouseWheelScrollsTheAreaUnderThePointer) {
+    scroll->movementType = MovementType::Clamped;
+    scroll->scrollSensitivity = 50;
+    auto wheel = [&](int steps) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEWHEEL;
+        ev.wheel.y = steps;
+        SDL_PushEvent(&ev);
+        world.engine.Step(host::test::kUiFrame);
+    };
+    Move(world, {270, 480});
+    wheel(-3);  // towards the user: the content moves up to show what is below
+    EXPECT_FLOAT_EQ(Y(), 150);
+    wheel(10);  // past the top: clamped
+    EXPECT_FLOAT_EQ(Y(), 0);
+    // Outside the area the wheel does nothing.
+    Move(world, {20, 20});
+    wheel(-3);
+    EXPECT_FLOAT_EQ(Y(), 0);
+}
