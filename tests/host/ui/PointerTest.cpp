@@ -62,8 +62,10 @@ TEST_F(UiPointerFixture, ThePressOnAButtonIsClaimedBeforeTheBoardReadsIt) {
     EXPECT_EQ(board->pressesClaimed, 1);
     EXPECT_EQ(board->pressesSeen, 0);
 
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverUI());  // the pointer is still on the button
     // Outside every raycast target the board gets the press.
     Tap(world, {20, 900});
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverUI());
     EXPECT_EQ(board->pressesSeen, 1);
     EXPECT_EQ(clicks, 1);
 
