@@ -7,7 +7,7 @@
 //   1. input events are read (pointer, back key, focus -> application pause/resume), and the
 //      pointer is routed to UI canvases, which claim the presses they take;
 //   2. behaviours get Update in creation order; new ones get Start first;
-//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs;
+//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 #include <cstdint>
@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "host/AudioBackend.h"
 #include "host/Dispatcher.h"
 #include "host/Input.h"
 #include "host/Object.h"
+#include "host/Physics2D.h"
 #include "host/Scene.h"
 #include "host/Task.h"
 #include "host/Timer.h"
@@ -32,6 +34,7 @@ struct EngineOptions {
     int width = 540;
     int height = 960;
     std::string title = "Brixel";
+    AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
 };
 
 class Engine {
@@ -58,6 +61,7 @@ public:
     TweenManager& tweens() { return tweens_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     Input& input() { return input_; }
+    Physics2D& physics() { return physics_; }
 
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -89,6 +93,7 @@ private:
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
+    Physics2D physics_;  // before the scenes: it outlives every collider
     SceneManager scenes_;
     TaskScheduler tasks_;
     TimerManager timers_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/InputEvents.h"
 #include "host/Log.h"
 
 namespace host {
@@ -44,30 +45,8 @@ int Window::height() const {
 }
 
 void Window::PumpEvents(Engine& engine) {
-    Input& in = engine.input();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEMOTION: in.PointerMoved({float(ev.motion.x), float(ev.motion.y)}); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetApplicationPaused(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetApplicationPaused(false);
-                break;
-            default: break;
-        }
-    }
+    while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
 }
 
 void Window::Present(Engine&) {
