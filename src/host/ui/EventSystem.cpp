@@ -6,7 +6,6 @@
 
 #include "host/Engine.h"
 #include "host/Services.h"
-#include "host/Window.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
@@ -77,16 +76,6 @@ void EventSystem::ProcessFrame(Engine& engine) {
     es.Process(engine.input());
 }
 
-Vec2 EventSystem::ToScreen(Vec2 p) {
-    auto* e = Engine::CurrentOrNull();
-    if (!e || !e->window()) return p;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(e->window()->sdlWindow(), &ww, &wh);
-    if (ww <= 0 || wh <= 0) return p;
-    const Vec2 out = Canvas::ScreenSize();
-    return {p.x * out.x / float(ww), p.y * out.y / float(wh)};
-}
-
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
     std::vector<RaycastHit> hits;
     const auto canvases = CanvasesInDrawOrder();
@@ -111,11 +100,12 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
 bool EventSystem::IsPointerOverUI() const {
     auto* e = Engine::CurrentOrNull();
     if (!e) return false;
-    return IsPointerOverUI(ToScreen(e->input().PointerPosition()));
+    return IsPointerOverUI(e->input().PointerPosition());
 }
 
 void EventSystem::Process(Input& input) {
-    const Vec2 pos = ToScreen(input.PointerPosition());
+    // Input reports drawable pixels, the same pixels the canvases are drawn in.
+    const Vec2 pos = input.PointerPosition();
     data_.delta = pos - lastPosition_;
     data_.position = pos;
 

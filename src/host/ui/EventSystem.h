@@ -50,9 +50,6 @@ class EventSystem {
     // A wheel step at a screen point, y up.
     void Scroll(Vec2 screenPoint, Vec2 delta);
 
-    // Window pixels (Input) to output pixels (drawing), for high-DPI windows.
-    static Vec2 ToScreen(Vec2 windowPoint);
-
     bool pressActive() const { return pressActive_; }
 
   private:
