@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/Log.h"
+#include "host/SdlRenderer.h"
 #include "host/Services.h"
 #include "host/Time.h"
 #include "host/Window.h"
@@ -27,6 +28,7 @@ Engine::~Engine() {
     scenes_.UnloadAll();
     behaviours_.clear();
     tasks_.StopEverything();
+    offscreen_.reset();
     window_.reset();
     Services::ResetAll();
     g_current = nullptr;
@@ -38,6 +40,29 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+SdlRenderer& Engine::renderer() {
+    if (window_) return window_->renderer();
+    if (!offscreen_) offscreen_ = SdlRenderer::Offscreen(options_.width, options_.height);
+    return *offscreen_;
+}
+
+bool Engine::RenderFrameTo(SDL_Surface* target) {
+    if (!target) return false;
+    try {
+        SdlRenderer::ForSurface(target)->RenderFrame();
+    } catch (const std::exception& ex) {
+        Log::Error("RenderFrameTo failed: {}", ex.what());
+        return false;
+    }
+    return true;
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+    SdlRenderer& r = renderer();
+    r.RenderFrame();
+    return r.SaveFrame(path);
+}
 
 void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.emplace_back(b); }
 

@@ -25,9 +25,12 @@
 #include "host/Timer.h"
 #include "host/Tween.h"
 
+struct SDL_Surface;
+
 namespace host {
 
 class Window;
+class SdlRenderer;
 
 struct EngineOptions {
     bool headless = true;
@@ -35,6 +38,7 @@ struct EngineOptions {
     int height = 960;
     std::string title = "Brixel";
     AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
+    bool vsync = true;
 };
 
 class Engine {
@@ -54,6 +58,13 @@ public:
     bool headless() const { return options_.headless; }
     const EngineOptions& options() const { return options_; }
     Window* window() const { return window_.get(); }
+    // The renderer frames are drawn with: the window's or, headless, a software one at the
+    // options' size, made on first use. Headless frames are drawn only when asked for.
+    SdlRenderer& renderer();
+    // Draws the current frame now into `target` (a surface of any size), headless or not.
+    bool RenderFrameTo(SDL_Surface* target);
+    // Draws the current frame now and saves it as PNG.
+    bool SaveScreenshot(const std::string& path);
 
     SceneManager& scenes() { return scenes_; }
     TaskScheduler& tasks() { return tasks_; }
@@ -101,6 +112,7 @@ private:
     Dispatcher dispatcher_;
     Input input_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<SdlRenderer> offscreen_;
 
     std::vector<Ref<Behaviour>> behaviours_;
     std::vector<Ref<Object>> destroyObjects_;
