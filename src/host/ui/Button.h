@@ -6,7 +6,7 @@
 namespace host::ui {
 
 class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
     void OnPointerClick(PointerEventData& e) override;
 };

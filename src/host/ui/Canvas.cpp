@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Engine.h"
+#include "host/Services.h"
 #include "host/Window.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
@@ -17,6 +18,11 @@ namespace {
 // Enabled canvases. Refs, so a canvas torn down without OnDisable cannot dangle here.
 std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> canvases;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Services::OnReset([] { Registry().clear(); });
+    }
     return canvases;
 }
 
@@ -44,8 +50,6 @@ std::vector<int> HierarchyPath(const Object& o) {
 
 }  // namespace
 
-void Canvas::Awake() {}
-
 void Canvas::OnEnable() {
     auto& r = Registry();
     std::erase_if(r, [](const Ref<Canvas>& c) { return !c; });
@@ -56,9 +60,8 @@ void Canvas::OnDisable() {
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
 }
 
-const std::vector<Canvas*>& Canvas::All() {
-    static std::vector<Canvas*> out;
-    out.clear();
+std::vector<Canvas*> Canvas::All() {
+    std::vector<Canvas*> out;
     for (auto& r : Registry())
         if (Canvas* c = r.Get()) out.push_back(c);
     return out;
@@ -77,7 +80,9 @@ const Canvas& Canvas::rootCanvas() const {
     return *root;
 }
 
-Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
 
 int Canvas::SortingLayerRank() const {
     const Canvas& c = SortsOnItsOwn() ? *this : rootCanvas();
@@ -86,9 +91,15 @@ int Canvas::SortingLayerRank() const {
     return 0;
 }
 
-int Canvas::SortingOrder() const { return SortsOnItsOwn() ? sortingOrder : rootCanvas().sortingOrder; }
+int Canvas::SortingOrder() const {
+    return SortsOnItsOwn() ? sortingOrder : rootCanvas().sortingOrder;
+}
 
-bool Canvas::IsOverlay() const { return EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay; }
+bool Canvas::IsOverlay() const {
+    const Canvas& root = rootCanvas();
+    return root.renderMode == RenderMode::ScreenSpaceOverlay ||
+           (root.renderMode == RenderMode::ScreenSpaceCamera && !root.worldCamera);
+}
 
 Vec2 Canvas::ScreenSize() {
     if (auto* e = Engine::CurrentOrNull()) {
@@ -102,7 +113,8 @@ float Canvas::EffectiveScaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.renderMode == RenderMode::WorldSpace) return 1;
     const Rect px = root.PixelRect();
-    if (auto* scaler = root.object().GetComponent<CanvasScaler>()) return scaler->ScaleFactorFor({px.w, px.h});
+    if (auto* scaler = root.object().GetComponent<CanvasScaler>())
+        return scaler->ScaleFactorFor({px.w, px.h});
     return root.scaleFactor > 0 ? root.scaleFactor : 1;
 }
 
@@ -112,9 +124,7 @@ Rect Canvas::PixelRect() const {
 }
 
 Rect Canvas::CanvasToScreen(const Rect& r) const {
-    const float s = EffectiveScaleFactor();
-    const Rect vp = rootCanvas().PixelRect();
-    return {vp.x + r.x * s, vp.y + vp.h - (r.y + r.h) * s, r.w * s, r.h * s};
+    return Mapping().ToScreen(r);
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
@@ -129,7 +139,9 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
     return {(p.x - vp.x) / s, (vp.y + vp.h - p.y) / s};
 }
 
-void Canvas::UpdateLayout() { RunLayout(rootCanvas().object()); }
+void Canvas::UpdateLayout() {
+    RunLayout(rootCanvas().object());
+}
 
 void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     // A nested canvas without its own sorting is drawn by the canvas above it.
@@ -143,8 +155,7 @@ void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     CanvasWalker w;
     w.onGraphic = [&](const GraphicVisit& v) {
         if (v.alpha <= 0) return;
-        const RectPlacement p = PlacementOf(v.graphic->object());
-        GraphicDrawArgs args{this, CanvasToScreen(p.CanvasRect()), scale * std::fabs(p.scale.y), v.alpha,
+        GraphicDrawArgs args{this, v.screenRect, scale * std::fabs(v.scale.y), v.alpha,
                              v.graphic->transform().rotation()};
         if (v.clipped && (v.clip.w <= 0 || v.clip.h <= 0)) return;
         v.graphic->DrawGraphic(graphics, args);
@@ -164,10 +175,17 @@ struct WalkState {
     Rect clip;
 };
 
-void WalkObject(const CanvasWalker& w, Canvas& canvas, Object& o, WalkState st, bool first) {
+struct WalkContext {
+    const CanvasWalker& w;
+    Canvas::ScreenMapping mapping;
+};
+
+void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlacement& place, bool first) {
+    const CanvasWalker& w = ctx.w;
     if (!o.activeSelf() || o.destroyPending()) return;
     if (!first)
         if (Canvas* c = OwnCanvas(o); c && c->overrideSorting) return;
+    const Rect screen = ctx.mapping.ToScreen(place.CanvasRect());
     for (auto* g : o.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
@@ -187,20 +205,22 @@ void WalkObject(const CanvasWalker& w, Canvas& canvas, Object& o, WalkState st, 
     if (w.onGraphic && !(mask && !mask->showMaskGraphic)) {
         for (auto* g : o.GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            w.onGraphic({g, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
+            w.onGraphic(
+                {g, screen, place.scale, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
         }
     }
     bool pushed = false;
     if (mask || rectMask) {
-        const Rect r = canvas.CanvasToScreen(PlacementOf(o).CanvasRect());
-        st.clip = st.clipped ? Intersect(st.clip, r) : r;
+        st.clip = st.clipped ? Intersect(st.clip, screen) : screen;
         st.clipped = true;
         if (w.onPushClip) w.onPushClip(st.clip);
         pushed = true;
     }
     // Index loop over a snapshot of the count: drawing never changes the tree, raycasting may not.
-    for (int i = 0; i < o.transform().childCount(); ++i)
-        WalkObject(w, canvas, o.transform().GetChild(i).object(), st, false);
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+        Object& child = o.transform().GetChild(i).object();
+        WalkObject(ctx, child, st, ChildPlacement(place, child), false);
+    }
     if (pushed && w.onPopClip) w.onPopClip();
 }
 
@@ -216,7 +236,7 @@ void CanvasWalker::Walk(Canvas& canvas) {
         st.interactable = g.interactable;
         st.blocksRaycasts = g.blocksRaycasts;
     }
-    WalkObject(*this, canvas, o, st, true);
+    WalkObject({*this, canvas.Mapping()}, o, st, PlacementOf(o), true);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {
@@ -229,7 +249,8 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
     std::vector<Entry> entries;
     for (Canvas* c : Canvas::All()) {
         if (!c->SortsOnItsOwn() || !c->isActiveAndEnabled()) continue;
-        entries.push_back({c, c->IsOverlay(), c->SortingLayerRank(), c->SortingOrder(), HierarchyPath(c->object())});
+        entries.push_back(
+            {c, c->IsOverlay(), c->SortingLayerRank(), c->SortingOrder(), HierarchyPath(c->object())});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.overlay != b.overlay) return b.overlay;
@@ -244,7 +265,8 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
 
 GroupState GroupStateOf(const Object& object) {
     GroupState st;
-    for (const Object* o = &object; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
+    for (const Object* o = &object; o;
+         o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
         bool stop = false;
         for (auto* g : o->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
@@ -268,8 +290,10 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
             const float m = mathf::Clamp01(matchWidthOrHeight);
             return std::exp2(mathf::Lerp(std::log2(rx), std::log2(ry), m));
         }
-        case ScreenMatchMode::Expand: return std::min(rx, ry);
-        case ScreenMatchMode::Shrink: return std::max(rx, ry);
+        case ScreenMatchMode::Expand:
+            return std::min(rx, ry);
+        case ScreenMatchMode::Shrink:
+            return std::max(rx, ry);
     }
     return 1;
 }

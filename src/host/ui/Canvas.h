@@ -16,10 +16,10 @@ class Graphic;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Drawable {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // ScreenSpaceCamera and WorldSpace draw through this camera; without one a screen-space
-    // camera canvas covers the whole output.
+    // ScreenSpaceCamera and WorldSpace draw through this camera; a screen-space camera canvas
+    // without one is drawn as an overlay.
     const Camera* worldCamera = nullptr;
     float planeDistance = 100;
     std::string sortingLayerName = "Default";
@@ -28,7 +28,6 @@ public:
     // Used when the canvas has no CanvasScaler.
     float scaleFactor = 1;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -54,21 +53,34 @@ public:
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
     Vec2 ScreenToCanvas(Vec2 screenPoint) const;
 
+    // Canvas units to pixels, worked out once for a whole walk of the canvas.
+    struct ScreenMapping {
+        float scale = 1;
+        Rect viewport;
+        Rect ToScreen(const Rect& r) const {
+            return {viewport.x + r.x * scale, viewport.y + viewport.h - (r.y + r.h) * scale, r.w * scale,
+                    r.h * scale};
+        }
+    };
+    ScreenMapping Mapping() const { return {EffectiveScaleFactor(), rootCanvas().PixelRect()}; }
+
     // Sizes the root rectangle to the screen and runs layout groups and size fitters.
     void UpdateLayout();
 
     // Canvases that are enabled now, in no particular order.
-    static const std::vector<Canvas*>& All();
+    static std::vector<Canvas*> All();
 };
 
 // One graphic met while walking a canvas, with what its ancestors say about it.
 struct GraphicVisit {
     Graphic* graphic;
-    float alpha;           // canvas groups multiplied down
-    bool interactable;     // no canvas group above forbids interaction
-    bool blocksRaycasts;   // no canvas group above lets the pointer through
-    bool clipped;          // a mask above clips it
-    Rect clip;             // screen pixels, the intersection of the masks above
+    Rect screenRect;      // the graphic's rectangle in output pixels
+    Vec2 scale;           // localScales multiplied from the canvas down
+    float alpha;          // canvas groups multiplied down
+    bool interactable;    // no canvas group above forbids interaction
+    bool blocksRaycasts;  // no canvas group above lets the pointer through
+    bool clipped;         // a mask above clips it
+    Rect clip;            // screen pixels, the intersection of the masks above
 };
 
 // Walks the graphics a canvas draws itself, in hierarchy order (nested canvases that sort on

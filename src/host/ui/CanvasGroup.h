@@ -6,7 +6,7 @@
 namespace host::ui {
 
 class CanvasGroup : public Cloneable<CanvasGroup, Behaviour> {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

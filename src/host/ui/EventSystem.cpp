@@ -6,7 +6,6 @@
 
 #include "host/Engine.h"
 #include "host/Services.h"
-#include "host/Window.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
@@ -39,6 +38,25 @@ void Send(const Ref<Object>& target, F&& call) {
 
 }  // namespace
 
+EventSystem::EventSystem() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_AddEventWatch(&EventSystem::WatchWheel, this);
+        watching_ = true;
+    }
+}
+
+EventSystem::~EventSystem() {
+    if (watching_ && SDL_WasInit(SDL_INIT_EVENTS)) SDL_DelEventWatch(&EventSystem::WatchWheel, this);
+}
+
+int EventSystem::WatchWheel(void* self, SDL_Event* ev) {
+    if (ev->type == SDL_MOUSEWHEEL) {
+        const float flip = ev->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        static_cast<EventSystem*>(self)->pendingWheel_ += Vec2{float(ev->wheel.x), float(ev->wheel.y)} * flip;
+    }
+    return 0;
+}
+
 EventSystem& EventSystem::Current() {
     Slot& s = TheSlot();
     const Engine* e = Engine::CurrentOrNull();
@@ -50,18 +68,12 @@ EventSystem& EventSystem::Current() {
 }
 
 void EventSystem::ProcessFrame(Engine& engine) {
-    if (Canvas::All().empty() && !Current().pressActive_) return;
-    Current().Process(engine.input());
-}
-
-Vec2 EventSystem::ToScreen(Vec2 p) {
-    auto* e = Engine::CurrentOrNull();
-    if (!e || !e->window()) return p;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(e->window()->sdlWindow(), &ww, &wh);
-    if (ww <= 0 || wh <= 0) return p;
-    const Vec2 out = Canvas::ScreenSize();
-    return {p.x * out.x / float(ww), p.y * out.y / float(wh)};
+    EventSystem& es = Current();
+    if (Canvas::All().empty() && !es.pressActive_) {
+        es.pendingWheel_ = {};
+        return;
+    }
+    es.Process(engine.input());
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
@@ -75,7 +87,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
         w.onGraphic = [&](const GraphicVisit& v) {
             if (!v.graphic->raycastTarget || !v.blocksRaycasts) return;
             if (v.clipped && !v.clip.Contains(point)) return;
-            if (!v.graphic->HitTest(point, v.graphic->rectTransform().ScreenRect())) return;
+            if (!v.graphic->HitTest(point, v.screenRect)) return;
             inCanvas.push_back({&v.graphic->object(), v.graphic, canvas});
         };
         w.Walk(*canvas);
@@ -88,11 +100,12 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 point) const {
 bool EventSystem::IsPointerOverUI() const {
     auto* e = Engine::CurrentOrNull();
     if (!e) return false;
-    return IsPointerOverUI(ToScreen(e->input().PointerPosition()));
+    return IsPointerOverUI(e->input().PointerPosition());
 }
 
 void EventSystem::Process(Input& input) {
-    const Vec2 pos = ToScreen(input.PointerPosition());
+    // Input reports drawable pixels, the same pixels the canvases are drawn in.
+    const Vec2 pos = input.PointerPosition();
     data_.delta = pos - lastPosition_;
     data_.position = pos;
 
@@ -154,6 +167,10 @@ void EventSystem::Process(Input& input) {
             data_.eligibleForClick = false;
             press_ = click_ = drag_ = nullptr;
         }
+    }
+    if (pendingWheel_ != Vec2{}) {
+        Scroll(pos, pendingWheel_);
+        pendingWheel_ = {};
     }
     lastPosition_ = pos;
 }

@@ -8,6 +8,8 @@
 #include "host/Ref.h"
 #include "host/ui/PointerEvents.h"
 
+union SDL_Event;
+
 namespace host {
 class Engine;
 class Object;
@@ -25,7 +27,12 @@ struct RaycastHit {
 };
 
 class EventSystem {
-public:
+  public:
+    EventSystem();
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
     // The current engine's event system, made on first use.
     static EventSystem& Current();
     // Engine hook: routes this frame's pointer input (no-op when no canvas exists).
@@ -43,16 +50,18 @@ public:
     // A wheel step at a screen point, y up.
     void Scroll(Vec2 screenPoint, Vec2 delta);
 
-    // Window pixels (Input) to output pixels (drawing), for high-DPI windows.
-    static Vec2 ToScreen(Vec2 windowPoint);
-
     bool pressActive() const { return pressActive_; }
 
-private:
+  private:
     PointerEventData data_;
     bool pressActive_ = false;
     Ref<Object> press_, click_, drag_;
     Vec2 lastPosition_;
+    // Wheel steps seen since the last frame; Input has no wheel, so the event system listens
+    // to SDL's queue for them.
+    Vec2 pendingWheel_;
+    bool watching_ = false;
+    static int WatchWheel(void* self, SDL_Event* event);
 };
 
 // The nearest object from `from` upwards with an enabled handler of type T.

@@ -18,6 +18,7 @@ struct FontCache {
     std::map<std::pair<std::string, int>, bool> failed;
     std::optional<FontFile> defaultFont;
     bool ttfStarted = false;
+    bool fontconfigStarted = false;
 };
 
 FontCache& Cache() {
@@ -33,6 +34,8 @@ FontCache& Cache() {
             c.defaultFont.reset();
             if (c.ttfStarted) TTF_Quit();
             c.ttfStarted = false;
+            if (c.fontconfigStarted) FcFini();
+            c.fontconfigStarted = false;
         });
     }
     return cache;
@@ -133,6 +136,7 @@ FontFile FindFont(const std::string& pattern) {
         Log::Error("fontconfig could not start");
         return found;
     }
+    Cache().fontconfigStarted = true;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return found;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -144,7 +148,8 @@ FontFile FindFont(const std::string& pattern) {
             FcPattern* f = set->fonts[i];
             FcCharSet* cs = nullptr;
             FcChar8* file = nullptr;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0x4E2D)) continue;
+            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0x4E2D))
+                continue;
             if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
             int index = 0;
             FcPatternGetInteger(f, FC_INDEX, 0, &index);

@@ -4,9 +4,13 @@
 
 namespace host::ui {
 
-RectTransform& Graphic::rectTransform() const { return RectOf(object()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectOf(object());
+}
 
-Canvas* Graphic::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return object().GetComponentInParent<Canvas>();
+}
 
 Color Graphic::DrawColor(float alpha) const {
     Color c = color * transitionTint;

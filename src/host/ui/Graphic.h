@@ -17,7 +17,7 @@ struct GraphicDrawArgs {
 };
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     // Multiplied into the colour by selectables (pressed and disabled tints).
@@ -29,7 +29,9 @@ public:
 
     virtual void DrawGraphic(Graphics& graphics, const GraphicDrawArgs& args) = 0;
     // True when a pointer at this screen point hits the graphic (its rectangle by default).
-    virtual bool HitTest(Vec2 screenPoint, const Rect& screenRect) const { return screenRect.Contains(screenPoint); }
+    virtual bool HitTest(Vec2 screenPoint, const Rect& screenRect) const {
+        return screenRect.Contains(screenPoint);
+    }
 
     // Preferred size for layout, in canvas units; negative when the graphic has none.
     virtual float PreferredWidth() const { return -1; }
@@ -41,10 +43,24 @@ public:
 namespace host::ui {
 
 // Nine places in a rectangle, for text alignment and layout child alignment.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 // 0 left, 0.5 centre, 1 right.
-inline float AnchorX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return float(int(a) % 3) * 0.5f;
+}
 // 0 top, 0.5 middle, 1 bottom.
-inline float AnchorYFromTop(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
+inline float AnchorYFromTop(TextAnchor a) {
+    return float(int(a) / 3) * 0.5f;
+}
 
 }  // namespace host::ui

@@ -22,8 +22,12 @@ float RadialStart(int origin) {
 
 }  // namespace
 
-float Image::PreferredWidth() const { return picture ? picture->size().x : 0; }
-float Image::PreferredHeight() const { return picture ? picture->size().y : 0; }
+float Image::PreferredWidth() const {
+    return picture ? picture->size().x : 0;
+}
+float Image::PreferredHeight() const {
+    return picture ? picture->size().y : 0;
+}
 
 void Image::SetNativeSize() {
     if (!picture) return;
@@ -32,7 +36,8 @@ void Image::SetNativeSize() {
     rt.SetSizeWithCurrentAnchors(Axis::Vertical, picture->size().y);
 }
 
-void Image::DrawPart(Graphics& g, const GraphicDrawArgs& args, const Rect& dst, const Rect& uv, Vec2 rasterSize) {
+void Image::DrawPart(Graphics& g, const GraphicDrawArgs& args, const Rect& dst, const Rect& uv,
+                     Vec2 rasterSize) {
     if (dst.w <= 0 || dst.h <= 0) return;
     if (!picture) {
         g.FillRect(dst, DrawColor(args.alpha));
@@ -64,8 +69,12 @@ void Image::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
             g.DrawPicture(*picture, p);
             return;
         }
-        case ImageType::Sliced: DrawSliced(g, args, dst); return;
-        case ImageType::Filled: DrawFilled(g, args, dst); return;
+        case ImageType::Sliced:
+            DrawSliced(g, args, dst);
+            return;
+        case ImageType::Filled:
+            DrawFilled(g, args, dst);
+            return;
     }
 }
 
@@ -108,7 +117,8 @@ void Image::DrawFilled(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
     switch (fillMethod) {
         case FillMethod::Horizontal:
             if (fillOrigin == 1)
-                DrawPart(g, args, {dst.x + dst.w * (1 - f), dst.y, dst.w * f, dst.h}, {1 - f, 0, f, 1}, raster);
+                DrawPart(g, args, {dst.x + dst.w * (1 - f), dst.y, dst.w * f, dst.h}, {1 - f, 0, f, 1},
+                         raster);
             else
                 DrawPart(g, args, {dst.x, dst.y, dst.w * f, dst.h}, {0, 0, f, 1}, raster);
             return;
@@ -116,9 +126,12 @@ void Image::DrawFilled(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
             if (fillOrigin == 1)
                 DrawPart(g, args, {dst.x, dst.y, dst.w, dst.h * f}, {0, 0, 1, f}, raster);
             else
-                DrawPart(g, args, {dst.x, dst.y + dst.h * (1 - f), dst.w, dst.h * f}, {0, 1 - f, 1, f}, raster);
+                DrawPart(g, args, {dst.x, dst.y + dst.h * (1 - f), dst.w, dst.h * f}, {0, 1 - f, 1, f},
+                         raster);
             return;
-        case FillMethod::Radial360: DrawRadial(g, args, dst); return;
+        case FillMethod::Radial360:
+            DrawRadial(g, args, dst);
+            return;
     }
 }
 
@@ -154,8 +167,9 @@ void Image::DrawRadial(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
             const float lo = lower ? 0.0f : -1.0f, hi = lower ? 1.0f : 0.0f;
             auto dyAt = [&](float deg, float dx) {
                 const float s = std::sin(deg * kDeg2Rad), co = std::cos(deg * kDeg2Rad);
-                if (std::fabs(s) < 1e-6f) return co > 0 ? -std::numeric_limits<float>::infinity()
-                                                        : std::numeric_limits<float>::infinity();
+                if (std::fabs(s) < 1e-6f)
+                    return co > 0 ? -std::numeric_limits<float>::infinity()
+                                  : std::numeric_limits<float>::infinity();
                 return -dx * co / s;
             };
             for (int i = 0; i < strips; ++i) {

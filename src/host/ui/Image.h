@@ -17,7 +17,7 @@ struct Border {
 };
 
 class Image : public Cloneable<Image, Graphic> {
-public:
+  public:
     PicturePtr picture;
     ImageType type = ImageType::Simple;
     Border border;
@@ -34,7 +34,7 @@ public:
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
-private:
+  private:
     void DrawPart(Graphics& g, const GraphicDrawArgs& args, const Rect& dst, const Rect& uv, Vec2 rasterSize);
     void DrawSliced(Graphics& g, const GraphicDrawArgs& args, const Rect& dst);
     void DrawFilled(Graphics& g, const GraphicDrawArgs& args, const Rect& dst);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/Services.h"
+
 namespace host::ui {
 namespace {
 
@@ -21,15 +23,34 @@ std::vector<RectTransform*> LayoutChildren(const Object& o) {
     return out;
 }
 
-void LayoutPass(Object& o) {
-    if (!o.activeSelf()) return;
-    for (int i = 0; i < o.transform().childCount(); ++i) LayoutPass(o.transform().GetChild(i).object());
-    // The fitter takes the group's preferred size first, then the group fills the new rectangle.
-    if (auto* f = Enabled<ContentSizeFitter>(o)) f->SetLayout();
-    if (auto* g = Enabled<HorizontalLayoutGroup>(o)) g->SetLayout();
+// Enabled controllers, so a canvas finds its few without visiting every object.
+std::vector<Ref<LayoutController>>& Controllers() {
+    static std::vector<Ref<LayoutController>> all;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Services::OnReset([] { Controllers().clear(); });
+    }
+    return all;
+}
+
+int Depth(const Object& o) {
+    int d = 0;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++d;
+    return d;
 }
 
 }  // namespace
+
+void LayoutController::OnEnable() {
+    auto& all = Controllers();
+    std::erase_if(all, [](const Ref<LayoutController>& c) { return !c; });
+    all.emplace_back(this);
+}
+
+void LayoutController::OnDisable() {
+    std::erase_if(Controllers(), [this](const Ref<LayoutController>& c) { return !c || c.Get() == this; });
+}
 
 float PreferredSize(const Object& o, Axis axis) {
     if (auto* g = Enabled<HorizontalLayoutGroup>(o))
@@ -40,25 +61,29 @@ float PreferredSize(const Object& o, Axis axis) {
         best = std::max(best, axis == Axis::Horizontal ? gr->PreferredWidth() : gr->PreferredHeight());
     }
     if (best >= 0) return best;
-    if (auto* rt = o.GetComponent<RectTransform>()) return axis == Axis::Horizontal ? rt->Size().x : rt->Size().y;
+    if (auto* rt = o.GetComponent<RectTransform>())
+        return axis == Axis::Horizontal ? rt->Size().x : rt->Size().y;
     return 0;
 }
 
 float HorizontalLayoutGroup::PreferredWidth() const {
     const auto kids = LayoutChildren(object());
+    const Vec2 own = RectOf(object()).Size();
     float total = padding.left + padding.right;
     for (size_t i = 0; i < kids.size(); ++i) {
         const Object& k = kids[i]->object();
-        total += childControlWidth ? PreferredSize(k, Axis::Horizontal) : kids[i]->Size().x;
+        total += childControlWidth ? PreferredSize(k, Axis::Horizontal) : kids[i]->SizeIn(own).x;
         if (i > 0) total += spacing;
     }
     return total;
 }
 
 float HorizontalLayoutGroup::PreferredHeight() const {
+    const Vec2 own = RectOf(object()).Size();
     float tallest = 0;
     for (auto* k : LayoutChildren(object()))
-        tallest = std::max(tallest, childControlHeight ? PreferredSize(k->object(), Axis::Vertical) : k->Size().y);
+        tallest = std::max(
+            tallest, childControlHeight ? PreferredSize(k->object(), Axis::Vertical) : k->SizeIn(own).y);
     return padding.top + padding.bottom + tallest;
 }
 
@@ -74,9 +99,9 @@ void HorizontalLayoutGroup::SetLayout() {
     float total = spacing * float(n - 1);
     for (size_t i = 0; i < n; ++i) {
         const Object& k = kids[i]->object();
-        widths[i] = childControlWidth ? PreferredSize(k, Axis::Horizontal) : kids[i]->Size().x;
+        widths[i] = childControlWidth ? PreferredSize(k, Axis::Horizontal) : kids[i]->SizeIn(size).x;
         heights[i] = childControlHeight ? (childForceExpandHeight ? innerH : PreferredSize(k, Axis::Vertical))
-                                        : kids[i]->Size().y;
+                                        : kids[i]->SizeIn(size).y;
         total += widths[i];
     }
     // Spare room goes to every child's slot when expanding, else the row moves by the alignment.
@@ -108,9 +133,27 @@ void ContentSizeFitter::SetLayout() {
 }
 
 void RunLayout(Object& root) {
+    struct Item {
+        LayoutController* controller;
+        int depth;
+        bool fitter;
+    };
+    std::vector<Item> items;
+    for (auto& r : Controllers()) {
+        LayoutController* c = r.Get();
+        if (!c || !c->isActiveAndEnabled() || !c->transform().IsChildOf(root.transform())) continue;
+        items.push_back({c, Depth(c->object()), dynamic_cast<ContentSizeFitter*>(c) != nullptr});
+    }
+    if (items.empty()) return;
+    // Children before parents; on one object the fitter takes the group's preferred size first,
+    // then the group fills the new rectangle.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.fitter && !b.fitter;
+    });
     // Twice: a parent's fitter can resize children that the first pass laid out at the old size.
-    LayoutPass(root);
-    LayoutPass(root);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Item& it : items) it.controller->SetLayout();
 }
 
 }  // namespace host::ui

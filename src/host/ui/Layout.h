@@ -10,8 +10,16 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, Behaviour> {
-public:
+// Something that sizes or places rectangles; the canvas runs the enabled ones before drawing.
+class LayoutController : public Behaviour {
+  public:
+    void OnEnable() override;
+    void OnDisable() override;
+    virtual void SetLayout() = 0;
+};
+
+class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, LayoutController> {
+  public:
     Padding padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -21,18 +29,18 @@ public:
     bool childForceExpandHeight = true;
 
     // Places the children inside this object's rectangle.
-    void SetLayout();
+    void SetLayout() override;
     float PreferredWidth() const;
     float PreferredHeight() const;
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
-class ContentSizeFitter : public Cloneable<ContentSizeFitter, Behaviour> {
-public:
+class ContentSizeFitter : public Cloneable<ContentSizeFitter, LayoutController> {
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
-    void SetLayout();
+    void SetLayout() override;
 };
 
 // Preferred size of an object in canvas units: from its layout group, else its graphics, else

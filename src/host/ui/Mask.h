@@ -9,7 +9,7 @@ namespace host::ui {
 class RectMask2D : public Cloneable<RectMask2D, Behaviour> {};
 
 class Mask : public Cloneable<Mask, Behaviour> {
-public:
+  public:
     bool showMaskGraphic = true;
 };
 

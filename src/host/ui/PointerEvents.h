@@ -11,11 +11,11 @@ class Object;
 namespace host::ui {
 
 struct PointerEventData {
-    Vec2 position;       // screen pixels, origin top left
-    Vec2 pressPosition;  // where the press began
-    Vec2 delta;          // movement since the last event, screen pixels
-    Vec2 scrollDelta;    // wheel steps, y up
-    Ref<Object> pointerPressRaycast;  // the graphic's object the press hit
+    Vec2 position;                      // screen pixels, origin top left
+    Vec2 pressPosition;                 // where the press began
+    Vec2 delta;                         // movement since the last event, screen pixels
+    Vec2 scrollDelta;                   // wheel steps, y up
+    Ref<Object> pointerPressRaycast;    // the graphic's object the press hit
     Ref<Object> pointerCurrentRaycast;  // the graphic's object under the pointer now
     bool dragging = false;
     bool eligibleForClick = false;

@@ -5,7 +5,9 @@
 namespace host::ui {
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 // A root canvas in a screen mode is sized by the screen, not by its own fields.
 const Canvas* ScreenRootCanvasOn(const Object& o) {
@@ -27,16 +29,25 @@ Vec2 RectTransform::ParentSize() const {
     return Canvas::ScreenSize();
 }
 
-Rect RectTransform::rect() const {
+namespace {
+
+Rect LocalRect(const RectTransform& rt, Vec2 parentSize) {
     Vec2 size;
-    if (const Canvas* c = ScreenRootCanvasOn(object())) {
+    if (const Canvas* c = ScreenRootCanvasOn(rt.object())) {
         const Rect px = c->PixelRect();
         const float s = c->EffectiveScaleFactor();
         size = {px.w / s, px.h / s};
     } else {
-        size = Mul(ParentSize(), anchorMax - anchorMin) + sizeDelta;
+        size = Mul(parentSize, rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+}
+
+}  // namespace
+
+Rect RectTransform::rect() const {
+    if (ScreenRootCanvasOn(object())) return LocalRect(*this, {});
+    return LocalRect(*this, ParentSize());
 }
 
 RectPlacement PlacementOf(const Object& o) {
@@ -49,7 +60,12 @@ RectPlacement PlacementOf(const Object& o) {
         p.pivotPos = {-p.local.x, -p.local.y};
         return p;
     }
-    const RectPlacement parent = PlacementOf(parentT->object());
+    return ChildPlacement(PlacementOf(parentT->object()), o);
+}
+
+RectPlacement ChildPlacement(const RectPlacement& parent, const Object& o) {
+    RectPlacement p;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
     const Vec2 localScale{o.transform().localScale.x, o.transform().localScale.y};
     if (!rt) {
         // A plain object passes its parent's rectangle through.
@@ -63,13 +79,20 @@ RectPlacement PlacementOf(const Object& o) {
     const Vec2 offset = Vec2{pr.x, pr.y} + Mul(Vec2{pr.w, pr.h}, anchorAtPivot) + rt->anchoredPosition;
     p.pivotPos = parent.pivotPos + Mul(offset, parent.scale);
     p.scale = Mul(parent.scale, localScale);
-    p.local = rt->rect();
+    // The parent's size is already known here; asking rect() would walk the chain again. A
+    // child is never a root canvas, so the anchors always apply.
+    const Vec2 size = Mul(Vec2{pr.w, pr.h}, rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+    p.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     return p;
 }
 
-Rect RectTransform::CanvasRect() const { return PlacementOf(object()).CanvasRect(); }
+Rect RectTransform::CanvasRect() const {
+    return PlacementOf(object()).CanvasRect();
+}
 
-Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return object().GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::ScreenRect() const {
     const Canvas* c = canvas();

@@ -17,7 +17,7 @@ class Canvas;
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
 class RectTransform : public Cloneable<RectTransform> {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -26,7 +26,16 @@ public:
 
     // The rectangle in its own space: size, and the lower left corner relative to the pivot.
     Rect rect() const;
-    Vec2 Size() const { const Rect r = rect(); return {r.w, r.h}; }
+    Vec2 Size() const {
+        const Rect r = rect();
+        return {r.w, r.h};
+    }
+    // The size this rectangle has inside a parent of the given size (layout works out the
+    // parent's once for all its children).
+    Vec2 SizeIn(Vec2 parentSize) const {
+        return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
 
     // The rectangle in canvas units (scale of the Transforms above included), and on screen.
     Rect CanvasRect() const;
@@ -58,10 +67,13 @@ struct RectPlacement {
     }
 };
 RectPlacement PlacementOf(const Object& object);
+// The placement of `child` given its parent's, without walking up again.
+RectPlacement ChildPlacement(const RectPlacement& parent, const Object& child);
 
 // Adds a RectTransform to an object under `parent` with the given anchors and size.
 Object* CreateUiObject(std::string name, Object* parent, Vec2 anchorMin = {0.5f, 0.5f},
-                       Vec2 anchorMax = {0.5f, 0.5f}, Vec2 sizeDelta = {100, 100}, Vec2 anchoredPosition = {});
+                       Vec2 anchorMax = {0.5f, 0.5f}, Vec2 sizeDelta = {100, 100},
+                       Vec2 anchoredPosition = {});
 RectTransform& RectOf(Object& object);
 
 }  // namespace host::ui

@@ -9,8 +9,12 @@
 namespace host::ui {
 namespace {
 
-float& At(Vec2& v, int a) { return a == 0 ? v.x : v.y; }
-float At(const Vec2& v, int a) { return a == 0 ? v.x : v.y; }
+float& At(Vec2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
 
 // Past the edge the content follows the finger less and less.
 float RubberDelta(float overStretching, float viewSize) {
@@ -118,7 +122,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -133,7 +139,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     if (horizontal && !vertical && std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
     delta.y = -delta.y;
     Vec2 position = content->anchoredPosition + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }
 
@@ -147,8 +154,8 @@ void ScrollRect::Update() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && At(offset, a) != 0) {
                 float speed = At(velocity, a);
-                At(position, a) = SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed,
-                                               elasticity, dt);
+                At(position, a) =
+                    SmoothDamp(At(position, a), At(position, a) + At(offset, a), speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(velocity, a) = speed;
             } else if (inertia) {
@@ -159,7 +166,8 @@ void ScrollRect::Update() {
                 At(velocity, a) = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition);
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition);
         SetContentPosition(position);
     }
     if (dragging_ && inertia && dt > 0 && havePrev_) {

@@ -14,7 +14,7 @@ class ScrollRect : public Cloneable<ScrollRect, Behaviour>,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     Ref<RectTransform> content;
     // The visible window; this object's rectangle when null.
     Ref<RectTransform> viewport;
@@ -48,7 +48,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-private:
+  private:
     struct Bounds {
         Vec2 min, max;
         Vec2 size() const { return max - min; }

@@ -5,9 +5,13 @@
 
 namespace host::ui {
 
-void Selectable::Awake() { normalScale_ = transform().localScale; }
+void Selectable::Awake() {
+    normalScale_ = transform().localScale;
+}
 
-bool Selectable::IsInteractable() const { return interactable && GroupStateOf(object()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && GroupStateOf(object()).interactable;
+}
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;

@@ -9,7 +9,7 @@ namespace host::ui {
 enum class Transition { None, ColorTint, Scale };
 
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     // The graphic that shows the state; the first graphic on the object when null.
@@ -29,11 +29,11 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-protected:
+  protected:
     Graphic* TargetGraphic() const;
     void UpdateVisual();
 
-private:
+  private:
     bool pressed_ = false;
     bool scaled_ = false;
     Vec3 normalScale_ = Vec3::One();

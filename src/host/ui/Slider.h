@@ -9,7 +9,7 @@ namespace host::ui {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Cloneable<Slider, Selectable>, public IDragHandler {
-public:
+  public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -27,7 +27,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void UpdateVisuals();
 
-private:
+  private:
     void SetFromPointer(Vec2 screenPoint);
     float value_ = 0;
 };

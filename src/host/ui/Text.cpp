@@ -16,7 +16,9 @@ SDL_Color ToSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), 255};
 }
 
-int LineSkip(TTF_Font* f, float spacing) { return std::max(1, int(std::lround(TTF_FontLineSkip(f) * spacing))); }
+int LineSkip(TTF_Font* f, float spacing) {
+    return std::max(1, int(std::lround(TTF_FontLineSkip(f) * spacing)));
+}
 
 int BlockHeight(TTF_Font* f, size_t lines, float spacing) {
     if (lines == 0) return 0;
@@ -33,7 +35,9 @@ void Blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) 
 
 Text::Text(const Text& o) : Cloneable<Text, Graphic>(o), key_(), texture_(), textureOwner_(nullptr) {}
 
-const FontFile& Text::FontFileToUse() const { return font.path.empty() ? DefaultFont() : font; }
+const FontFile& Text::FontFileToUse() const {
+    return font.path.empty() ? DefaultFont() : font;
+}
 
 std::vector<TextLine> Text::LayoutLines(int pixelSize, int maxWidthPx) const {
     TTF_Font* f = GetFont(FontFileToUse(), pixelSize);
@@ -58,7 +62,8 @@ float Text::PreferredHeight() const {
     TTF_Font* f = GetFont(FontFileToUse(), px);
     if (!f) return 0;
     const int width = wrap ? int(std::floor(rectTransform().Size().x * float(px) / size)) : 0;
-    return float(BlockHeight(f, WrapText(f, text, std::max(1, width)).size(), lineSpacing)) * size / float(px);
+    return float(BlockHeight(f, WrapText(f, text, std::max(1, width)).size(), lineSpacing)) * size /
+           float(px);
 }
 
 float Text::ResolvedFontSize() const {
@@ -111,7 +116,8 @@ void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
             const int y = int(i) * skip;
             if (o > 0) {
                 TTF_SetFontOutline(f, o);
-                if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), ToSdl(key.outlineColor))) {
+                if (SDL_Surface* s =
+                        TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), ToSdl(key.outlineColor))) {
                     Blit(s, canvas, x, y, SDL_BLENDMODE_NONE);
                     SDL_FreeSurface(s);
                 }
@@ -130,8 +136,8 @@ void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
     const Rect& r = args.screenRect;
     const float tw = float(texture_->width()), th = float(texture_->height());
     DrawParams p;
-    p.dst = {std::round(r.x + (r.w - tw) * AnchorX(alignment)), std::round(r.y + (r.h - th) * AnchorYFromTop(alignment)),
-             tw, th};
+    p.dst = {std::round(r.x + (r.w - tw) * AnchorX(alignment)),
+             std::round(r.y + (r.h - th) * AnchorYFromTop(alignment)), tw, th};
     Color tint = transitionTint;
     tint.a *= color.a * args.alpha;
     p.tint = tint;

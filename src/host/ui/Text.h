@@ -11,7 +11,7 @@
 namespace host::ui {
 
 class Text : public Cloneable<Text, Graphic> {
-public:
+  public:
     std::string text;
     float fontSize = 32;  // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -40,7 +40,7 @@ public:
     // Lines as laid out at the given pixel size and width (tests, layout).
     std::vector<TextLine> LayoutLines(int pixelSize, int maxWidthPx) const;
 
-private:
+  private:
     const FontFile& FontFileToUse() const;
     struct CacheKey {
         std::string text;

@@ -10,7 +10,7 @@ namespace host::ui {
 class ToggleGroup;
 
 class Toggle : public Cloneable<Toggle, Selectable>, public IPointerClickHandler {
-public:
+  public:
     // Shown while on (a check mark).
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;
@@ -24,7 +24,7 @@ public:
     void OnEnable() override { UpdateGraphic(); }
     void OnDestroy() override { SetGroup(nullptr); }
 
-private:
+  private:
     friend class ToggleGroup;
     void UpdateGraphic();
     bool isOn_ = false;
@@ -32,7 +32,7 @@ private:
 };
 
 class ToggleGroup : public Cloneable<ToggleGroup, Behaviour> {
-public:
+  public:
     // Whether the toggle that is on may be switched off, leaving none on.
     bool allowSwitchOff = false;
 
@@ -41,7 +41,7 @@ public:
     void SetAllTogglesOff();
     const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);

@@ -17,7 +17,7 @@ using host::test::UiWorld;
 
 namespace {
 
-struct DrawFixture : ::testing::Test {
+struct CanvasDrawFixture : ::testing::Test {
     UiWorld world{1080, 1920};
     FakeGraphics g{{1080, 1920}};
     Canvas* canvas = UiWorld::MakeCanvas();
@@ -38,7 +38,7 @@ struct DrawFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(DrawFixture, SubtreeDrawsInHierarchyOrderAndNestedOverrideCanvasSortsAlone) {
+TEST_F(CanvasDrawFixture, SubtreeDrawsInHierarchyOrderAndNestedOverrideCanvasSortsAlone) {
     Image* a = AddImage("A", &canvas->object());
     AddImage("A1", &a->object());
     Image* b = AddImage("B", &canvas->object());
@@ -69,7 +69,7 @@ TEST_F(DrawFixture, SubtreeDrawsInHierarchyOrderAndNestedOverrideCanvasSortsAlon
     EXPECT_EQ(CanvasesInDrawOrder(), (std::vector<Canvas*>{nested, canvas}));
 }
 
-TEST_F(DrawFixture, CanvasGroupAlphaMultipliesDownAndIgnoreParentGroupsResetsIt) {
+TEST_F(CanvasDrawFixture, CanvasGroupAlphaMultipliesDownAndIgnoreParentGroupsResetsIt) {
     Image* panel = AddImage("Panel", &canvas->object());
     panel->color = Color(1, 0.5f, 0.5f, 0.8f);
     panel->object().AddComponent<CanvasGroup>()->alpha = 0.5f;
@@ -88,7 +88,7 @@ TEST_F(DrawFixture, CanvasGroupAlphaMultipliesDownAndIgnoreParentGroupsResetsIt)
     EXPECT_FLOAT_EQ(pics[2].params.tint.a, 0.9f);
 }
 
-TEST_F(DrawFixture, MaskClipsItsSubtreeAndNestedMasksIntersect) {
+TEST_F(CanvasDrawFixture, MaskClipsItsSubtreeAndNestedMasksIntersect) {
     Image* view = AddImage("View", &canvas->object(), {400, 400});
     view->object().AddComponent<RectMask2D>();
     Image* inner = AddImage("Inner", &view->object(), {400, 400}, {200, 0});
@@ -107,7 +107,7 @@ TEST_F(DrawFixture, MaskClipsItsSubtreeAndNestedMasksIntersect) {
     EXPECT_EQ(DrawnPictures(), (std::vector<std::string>{"View", "Item", "After"}));
 }
 
-TEST_F(DrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
+TEST_F(CanvasDrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
     Image* img = AddImage("Bar", &canvas->object(), {200, 100});
     img->type = ImageType::Filled;
     img->fillAmount = 0.5f;
@@ -137,8 +137,8 @@ TEST_F(DrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
             EXPECT_EQ(*pics[i].params.srcUV, c.uvs[i]) << int(c.method) << "/" << c.origin << " #" << i;
             // The destination is the same part of the rectangle, and the picture is rasterised whole.
             const Rect& uv = c.uvs[i];
-            EXPECT_EQ(pics[i].params.dst, (Rect{full.x + uv.x * full.w, full.y + uv.y * full.h, uv.w * full.w,
-                                                uv.h * full.h}));
+            EXPECT_EQ(pics[i].params.dst,
+                      (Rect{full.x + uv.x * full.w, full.y + uv.y * full.h, uv.w * full.w, uv.h * full.h}));
             EXPECT_EQ(*pics[i].params.rasterSize, (Vec2{full.w, full.h}));
         }
     }
@@ -168,7 +168,7 @@ TEST_F(DrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
     EXPECT_TRUE(g.Of(DrawCall::Picture).empty());
 }
 
-TEST_F(DrawFixture, SlicedImageKeepsBordersAtCanvasScale) {
+TEST_F(CanvasDrawFixture, SlicedImageKeepsBordersAtCanvasScale) {
     Image* img = AddImage("Frame", &canvas->object(), {300, 200});
     img->type = ImageType::Sliced;
     img->border = {10, 20, 30, 40};  // left, bottom, right, top in picture pixels

@@ -10,22 +10,22 @@
 namespace host::test {
 
 class FakeTexture : public Texture {
-public:
+  public:
     FakeTexture(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
 
-private:
+  private:
     int w_, h_;
 };
 
 class FakePicture : public Picture {
-public:
+  public:
     FakePicture(std::string path, Vec2 size) : path_(std::move(path)), size_(size) {}
     const std::string& path() const override { return path_; }
     Vec2 size() const override { return size_; }
 
-private:
+  private:
     std::string path_;
     Vec2 size_;
 };
@@ -40,7 +40,7 @@ struct DrawCall {
 };
 
 class FakeGraphics : public Graphics {
-public:
+  public:
     explicit FakeGraphics(Vec2 size = {540, 960}) : size_(size) {}
     Vec2 OutputSize() const override { return size_; }
     void DrawPicture(const host::Picture& p, const DrawParams& params) override {
@@ -52,7 +52,9 @@ public:
     void FillRect(const Rect& dst, Color color) override {
         calls.push_back({DrawCall::Fill, "", {}, dst, color, nullptr});
     }
-    void DrawLine(Vec2, Vec2, float, Color color) override { calls.push_back({DrawCall::Line, "", {}, {}, color}); }
+    void DrawLine(Vec2, Vec2, float, Color color) override {
+        calls.push_back({DrawCall::Line, "", {}, {}, color});
+    }
     std::shared_ptr<host::Texture> CreateTexture(SDL_Surface* surface) override {
         ++texturesCreated;
         lastSurfaceSize = {float(surface->w), float(surface->h)};
@@ -72,7 +74,7 @@ public:
     int texturesCreated = 0;
     Vec2 lastSurfaceSize;
 
-private:
+  private:
     Vec2 size_;
 };
 

@@ -25,7 +25,7 @@ namespace {
 
 // Stands in for the board: reads the pointer in its Update the way the game's input gate does.
 class BoardProbe : public Behaviour {
-public:
+  public:
     int pressesSeen = 0, pressesClaimed = 0;
     void Update() override {
         const Input& in = Engine::Current().input();
@@ -39,7 +39,7 @@ public:
 
 // 540 x 960 window: the 1080 x 1920 canvas is at half scale, so canvas (x, y) from the centre
 // is screen (270 + x / 2, 480 - y / 2).
-struct PointerFixture : ::testing::Test {
+struct UiPointerFixture : ::testing::Test {
     UiWorld world{540, 960, true};
     BoardProbe* board = CreateObject("Board")->AddComponent<BoardProbe>();
     Canvas* canvas = UiWorld::MakeCanvas();
@@ -53,7 +53,7 @@ struct PointerFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PointerFixture, ThePressOnAButtonIsClaimedBeforeTheBoardReadsIt) {
+TEST_F(UiPointerFixture, ThePressOnAButtonIsClaimedBeforeTheBoardReadsIt) {
     int clicks = 0;
     Button* b = MakeButton("Play", &canvas->object(), {0, 0});
     b->onClick.Add([&] { ++clicks; });
@@ -62,8 +62,10 @@ TEST_F(PointerFixture, ThePressOnAButtonIsClaimedBeforeTheBoardReadsIt) {
     EXPECT_EQ(board->pressesClaimed, 1);
     EXPECT_EQ(board->pressesSeen, 0);
 
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverUI());  // the pointer is still on the button
     // Outside every raycast target the board gets the press.
     Tap(world, {20, 900});
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverUI());
     EXPECT_EQ(board->pressesSeen, 1);
     EXPECT_EQ(clicks, 1);
 
@@ -74,7 +76,7 @@ TEST_F(PointerFixture, ThePressOnAButtonIsClaimedBeforeTheBoardReadsIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(PointerFixture, ClickFiresForDownAndUpInsideOnlyAndTheTopmostTargetWins) {
+TEST_F(UiPointerFixture, ClickFiresForDownAndUpInsideOnlyAndTheTopmostTargetWins) {
     int lower = 0, upper = 0;
     MakeButton("Lower", &canvas->object(), {0, 0})->onClick.Add([&] { ++lower; });
     Button* top = MakeButton("Upper", &canvas->object(), {100, 0});  // overlaps the right half
@@ -102,7 +104,7 @@ TEST_F(PointerFixture, ClickFiresForDownAndUpInsideOnlyAndTheTopmostTargetWins) 
     EXPECT_EQ(upper, 1);
 }
 
-TEST_F(PointerFixture, DisabledButtonsAndNonInteractableGroupsSwallowThePressWithoutClicking) {
+TEST_F(UiPointerFixture, DisabledButtonsAndNonInteractableGroupsSwallowThePressWithoutClicking) {
     int clicks = 0;
     Object* panel = CreateUiObject("Panel", &canvas->object(), {0, 0}, {1, 1}, {0, 0});
     auto* group = panel->AddComponent<CanvasGroup>();
@@ -131,7 +133,7 @@ TEST_F(PointerFixture, DisabledButtonsAndNonInteractableGroupsSwallowThePressWit
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(PointerFixture, AGroupThatDoesNotBlockRaycastsLetsThePressThrough) {
+TEST_F(UiPointerFixture, AGroupThatDoesNotBlockRaycastsLetsThePressThrough) {
     int below = 0, overlay = 0;
     MakeButton("Below", &canvas->object(), {0, 0})->onClick.Add([&] { ++below; });
     Canvas* top = UiWorld::MakeCanvas("Overlay");
@@ -155,7 +157,7 @@ TEST_F(PointerFixture, AGroupThatDoesNotBlockRaycastsLetsThePressThrough) {
     EXPECT_FALSE(EventSystem::Current().IsPointerOverUI({270, 480}));
 }
 
-TEST_F(PointerFixture, MasksLimitWhereTheirChildrenCanBeHit) {
+TEST_F(UiPointerFixture, MasksLimitWhereTheirChildrenCanBeHit) {
     int clicks = 0;
     Object* view = CreateUiObject("View", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
     view->AddComponent<RectMask2D>();
@@ -168,7 +170,7 @@ TEST_F(PointerFixture, MasksLimitWhereTheirChildrenCanBeHit) {
     EXPECT_EQ(board->pressesSeen, 1);
 }
 
-TEST_F(PointerFixture, ToggleGroupKeepsExactlyOneOnUnlessSwitchOffIsAllowed) {
+TEST_F(UiPointerFixture, ToggleGroupKeepsExactlyOneOnUnlessSwitchOffIsAllowed) {
     Object* bar = CreateUiObject("Tabs", &canvas->object(), {0, 0}, {1, 1}, {0, 0});
     auto* group = bar->AddComponent<ToggleGroup>();
     std::vector<Toggle*> tabs;
@@ -183,7 +185,8 @@ TEST_F(PointerFixture, ToggleGroupKeepsExactlyOneOnUnlessSwitchOffIsAllowed) {
         check->GetComponent<Image>()->raycastTarget = false;
         t->SetIsOn(i == 0);
         t->SetGroup(group);
-        t->onValueChanged.Add([&changes, i](bool on) { changes.push_back(fmt::format("{}{}", i, on ? "+" : "-")); });
+        t->onValueChanged.Add(
+            [&changes, i](bool on) { changes.push_back(fmt::format("{}{}", i, on ? "+" : "-")); });
         tabs.push_back(t);
     }
     world.Frames(1);
@@ -209,7 +212,7 @@ TEST_F(PointerFixture, ToggleGroupKeepsExactlyOneOnUnlessSwitchOffIsAllowed) {
     EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{tabs[0]}));
 }
 
-TEST_F(PointerFixture, SliderFollowsPressAndDragInWholeNumbers) {
+TEST_F(UiPointerFixture, SliderFollowsPressAndDragInWholeNumbers) {
     Object* o = CreateUiObject("Volume", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 60});
     o->AddComponent<Image>();
     auto* slider = o->AddComponent<Slider>();

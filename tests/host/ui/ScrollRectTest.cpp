@@ -19,14 +19,14 @@ namespace {
 // A 600 x 800 viewport (canvas units) in the middle of a 540 x 960 window, so the screen
 // shows it at half size: x 120..420, y 280..680. The content is a 600 x 2000 column whose top
 // starts at the viewport's top.
-struct ScrollFixture : ::testing::Test {
+struct ScrollRectFixture : ::testing::Test {
     UiWorld world{540, 960, true};
     Canvas* canvas = UiWorld::MakeCanvas();
     Object* view = CreateUiObject("Scroll View", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 800});
     ScrollRect* scroll = view->AddComponent<ScrollRect>();
     Object* content = CreateUiObject("Content", view, {0, 1}, {1, 1}, {0, 2000});
 
-    ScrollFixture() {
+    ScrollRectFixture() {
         view->AddComponent<Image>();
         view->AddComponent<RectMask2D>();
         RectOf(*content).pivot = {0.5f, 1};
@@ -49,13 +49,13 @@ struct ScrollFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScrollFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
+TEST_F(ScrollRectFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = false;
     Drag(-200);  // finger up 200 px = content up 400 units
     EXPECT_FLOAT_EQ(Y(), 400);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 400.0f / 1200, 1e-4f);
-    Drag(-1000);  // far past the bottom
+    Drag(-1000);                 // far past the bottom
     EXPECT_FLOAT_EQ(Y(), 1200);  // 2000 - 800 hidden: the content's bottom sits on the view's
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
     Drag(1000);
@@ -63,7 +63,7 @@ TEST_F(ScrollFixture, DragMovesTheContentAndClampedStopsAtBothEnds) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
 }
 
-TEST_F(ScrollFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
+TEST_F(ScrollRectFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
     scroll->movementType = MovementType::Elastic;
     scroll->inertia = false;
     Drag(200, false);  // pull down past the top by 400 units' worth of finger
@@ -78,7 +78,7 @@ TEST_F(ScrollFixture, ElasticOverscrollGivesLessThanTheFingerAndSpringsBack) {
     EXPECT_EQ(scroll->velocity, Vec2{});
 }
 
-TEST_F(ScrollFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
+TEST_F(ScrollRectFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = true;
     scroll->decelerationRate = 0.135f;
@@ -96,7 +96,7 @@ TEST_F(ScrollFixture, InertiaCarriesTheContentOnAndDeceleratesToRest) {
     EXPECT_GT(Y(), later);
 }
 
-TEST_F(ScrollFixture, NormalizedPositionCanBeSetAndReadBack) {
+TEST_F(ScrollRectFixture, NormalizedPositionCanBeSetAndReadBack) {
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_FLOAT_EQ(Y(), 1200);
     scroll->SetVerticalNormalizedPosition(0.25f);
@@ -112,7 +112,7 @@ TEST_F(ScrollFixture, NormalizedPositionCanBeSetAndReadBack) {
     EXPECT_NEAR(Y(), 0, 0.5f);
 }
 
-TEST_F(ScrollFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
+TEST_F(ScrollRectFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = false;
     int clicks = 0;
@@ -135,4 +135,25 @@ TEST_F(ScrollFixture, DraggingAButtonInsideScrollsInsteadOfClicking) {
     const Rect r = RectOf(*item).ScreenRect();
     host::test::Tap(world, r.Center());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollRectFixture, MouseWheelScrollsTheAreaUnderThePointer) {
+    scroll->movementType = MovementType::Clamped;
+    scroll->scrollSensitivity = 50;
+    auto wheel = [&](int steps) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEWHEEL;
+        ev.wheel.y = steps;
+        SDL_PushEvent(&ev);
+        world.engine.Step(host::test::kUiFrame);
+    };
+    Move(world, {270, 480});
+    wheel(-3);  // towards the user: the content moves up to show what is below
+    EXPECT_FLOAT_EQ(Y(), 150);
+    wheel(10);  // past the top: clamped
+    EXPECT_FLOAT_EQ(Y(), 0);
+    // Outside the area the wheel does nothing.
+    Move(world, {20, 20});
+    wheel(-3);
+    EXPECT_FLOAT_EQ(Y(), 0);
 }

@@ -18,7 +18,7 @@ using host::test::UiWorld;
 
 namespace {
 
-struct TextFixture : ::testing::Test {
+struct UiTextFixture : ::testing::Test {
     UiWorld world{1080, 1920};
     Canvas* canvas = UiWorld::MakeCanvas();
     Text* MakeText(const std::string& s, Vec2 size = {400, 200}, float fontSize = 40) {
@@ -38,7 +38,7 @@ std::vector<std::string> LineTexts(const std::vector<TextLine>& lines) {
 
 }  // namespace
 
-TEST_F(TextFixture, FontconfigFindsAChineseCapableFont) {
+TEST_F(UiTextFixture, FontconfigFindsAChineseCapableFont) {
     const FontFile& f = DefaultFont();
     ASSERT_FALSE(f.path.empty());
     EXPECT_NE(GetFont(f, 32), nullptr);
@@ -46,7 +46,7 @@ TEST_F(TextFixture, FontconfigFindsAChineseCapableFont) {
         << "fontconfig falls back to a font that has the characters";
 }
 
-TEST_F(TextFixture, ChineseTextMeasuresWiderWithMoreCharactersAndTallerWhenWrapped) {
+TEST_F(UiTextFixture, ChineseTextMeasuresWiderWithMoreCharactersAndTallerWhenWrapped) {
     Text* t = MakeText("开始");
     const float two = t->PreferredWidth();
     t->text = "开始游戏";
@@ -72,7 +72,7 @@ TEST_F(TextFixture, ChineseTextMeasuresWiderWithMoreCharactersAndTallerWhenWrapp
     EXPECT_GT(t->PreferredHeight(), wrapped * 1.4f);
 }
 
-TEST_F(TextFixture, WrappingBreaksLatinAtSpacesAndChineseAnywhereButBeforeClosingPunctuation) {
+TEST_F(UiTextFixture, WrappingBreaksLatinAtSpacesAndChineseAnywhereButBeforeClosingPunctuation) {
     TTF_Font* f = GetFont(DefaultFont(), 40);
     ASSERT_NE(f, nullptr);
     const int word = MeasureWidth(f, "hello");
@@ -97,7 +97,7 @@ TEST_F(TextFixture, WrappingBreaksLatinAtSpacesAndChineseAnywhereButBeforeClosin
     EXPECT_EQ(LineTexts(WrapText(f, "no wrap at all here", 0)).size(), 1u);
 }
 
-TEST_F(TextFixture, TextureIsRenderedOnceUntilTextSizeOrColourChanges) {
+TEST_F(UiTextFixture, TextureIsRenderedOnceUntilTextSizeOrColourChanges) {
     FakeGraphics g{{1080, 1920}};
     Text* t = MakeText("得分 1200");
     t->alignment = TextAnchor::MiddleCenter;
@@ -135,7 +135,7 @@ TEST_F(TextFixture, TextureIsRenderedOnceUntilTextSizeOrColourChanges) {
     EXPECT_EQ(g.lastSurfaceSize.x, plain.x + 6);
 }
 
-TEST_F(TextFixture, BestFitPicksTheLargestSizeThatFitsTheBox) {
+TEST_F(UiTextFixture, BestFitPicksTheLargestSizeThatFitsTheBox) {
     Text* t = MakeText("每日奖励已经领取", {300, 60});
     t->bestFit = true;
     t->minSize = 10;

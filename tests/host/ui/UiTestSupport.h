@@ -8,8 +8,8 @@
 #include "host/Engine.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
-#include "host/ui/RectTransform.h"
 #include "host/ui/FakeGraphics.h"
+#include "host/ui/RectTransform.h"
 
 namespace host::test {
 
@@ -25,7 +25,8 @@ inline EngineOptions UiEngineOptions(int w, int h, bool windowed) {
 
 struct UiWorld {
     Engine engine;
-    explicit UiWorld(int w = 540, int h = 960, bool windowed = false) : engine(UiEngineOptions(w, h, windowed)) {
+    explicit UiWorld(int w = 540, int h = 960, bool windowed = false)
+        : engine(UiEngineOptions(w, h, windowed)) {
         engine.scenes().Register("Ui", [](Scene&) {});
         engine.scenes().LoadScene("Ui");
         engine.Step(kUiFrame);
