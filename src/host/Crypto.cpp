@@ -75,8 +75,8 @@ std::string Crypto::Base64Encode(std::span<const uint8_t> data) {
     size_t written = 0;
     for (size_t i = 0; i < data.size(); i += SLICE) {
         const size_t n = std::min(SLICE, data.size() - i);
-        written += size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written),
-                                          data.data() + i, int(n)));
+        written += size_t(
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + written), data.data() + i, int(n)));
     }
     out.resize(written);
     return out;
@@ -102,7 +102,8 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
         const size_t n = std::min(SLICE, text.size() - i);
         const size_t at = out.size();
         out.resize(at + n / 4 * 3);
-        if (EVP_DecodeBlock(out.data() + at, reinterpret_cast<const unsigned char*>(text.data() + i), int(n)) < 0)
+        if (EVP_DecodeBlock(out.data() + at, reinterpret_cast<const unsigned char*>(text.data() + i),
+                            int(n)) < 0)
             return std::nullopt;
     }
     out.resize(out.size() - pad);

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path> g_dataDir;
+bool g_dataDirMade = false;
 Files::WriteFault g_writeFault;
 std::atomic<unsigned> g_tempCounter{0};
 
@@ -31,7 +32,9 @@ fs::path DefaultDataDir() {
     return fallback;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -74,17 +77,32 @@ std::optional<Buffer> ReadWhole(const fs::path& path) {
 
 fs::path Files::DataDir() {
     if (!g_dataDir) g_dataDir = DefaultDataDir();
-    std::error_code ec;
-    fs::create_directories(*g_dataDir, ec);
+    if (!g_dataDirMade) {
+        std::error_code ec;
+        fs::create_directories(*g_dataDir, ec);
+        if (ec) Log::Error("Files: cannot create data folder {}: {}", g_dataDir->string(), ec.message());
+        g_dataDirMade = !ec;
+    }
     return *g_dataDir;
 }
 
-void Files::SetDataDir(const fs::path& dir) { g_dataDir = dir; }
-void Files::ResetDataDir() { g_dataDir.reset(); }
+void Files::SetDataDir(const fs::path& dir) {
+    g_dataDir = dir;
+    g_dataDirMade = false;
+}
 
-fs::path Files::DataPath(std::string_view name) { return DataDir() / fs::path(name); }
+void Files::ResetDataDir() {
+    g_dataDir.reset();
+    g_dataDirMade = false;
+}
 
-std::optional<std::string> Files::ReadText(const fs::path& path) { return ReadWhole<std::string>(path); }
+fs::path Files::DataPath(std::string_view name) {
+    return DataDir() / fs::path(name);
+}
+
+std::optional<std::string> Files::ReadText(const fs::path& path) {
+    return ReadWhole<std::string>(path);
+}
 
 std::optional<std::vector<uint8_t>> Files::ReadBytes(const fs::path& path) {
     return ReadWhole<std::vector<uint8_t>>(path);
@@ -143,6 +161,8 @@ bool Files::MoveAside(const fs::path& path, std::string_view suffix) {
     return true;
 }
 
-void Files::SetWriteFaultForTests(WriteFault fault) { g_writeFault = std::move(fault); }
+void Files::SetWriteFaultForTests(WriteFault fault) {
+    g_writeFault = std::move(fault);
+}
 
 }  // namespace host

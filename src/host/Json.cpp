@@ -41,7 +41,9 @@ std::string Mapper::Path() const {
     return out;
 }
 
-void Mapper::Fail(std::string message) const { throw JsonError(file_, Path(), std::move(message)); }
+void Mapper::Fail(std::string message) const {
+    throw JsonError(file_, Path(), std::move(message));
+}
 
 void Mapper::FailType(std::string_view expected, const Tree& found) const {
     Fail(fmt::format("expected {}, found {}", expected, found.type_name()));
@@ -86,6 +88,8 @@ Tree ParseTree(std::string_view text, std::string_view file) {
 }
 
 bool IsObjectOrArrayText(std::string_view text) {
+    // Editors like to put a byte-order mark in front of a JSON file; the parser skips it too.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     size_t i = text.find_first_not_of(" \t\r\n");
     if (i == std::string_view::npos || (text[i] != '{' && text[i] != '[')) return false;
     return Tree::accept(text);

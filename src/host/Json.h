@@ -114,7 +114,9 @@ inline constexpr bool ALWAYS_FALSE = false;
 }  // namespace detail
 
 template <class T>
-concept Record = requires(T& t, Mapper& m) { t.Fields(m); };
+concept Record = requires(T& t, Mapper& m) {
+    t.Fields(m);
+};
 
 template <class T>
 concept HasCodec = requires(const Tree& j, T& t, const T& c, Mapper& m) {
@@ -125,6 +127,9 @@ concept HasCodec = requires(const Tree& j, T& t, const T& c, Mapper& m) {
 class Mapper {
 public:
     enum class Mode { Read, Write };
+    // Deepest field path (members plus elements) a record may reach; a self-nesting record in
+    // a hostile file must fail rather than exhaust the stack.
+    static constexpr size_t MAX_DEPTH = 512;
 
     Mapper(Mode mode, std::string file) : mode_(mode), file_(std::move(file)) {}
 
@@ -238,6 +243,7 @@ std::string ToText(const T& value, int indent = -1) {
 template <class T>
 Mapper& Mapper::Field(std::string_view name, T& field) {
     Segment seg(*this, path_.empty() ? std::string(name) : "." + std::string(name));
+    if (path_.size() > MAX_DEPTH) Fail("nested too deeply");
     if (Reading()) {
         if (const Tree* member = Member(name)) Read(*member, field);
     } else {
@@ -275,9 +281,8 @@ E Mapper::ReadEnum(const Tree& j) {
         Fail("Cannot find enum name " + name + " in " + table.TypeName());
     }
     if (j.is_number_integer()) {
-        const int64_t n = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)
-                              ? INT64_MAX
-                              : j.get<int64_t>();
+        const int64_t n =
+            j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : j.get<int64_t>();
         if (auto v = table.FromNumber(n)) return *v;
         Fail(fmt::format("Cannot find enum value {} in {}", j.dump(), table.TypeName()));
     }
@@ -302,9 +307,12 @@ void Mapper::Read(const Tree& j, T& out) {
             Fail(fmt::format("{} is out of range", j.dump()));
         out = T(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_null()) out.clear();
-        else if (j.is_string()) out = j.get<std::string>();
-        else FailType("a string", j);
+        if (j.is_null())
+            out.clear();
+        else if (j.is_string())
+            out = j.get<std::string>();
+        else
+            FailType("a string", j);
     } else if constexpr (NamedEnum<T>) {
         out = ReadEnum<T>(j);
     } else if constexpr (std::is_enum_v<T>) {
@@ -449,8 +457,10 @@ K Mapper::ReadKey(std::string_view text) {
 template <class K>
 void Mapper::ReadKeyValue(const Tree& j, K& out) {
     if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool>) {
-        if (j.is_string()) out = ReadKey<K>(j.get_ref<const std::string&>());
-        else out = ReadInteger<K>(j);
+        if (j.is_string())
+            out = ReadKey<K>(j.get_ref<const std::string&>());
+        else
+            out = ReadInteger<K>(j);
     } else {
         Read(j, out);
     }
@@ -490,8 +500,10 @@ Tree Mapper::Write(const T& value) {
         Tree arr = Tree::array();
         for (size_t i = 0; i < value.size(); ++i) {
             Segment seg(*this, fmt::format("[{}]", i));
-            if constexpr (std::is_same_v<typename T::value_type, bool>) arr.push_back(bool(value[i]));
-            else arr.push_back(Write(value[i]));
+            if constexpr (std::is_same_v<typename T::value_type, bool>)
+                arr.push_back(bool(value[i]));
+            else
+                arr.push_back(Write(value[i]));
         }
         return arr;
     } else if constexpr (detail::IsMap<T>::value) {
@@ -505,8 +517,10 @@ Tree Mapper::Write(const T& value) {
     } else if constexpr (detail::IsUniquePtr<T>::value || detail::IsSharedPtr<T>::value) {
         using B = typename T::element_type;
         if (!value) return Tree(nullptr);
-        if constexpr (std::is_polymorphic_v<B>) return WritePolymorphic<B>(*value);
-        else return Write(*value);
+        if constexpr (std::is_polymorphic_v<B>)
+            return WritePolymorphic<B>(*value);
+        else
+            return Write(*value);
     } else if constexpr (Record<T>) {
         return WriteRecord(value);
     } else {

@@ -10,6 +10,7 @@
 
 #include "host/Files.h"
 #include "host/Log.h"
+#include "host/Services.h"
 
 namespace host {
 namespace {
@@ -24,9 +25,27 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
 };
 
+void Forget(Store& s) {
+    s.loaded = false;
+    s.dirty = false;
+    s.writeThrough = true;
+    s.values.clear();
+}
+
+bool Write(Store& s);
+
 Store& S() {
-    static Store store;
-    return store;
+    static Store* store = [] {
+        auto* st = new Store();
+        // At the engine's end, whatever a failed write left pending gets one more try; the next
+        // run then reads the file afresh.
+        Services::OnReset([st] {
+            if (st->loaded && st->dirty) Write(*st);
+            Forget(*st);
+        });
+        return st;
+    }();
+    return *store;
 }
 
 // Parses the store file; absent when its shape is not ours, so that it is kept aside.
@@ -82,8 +101,10 @@ bool Write(Store& s) {
         if (auto* i = std::get_if<int>(&v)) ints[key] = *i;
         // JSON has no infinities or NaN; such a value is stored as 0 rather than making the
         // file unreadable.
-        else if (auto* f = std::get_if<float>(&v)) floats[key] = std::isfinite(*f) ? double(*f) : 0.0;
-        else strings[key] = std::get<std::string>(v);
+        else if (auto* f = std::get_if<float>(&v))
+            floats[key] = std::isfinite(*f) ? double(*f) : 0.0;
+        else
+            strings[key] = std::get<std::string>(v);
     }
     nlohmann::json j = {{"ints", ints}, {"floats", floats}, {"strings", strings}};
     // Keys may hold any bytes the game passes in; never let a stray one abort the save.
@@ -135,9 +156,15 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return v ? *v : std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Set<int>(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Set<float>(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Set<std::string>(key, std::string(value)); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Set<int>(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set<float>(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set<std::string>(key, std::string(value));
+}
 
 bool Prefs::HasKey(std::string_view key) {
     Store& s = Loaded();
@@ -163,14 +190,12 @@ bool Prefs::Save() {
     return s.dirty ? Write(s) : true;
 }
 
-void Prefs::SetWriteThrough(bool on) { S().writeThrough = on; }
+void Prefs::SetWriteThrough(bool on) {
+    S().writeThrough = on;
+}
 
 void Prefs::ResetForTests() {
-    Store& s = S();
-    s.loaded = false;
-    s.dirty = false;
-    s.writeThrough = true;
-    s.values.clear();
+    Forget(S());
 }
 
 }  // namespace host

@@ -35,6 +35,7 @@ public:
     static void SetWriteThrough(bool on);
 
     // Forgets the in-memory store so the next access reads the file again, as after a restart.
+    // (The engine's end does the same through Services, after saving anything pending.)
     static void ResetForTests();
 };
 

@@ -12,7 +12,9 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 // Until the game seeds it, the shared generator starts from the clock so two runs differ.
 Rng& Shared() {
@@ -71,11 +73,23 @@ float Rng::Range(float low, float high) {
     return r;
 }
 
-void Random::Seed(uint64_t seed) { Shared().Seed(seed); }
-int Random::Range(int low, int high) { return Shared().Range(low, high); }
-float Random::Range(float low, float high) { return Shared().Range(low, high); }
-float Random::Value() { return Shared().Value(); }
-uint64_t Random::Next() { return Shared().Next(); }
-Rng& Random::Generator() { return Shared(); }
+void Random::Seed(uint64_t seed) {
+    Shared().Seed(seed);
+}
+int Random::Range(int low, int high) {
+    return Shared().Range(low, high);
+}
+float Random::Range(float low, float high) {
+    return Shared().Range(low, high);
+}
+float Random::Value() {
+    return Shared().Value();
+}
+uint64_t Random::Next() {
+    return Shared().Next();
+}
+Rng& Random::Generator() {
+    return Shared();
+}
 
 }  // namespace host

@@ -17,7 +17,7 @@ public:
     static std::vector<uint8_t> Deflate(std::span<const uint8_t> data, int level = -1);
     // The input must be exactly one complete stream; bytes after its end are refused.
     static std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> data,
-                                                        size_t maxOutput = DEFAULT_MAX_OUTPUT);
+                                                       size_t maxOutput = DEFAULT_MAX_OUTPUT);
 };
 
 // Inflates a stream that arrives in chunks.

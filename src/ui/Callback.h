@@ -38,8 +38,7 @@ void Invoke(Self*... self, Arg arg) {
     } else if constexpr (std::is_invocable_v<Fn, Self*...>) {
         std::invoke(F, self...);
     } else {
-        static_assert(std::is_same_v<Arg, const std::any&>,
-                      "a listener takes the event argument or nothing");
+        static_assert(std::is_same_v<Arg, const std::any&>, "a listener takes the event argument or nothing");
         using V = std::remove_cvref_t<typename FirstArg<Fn>::type>;
         const V* value = std::any_cast<V>(&arg);
         if (value == nullptr) throw std::bad_any_cast();
@@ -51,7 +50,7 @@ void Invoke(Self*... self, Arg arg) {
 
 template <class Arg>
 class Callback {
-public:
+  public:
     // `Method` is a member function pointer of T, called on `target`.
     template <auto Method, class T>
     static Callback Of(T* target) {
@@ -67,7 +66,7 @@ public:
     const void* Target() const { return target_; }
     bool operator==(const Callback&) const = default;
 
-private:
+  private:
     using Thunk = void (*)(void*, Arg);
     Callback(void* target, Thunk thunk) : target_(target), thunk_(thunk) {}
 

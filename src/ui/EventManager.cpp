@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/Services.h"
 #include "ui/HUIEventManager.h"
 
 namespace brixel {
@@ -9,6 +10,8 @@ namespace brixel {
 namespace {
 EventManager* eventManager = nullptr;
 HUIEventManager* huiEventManager = nullptr;
+bool eventManagerResetRegistered = false;
+bool huiEventManagerResetRegistered = false;
 }  // namespace
 
 EventManager& EventManager::Instance() {
@@ -17,7 +20,10 @@ EventManager& EventManager::Instance() {
 }
 
 void EventManager::Create() {
-    if (eventManager == nullptr) eventManager = new EventManager();
+    if (eventManager != nullptr) return;
+    eventManager = new EventManager();
+    if (!eventManagerResetRegistered) host::Services::OnReset(&EventManager::Reset);
+    eventManagerResetRegistered = true;
 }
 
 void EventManager::Reset() {
@@ -35,7 +41,10 @@ HUIEventManager& HUIEventManager::Instance() {
 }
 
 void HUIEventManager::Create() {
-    if (huiEventManager == nullptr) huiEventManager = new HUIEventManager();
+    if (huiEventManager != nullptr) return;
+    huiEventManager = new HUIEventManager();
+    if (!huiEventManagerResetRegistered) host::Services::OnReset(&HUIEventManager::Reset);
+    huiEventManagerResetRegistered = true;
 }
 
 void HUIEventManager::Reset() {

@@ -33,7 +33,7 @@ struct EventParams {
 };
 
 class EventManager : public UIEventManager<EventID, EventParams, static_cast<std::size_t>(EventID::MAX_Tag)> {
-public:
+  public:
     static EventManager& Instance();
     static void Create();  // start-up makes it explicitly; Instance makes it on first use otherwise
     static void Reset();

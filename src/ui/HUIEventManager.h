@@ -34,7 +34,7 @@ struct stUIEventParams {
 
 class HUIEventManager
     : public UIEventManager<enUIEventID, stUIEventParams, static_cast<std::size_t>(enUIEventID::MAX_Tag)> {
-public:
+  public:
     static HUIEventManager& Instance();
     static void Create();
     static void Reset();

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/Assets.h"
 #include "host/Log.h"
+#include "host/Resources.h"
+#include "host/Services.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
 
@@ -14,6 +17,7 @@ namespace brixel {
 namespace {
 
 LangProxy* instance = nullptr;
+bool resetRegistered = false;
 
 // A language file is a few hundred kilobytes at most; refuse to grow a broken stream without end.
 constexpr std::size_t MAX_INFLATED = 64u << 20;
@@ -73,7 +77,11 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 LangProxy& LangProxy::GetSingleton() {
-    if (instance == nullptr) instance = new LangProxy();
+    if (instance == nullptr) {
+        instance = new LangProxy();
+        if (!resetRegistered) host::Services::OnReset(&LangProxy::Reset);
+        resetRegistered = true;
+    }
     return *instance;
 }
 
@@ -82,7 +90,11 @@ void LangProxy::Reset() {
     instance = nullptr;
 }
 
-void LangProxy::LoadFromBuildAssets(std::string_view path, LoadDone done) {
+void LangProxy::LoadResource(std::string_view path, LoadDone done) {
+    if (!host::Assets::Roots().empty()) {
+        done(host::Resources::LoadBytes(path));
+        return;
+    }
     std::ifstream file(std::string(BRIXEL_BUILD_ASSET_DIR) + "/" + std::string(path), std::ios::binary);
     if (!file) {
         done(std::nullopt);
@@ -95,18 +107,18 @@ void LangProxy::LoadFromBuildAssets(std::string_view path, LoadDone done) {
 void LangProxy::Init(std::function<void()> onComplete) {
     currentLang = DefaultLang;
     std::weak_ptr<int> alive = alive_;
-    loader(LANG_RESOURCE, [this, alive, onComplete = std::move(onComplete)](
-                              std::optional<std::vector<std::uint8_t>> asset) {
-        if (alive.expired()) return;
-        if (!asset) {
-            host::Log::Error("Lang Asset is null!");
-        } else {
-            LoadText(*asset);
-        }
-        if (onComplete) onComplete();
-        hasInit = true;
-        Message::Send(MsgType::INIT_LANG_COMPLETED);
-    });
+    loader(LANG_RESOURCE,
+           [this, alive, onComplete = std::move(onComplete)](std::optional<std::vector<std::uint8_t>> asset) {
+               if (alive.expired()) return;
+               if (!asset) {
+                   host::Log::Error("Lang Asset is null!");
+               } else {
+                   LoadText(*asset);
+               }
+               if (onComplete) onComplete();
+               hasInit = true;
+               Message::Send(MsgType::INIT_LANG_COMPLETED);
+           });
 }
 
 void LangProxy::LoadText(const std::vector<std::uint8_t>& asset) {
@@ -162,6 +174,13 @@ std::string LangProxy::getText(std::string_view key, const TextReplaces& replace
         ReplaceAll(result, "%" + name + "%", replacement);
     }
     return result;
+}
+
+std::string LangProxy::getText(
+    std::string_view key, std::initializer_list<std::pair<std::string_view, std::string_view>> replaces) {
+    TextReplaces list;
+    for (const auto& [name, value] : replaces) list.emplace_back(name, value);
+    return getText(key, list);
 }
 
 std::string LangProxy::getText(std::string_view key, std::span<const std::string> keyPairs) {

@@ -4,6 +4,7 @@
 // of an XML property list: language name -> key -> text), loaded once at start-up.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,7 +21,7 @@ namespace brixel {
 using TextReplaces = std::vector<std::pair<std::string, std::string>>;
 
 class LangProxy {
-public:
+  public:
     static constexpr std::string_view DefaultLang = "CHINESESIMPLIFIED";
     static constexpr std::string_view LANG_RESOURCE = "Data/Lang";
 
@@ -32,8 +33,9 @@ public:
     static LangProxy& GetSingleton();
     static void Reset();
 
-    // Reads the resource from the build's asset folder at once.
-    static void LoadFromBuildAssets(std::string_view path, LoadDone done);
+    // Reads the resource through the engine's resources at once; while no asset roots are set (a test
+    // or tool without the engine's set-up) it reads the build's asset folder.
+    static void LoadResource(std::string_view path, LoadDone done);
 
     // Sets the default language and loads the table; `onComplete` is called after the load whether
     // it worked or not, then INIT_LANG_COMPLETED is sent.
@@ -43,6 +45,9 @@ public:
     void LoadText(const std::vector<std::uint8_t>& asset);
 
     std::string getText(std::string_view key, const TextReplaces& replaces = {});
+    // For replacements written in place: getText("LB_NO_MOVES_DESC", {{"cnt", "5"}}).
+    std::string getText(std::string_view key,
+                        std::initializer_list<std::pair<std::string_view, std::string_view>> replaces);
     // `keyPairs` is read as (placeholder name, text key) pairs; each key's text replaces its name.
     std::string getText(std::string_view key, std::span<const std::string> keyPairs);
 
@@ -56,11 +61,11 @@ public:
     bool hasInit = false;   // the load has finished, well or not
     bool isInited = false;  // the file has been parsed
 
-    Loader loader = &LoadFromBuildAssets;
+    Loader loader = &LoadResource;
     // Keeps the choice in the save file under "lang"; filled by the player data store.
     std::function<void(std::string_view language)> saveLanguage;
 
-private:
+  private:
     // The table of the current language (falling back as the lookups do), or null.
     const PList* CurrentTable();
 

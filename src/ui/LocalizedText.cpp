@@ -34,7 +34,9 @@ void LocalizedText::TextID(std::string_view key) {
     Show();
 }
 
-void LocalizedText::Refresh() { Show(); }
+void LocalizedText::Refresh() {
+    Show();
+}
 
 void LocalizedText::Refresh(std::span<const std::string> parameters) {
     if (!parameters.empty() && parameters.size() % 2 == 0) {
@@ -63,7 +65,9 @@ void LocalizedText::OnInitLangCompleted() {
     Message::RemoveListener<&LocalizedText::OnInitLangCompleted>(MsgType::INIT_LANG_COMPLETED, this);
 }
 
-void LocalizedText::OnChangeLanguage() { Show(); }
+void LocalizedText::OnChangeLanguage() {
+    Show();
+}
 
 // A text without a key keeps what its template shows.
 void LocalizedText::Show() {

@@ -11,13 +11,13 @@ namespace brixel {
 
 // Whatever shows the text; the UI text element implements it.
 class ILocalizedTextTarget {
-public:
+  public:
     virtual ~ILocalizedTextTarget() = default;
     virtual void SetText(std::string_view text) = 0;
 };
 
 class LocalizedText {
-public:
+  public:
     explicit LocalizedText(ILocalizedTextTarget* label) : _label(label) {}
     ~LocalizedText();
     LocalizedText(const LocalizedText&) = delete;
@@ -38,7 +38,7 @@ public:
 
     TextReplaces replaces;
 
-private:
+  private:
     void OnInitLangCompleted();
     void OnChangeLanguage();
     void Show();
@@ -51,7 +51,7 @@ private:
 
 // Sets the key of another element's LocalizedText.
 class SetLocalizedText {
-public:
+  public:
     explicit SetLocalizedText(LocalizedText* text) : localizedText(text) {}
     void SetupTextID(std::string_view key);
 

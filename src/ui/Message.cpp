@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/Services.h"
 #include "ui/Multicast.h"
 
 namespace brixel {
@@ -17,15 +18,22 @@ struct Bus {
 // Created on first use rather than at static initialisation, so a sender in another file's static
 // initialiser cannot find it unconstructed; Reset gives tests a fresh one.
 Bus* bus = nullptr;
+bool resetRegistered = false;
 
 Bus& TheBus() {
-    if (bus == nullptr) bus = new Bus();
+    if (bus == nullptr) {
+        bus = new Bus();
+        if (!resetRegistered) host::Services::OnReset(&Message::Reset);
+        resetRegistered = true;
+    }
     return *bus;
 }
 
 }  // namespace
 
-void Message::AddListener(MsgKey key, MsgListener listener) { TheBus().listeners[key].Add(listener); }
+void Message::AddListener(MsgKey key, MsgListener listener) {
+    TheBus().listeners[key].Add(listener);
+}
 
 void Message::RemoveListener(MsgKey key, MsgListener listener) {
     auto& listeners = TheBus().listeners;
@@ -42,7 +50,9 @@ void Message::Send(MsgKey key, const std::any& argument) {
     it->second.Invoke(argument);
 }
 
-bool Message::HasKey(MsgKey key) { return TheBus().listeners.contains(key); }
+bool Message::HasKey(MsgKey key) {
+    return TheBus().listeners.contains(key);
+}
 
 void Message::Reset() {
     if (bus == nullptr) return;
@@ -51,6 +61,8 @@ void Message::Reset() {
     bus = nullptr;
 }
 
-void Message::RegisterSharedMessage(void (*destroy)()) { TheBus().sharedMessages.push_back(destroy); }
+void Message::RegisterSharedMessage(void (*destroy)()) {
+    TheBus().sharedMessages.push_back(destroy);
+}
 
 }  // namespace brixel

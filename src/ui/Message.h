@@ -15,17 +15,17 @@
 namespace brixel {
 
 class MsgKey {
-public:
+  public:
     template <class E>
-        requires std::is_enum_v<E>
-    MsgKey(E value)  // NOLINT: every enumeration value is a key
-        : type_(typeid(E)), value_(static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))) {}
+    requires std::is_enum_v<E> MsgKey(E value)  // NOLINT: every enumeration value is a key
+        : type_(typeid(E)),
+          value_(static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))) {}
 
     std::type_index Type() const { return type_; }
     std::int64_t Value() const { return value_; }
     bool operator==(const MsgKey&) const = default;
 
-private:
+  private:
     std::type_index type_;
     std::int64_t value_;
 };
@@ -40,7 +40,7 @@ struct MsgKeyHash {
 using MsgListener = Callback<const std::any&>;
 
 class Message {
-public:
+  public:
     // Adding the same listener twice makes it run twice.
     static void AddListener(MsgKey key, MsgListener listener);
     template <auto Method, class T>
@@ -62,7 +62,7 @@ public:
     // Forgets every listener and every shared message instance (tests start from an empty bus).
     static void Reset();
 
-private:
+  private:
     template <class T>
     friend class MsgBase;
     static void RegisterSharedMessage(void (*destroy)());

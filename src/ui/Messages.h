@@ -23,8 +23,8 @@ struct MsgItemUpdate : MsgBase<MsgItemUpdate> {
     int oldValue = 0;
     int addValue = 0;
     ItemType itemType{};
-    bool isPopup = true;             // show the gain in a reward view
-    std::vector<ItemChange> items;   // only for changes of several items, else empty
+    bool isPopup = true;            // show the gain in a reward view
+    std::vector<ItemChange> items;  // only for changes of several items, else empty
 };
 
 // Sent under MsgType::ShowScoreEffect.

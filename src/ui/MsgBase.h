@@ -10,7 +10,7 @@ namespace brixel {
 
 template <class T>
 class MsgBase {
-public:
+  public:
     static T& Instance() {
         if (instance_ == nullptr) {
             instance_ = new T();
@@ -21,7 +21,7 @@ public:
 
     static void Send(MsgType type) { Message::Send(type, &Instance()); }
 
-private:
+  private:
     static void Destroy() {
         delete instance_;
         instance_ = nullptr;

@@ -13,7 +13,7 @@ namespace brixel {
 
 template <class Arg>
 class Multicast {
-public:
+  public:
     using Listener = Callback<Arg>;
 
     void Add(Listener listener) {
@@ -50,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         Listener listener;
         bool removed;

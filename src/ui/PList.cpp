@@ -119,10 +119,11 @@ std::optional<PList> PList::Parse(std::string_view text, std::string* error) {
 
     pugi::xml_document doc;
     // Keep a value made only of spaces: " " is a text like any other.
-    auto result = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                  pugi::encoding_utf8);
-    if (!result) return fail(std::string("XML error: ") + result.description() + " at offset " +
-                             std::to_string(result.offset));
+    auto result = doc.load_buffer(text.data(), text.size(),
+                                  pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    if (!result)
+        return fail(std::string("XML error: ") + result.description() + " at offset " +
+                    std::to_string(result.offset));
 
     pugi::xml_node root = doc.document_element();
     pugi::xml_node top = std::string_view(root.name()) == "dict" ? root : root.child("dict");

@@ -15,7 +15,7 @@ namespace brixel {
 class PList;
 
 class PListValue {
-public:
+  public:
     PListValue() = default;
     explicit PListValue(std::string text) : value_(std::move(text)) {}
     explicit PListValue(std::vector<PListValue> list) : value_(std::move(list)) {}
@@ -26,12 +26,12 @@ public:
     const std::vector<PListValue>* AsArray() const { return std::get_if<std::vector<PListValue>>(&value_); }
     const PList* AsDict() const;
 
-private:
+  private:
     std::variant<std::string, std::vector<PListValue>, std::shared_ptr<const PList>> value_;
 };
 
 class PList {
-public:
+  public:
     using Entry = std::pair<std::string, PListValue>;
 
     // Parses property-list XML: the first `dict` under the document root is the table; a `dict` holds
@@ -52,7 +52,7 @@ public:
     // A key seen again keeps its first place and takes the new value.
     void Set(std::string key, PListValue value);
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::map<std::string, std::size_t, std::less<>> index_;
 };

@@ -23,7 +23,7 @@ void LogBadId(std::string_view operation, long long id);
 
 template <class Id, class Params, std::size_t SlotCount>
 class UIEventManager {
-public:
+  public:
     struct Event {
         Id id{};
         Params params{};
@@ -92,7 +92,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static void Nothing() {}
 
     std::optional<Multicast<const Event&>>* Slot(Id id, std::string_view operation) {

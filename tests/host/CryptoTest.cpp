@@ -12,23 +12,24 @@ namespace {
 
 Bytes Hex(std::string_view hex) {
     Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
 // NIST SP 800-38A, F.2.1 and F.2.2 (CBC-AES128).
 const Bytes NIST_KEY = Hex("2b7e151628aed2a6abf7158809cf4f3c");
 const Bytes NIST_IV = Hex("000102030405060708090a0b0c0d0e0f");
-const Bytes NIST_PLAIN = Hex(
-    "6bc1bee22e409f96e93d7e117393172a"
-    "ae2d8a571e03ac9c9eb76fac45af8e51"
-    "30c81c46a35ce411e5fbc1191a0a52ef"
-    "f69f2445df4f9b17ad2b417be66c3710");
-const Bytes NIST_CIPHER = Hex(
-    "7649abac8119b246cee98e9b12e9197d"
-    "5086cb9b507219ee95db113a917678b2"
-    "73bed6b8e3c1743b7116e69e22229516"
-    "3ff1caa1681fac09120eca307586e1a7");
+const Bytes NIST_PLAIN =
+    Hex("6bc1bee22e409f96e93d7e117393172a"
+        "ae2d8a571e03ac9c9eb76fac45af8e51"
+        "30c81c46a35ce411e5fbc1191a0a52ef"
+        "f69f2445df4f9b17ad2b417be66c3710");
+const Bytes NIST_CIPHER =
+    Hex("7649abac8119b246cee98e9b12e9197d"
+        "5086cb9b507219ee95db113a917678b2"
+        "73bed6b8e3c1743b7116e69e22229516"
+        "3ff1caa1681fac09120eca307586e1a7");
 
 }  // namespace
 
@@ -71,7 +72,8 @@ TEST(Crypto, Md5MatchesTheRfc1321Suite) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
@@ -81,8 +83,13 @@ TEST(Crypto, Md5MatchesTheRfc1321Suite) {
 
 TEST(Crypto, Base64MatchesRfc4648) {
     const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Crypto::Base64Encode(AsBytes(plain)), encoded);
@@ -96,8 +103,8 @@ TEST(Crypto, Base64MatchesRfc4648) {
 }
 
 TEST(Crypto, Base64RejectsAnythingButCanonicalText) {
-    for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zh==", "Zm9=", "Zm=v", "=Zm9", "Zm9v====",
-                            "Zm9v\n", " Zm9v", "Zm9v Zg==", "Zm9-", "Zm9_", "Zm9\xc3\xa9"}) {
+    for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zh==", "Zm9=", "Zm=v", "=Zm9",
+                            "Zm9v====", "Zm9v\n", " Zm9v", "Zm9v Zg==", "Zm9-", "Zm9_", "Zm9\xc3\xa9"}) {
         EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
     }
     EXPECT_FALSE(Crypto::Base64Decode(std::string_view("Zm\0v", 4)));

@@ -12,20 +12,27 @@
 // abstract goal family, enum-keyed dictionaries and a nested record list.
 namespace jt {
 
+struct Point {
+    float x = 0, y = 0;
+};
+
 enum class Kind { Red = 0, Green = 1, Blue = 2 };
 enum class Cover { None = 0, Ice = 1, Bubble = 2 };
 enum class Bomb { Line = 0, Square = 1, None = 9 };
 
 inline const host::EnumTable<Kind>& EnumTableOf(Kind) {
-    static const host::EnumTable<Kind> t("Kind", {{Kind::Red, "Red"}, {Kind::Green, "Green"}, {Kind::Blue, "Blue"}});
+    static const host::EnumTable<Kind> t("Kind",
+                                         {{Kind::Red, "Red"}, {Kind::Green, "Green"}, {Kind::Blue, "Blue"}});
     return t;
 }
 inline const host::EnumTable<Cover>& EnumTableOf(Cover) {
-    static const host::EnumTable<Cover> t("Cover", {{Cover::None, "None"}, {Cover::Ice, "Ice"}, {Cover::Bubble, "Bubble"}});
+    static const host::EnumTable<Cover> t(
+        "Cover", {{Cover::None, "None"}, {Cover::Ice, "Ice"}, {Cover::Bubble, "Bubble"}});
     return t;
 }
 inline const host::EnumTable<Bomb>& EnumTableOf(Bomb) {
-    static const host::EnumTable<Bomb> t("BombType", {{Bomb::Line, "Line"}, {Bomb::Square, "Square"}, {Bomb::None, "None"}});
+    static const host::EnumTable<Bomb> t(
+        "BombType", {{Bomb::Line, "Line"}, {Bomb::Square, "Square"}, {Bomb::None, "None"}});
     return t;
 }
 
@@ -69,7 +76,9 @@ struct Guide {
     std::vector<int> showBlocks;
     int hand = -1;
     int tipY = 435;
-    void Fields(host::json::Mapper& m) { m("setupId", setupId)("showBlocks", showBlocks)("hand", hand)("tipY", tipY); }
+    void Fields(host::json::Mapper& m) {
+        m("setupId", setupId)("showBlocks", showBlocks)("hand", hand)("tipY", tipY);
+    }
 };
 
 struct Sheet {
@@ -107,6 +116,17 @@ void RegisterTypes() {
 
 }  // namespace jt
 
+// A type of one's own mapped as a two-number array.
+template <>
+struct host::json::Codec<jt::Point> {
+    static void Read(const Tree& j, jt::Point& p, Mapper& m) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            m.Fail("expected [x, y]");
+        p = {j[0].get<float>(), j[1].get<float>()};
+    }
+    static Tree Write(const jt::Point& p, Mapper& m) { return Tree::array({m.Write(p.x), m.Write(p.y)}); }
+};
+
 using host::JsonError;
 using host::json::FromText;
 using host::json::ToText;
@@ -136,7 +156,8 @@ TEST_F(JsonTest, ReadsFieldsByExactNameAndKeepsDefaults) {
     const auto s = FromText<Sheet>(R"({
         "id": 12, "Zoom": 9.5, "zoom": 1.25, "unknownMember": [1, {"x": 2}], "name": "twelve",
         "guides": [{"setupId": 1, "showBlocks": [3, 4]}, {"setupId": 2, "hand": 7, "tipY": 120}]
-    })", "Levels/12");
+    })",
+                                   "Levels/12");
     EXPECT_EQ(s.id, 12);
     EXPECT_EQ(s.zoom, 1.25f);  // "Zoom" is another member
     EXPECT_EQ(s.name, "twelve");
@@ -155,7 +176,8 @@ TEST_F(JsonTest, EnumerationsReadByNameOrNumber) {
         R"({"tiles": [{"$type": "JsonTest.BlockCell", "blockerType": "Ice", "type": "Blue"}], "colors": ["Green", "Red"]})",
         "a");
     const auto byNumber = FromText<Sheet>(
-        R"({"tiles": [{"$type": "JsonTest.BlockCell", "blockerType": 1, "type": 2}], "colors": [1, 0]})", "b");
+        R"({"tiles": [{"$type": "JsonTest.BlockCell", "blockerType": 1, "type": 2}], "colors": [1, 0]})",
+        "b");
     for (const Sheet* s : {&byName, &byNumber}) {
         ASSERT_EQ(s->tiles.size(), 1u);
         auto* cell = dynamic_cast<jt::BlockCell*>(s->tiles[0].get());
@@ -173,10 +195,13 @@ TEST_F(JsonTest, EnumerationsReadByNameOrNumber) {
 
 TEST_F(JsonTest, DictionariesByEnumNamesOrKeyValueArrays) {
     const auto obj = FromText<Sheet>(R"({"available": {"Line": true, "None": false}, "needed": {"Square": 7},
-        "items": {"3": 5, "-1": 2}, "extra": {"a b": 0.5}})", "f");
-    const auto arr = FromText<Sheet>(R"({"available": [{"Key": "Line", "Value": true}, {"Key": 9, "Value": false}],
+        "items": {"3": 5, "-1": 2}, "extra": {"a b": 0.5}})",
+                                     "f");
+    const auto arr =
+        FromText<Sheet>(R"({"available": [{"Key": "Line", "Value": true}, {"Key": 9, "Value": false}],
         "needed": [{"Key": "Square", "Value": 7}], "items": [{"Key": 3, "Value": 5}, {"Key": "-1", "Value": 2}],
-        "extra": [{"Key": "a b", "Value": 0.5}]})", "f");
+        "extra": [{"Key": "a b", "Value": 0.5}]})",
+                        "f");
     for (const Sheet* s : {&obj, &arr}) {
         EXPECT_EQ(s->available, (std::map<jt::Bomb, bool>{{jt::Bomb::Line, true}, {jt::Bomb::None, false}}));
         EXPECT_EQ(s->needed, (std::map<jt::Bomb, int>{{jt::Bomb::Square, 7}}));
@@ -190,7 +215,8 @@ TEST_F(JsonTest, ElementsAreMadeFromTheirTypeEntry) {
         "tiles": [{"$type": "JsonTest.BombCell", "type": "Square", "life": 4}, {"life": 3}, null,
                   {"type": "Blue", "$type": "JsonTest.BlockCell"}],
         "goals": [{"$type": "JsonTest.ScoreGoal", "score": 900}, {"$type": "JsonTest.CollectGoal", "amount": 0}]
-    })", "Levels/3");
+    })",
+                                   "Levels/3");
     ASSERT_EQ(s.tiles.size(), 4u);
     auto* bomb = dynamic_cast<jt::BombCell*>(s.tiles[0].get());
     ASSERT_NE(bomb, nullptr);
@@ -198,7 +224,8 @@ TEST_F(JsonTest, ElementsAreMadeFromTheirTypeEntry) {
     EXPECT_EQ(bomb->life, 4);
     // Without "$type" the element is the declared type itself.
     ASSERT_NE(s.tiles[1], nullptr);
-    EXPECT_EQ(typeid(*s.tiles[1]), typeid(jt::Cell));
+    const jt::Cell& plain = *s.tiles[1];
+    EXPECT_EQ(typeid(plain), typeid(jt::Cell));
     EXPECT_EQ(s.tiles[1]->life, 3);
     EXPECT_EQ(s.tiles[2], nullptr);
     EXPECT_NE(dynamic_cast<jt::BlockCell*>(s.tiles[3].get()), nullptr);
@@ -242,7 +269,8 @@ TEST_F(JsonTest, ErrorsNameTheReasonTheFileAndTheField) {
         {R"({"name": 5})", "name", "expected a string, found number"},
         {R"({"colors": {"a": 1}})", "colors", "expected an array, found object"},
         {R"({"guides": [[1]]})", "guides[0]", "expected an object, found array"},
-        {R"({"guides": [{"showBlocks": [1, "2"]}]})", "guides[0].showBlocks[1]", "expected an integer, found string"},
+        {R"({"guides": [{"showBlocks": [1, "2"]}]})", "guides[0].showBlocks[1]",
+         "expected an integer, found string"},
         {R"([1, 2])", "", "expected an object, found array"},
     };
     for (const auto& c : cases) {
@@ -251,7 +279,8 @@ TEST_F(JsonTest, ErrorsNameTheReasonTheFileAndTheField) {
         EXPECT_EQ(e.File(), "Levels/3");
         EXPECT_EQ(e.Path(), c.path);
         EXPECT_EQ(e.Message(), c.message);
-        const std::string full = c.path.empty() ? "Levels/3: " + c.message : "Levels/3: " + c.path + ": " + c.message;
+        const std::string full =
+            c.path.empty() ? "Levels/3: " + c.message : "Levels/3: " + c.path + ": " + c.message;
         EXPECT_EQ(std::string(e.what()), full);
     }
 }
@@ -301,7 +330,8 @@ TEST_F(JsonTest, WritesWhatItReads) {
     EXPECT_EQ(back.precise, 0.1);
     EXPECT_EQ(back.luckyTime, "2026-12-23");
     EXPECT_EQ(back.tiles[1], nullptr);
-    EXPECT_EQ(typeid(*back.tiles[2]), typeid(jt::Cell));
+    const jt::Cell& plain = *back.tiles[2];
+    EXPECT_EQ(typeid(plain), typeid(jt::Cell));
     EXPECT_EQ(dynamic_cast<jt::CollectGoal&>(*back.goals[0]).amount, 12);
 }
 
@@ -314,11 +344,58 @@ TEST_F(JsonTest, WritingRefusesValuesWithoutAJsonForm) {
     EXPECT_THROW(ToText(t), JsonError);
 }
 
+TEST(JsonCodec, OwnTypesMapThroughTheirCodec) {
+    struct Holder {
+        jt::Point at;
+        std::vector<jt::Point> path;
+        void Fields(host::json::Mapper& m) { m("at", at)("path", path); }
+    };
+    const auto h = FromText<Holder>(R"({"at": [1.5, -2], "path": [[0, 1], [2, 3]]})", "points");
+    EXPECT_EQ(h.at.x, 1.5f);
+    EXPECT_EQ(h.at.y, -2.0f);
+    ASSERT_EQ(h.path.size(), 2u);
+    EXPECT_EQ(h.path[1].y, 3.0f);
+    EXPECT_EQ(ToText(h), R"({"at":[1.5,-2.0],"path":[[0.0,1.0],[2.0,3.0]]})");
+    try {
+        FromText<Holder>(R"({"path": [[0, 1], [2]]})", "points");
+        ADD_FAILURE();
+    } catch (const JsonError& e) {
+        EXPECT_STREQ(e.what(), "points: path[1]: expected [x, y]");
+    }
+}
+
+namespace {
+struct Node {
+    int value = 0;
+    std::vector<Node> children;
+    void Fields(host::json::Mapper& m) { m("value", value)("children", children); }
+};
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"value": 1, "children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+}  // namespace
+
+TEST(JsonDepth, SelfNestingRecordsStopAtALimit) {
+    const auto shallow = FromText<Node>(Nested(100), "tree");
+    EXPECT_EQ(shallow.children.at(0).children.at(0).value, 1);
+    try {
+        FromText<Node>(Nested(5000), "tree");
+        ADD_FAILURE() << "no error";
+    } catch (const JsonError& e) {
+        EXPECT_EQ(e.Message(), "nested too deeply");
+    }
+}
+
 TEST(JsonText, ObjectOrArrayTest) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"{}", true},           {" [1, 2]\n", true},     {"{\"a\": 1}", true}, {"\"text\"", false},
-        {"12", false},          {"", false},             {"{", false},        {"{} x", false},
-        {"x {}", false},        {"U2FsdGVk", false},     {"{}{}", false},
+        {"{}", true},    {" [1, 2]\n", true}, {"{\"a\": 1}", true}, {"\"text\"", false},
+        {"12", false},   {"", false},         {"{", false},         {"{} x", false},
+        {"x {}", false}, {"U2FsdGVk", false}, {"{}{}", false},      {"\xEF\xBB\xBF{}", true},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(host::json::IsObjectOrArrayText(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(host::json::IsObjectOrArrayText(text), expected) << text;
 }

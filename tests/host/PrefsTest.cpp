@@ -6,6 +6,7 @@
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Services.h"
 
 namespace fs = std::filesystem;
 using host::Files;
@@ -74,9 +75,9 @@ TEST_F(PrefsTest, DeletionsArePersisted) {
 
 TEST_F(PrefsTest, UnreadableStoreIsKeptAsideAndAFreshOneUsed) {
     const std::vector<std::string> bad = {
-        "{\"ints\": {\"next_level\": 3",          // cut short
-        "[1, 2, 3]",                               // not our shape
-        "{\"ints\": {\"next_level\": \"3\"}}",     // wrong value type
+        "{\"ints\": {\"next_level\": 3",             // cut short
+        "[1, 2, 3]",                                 // not our shape
+        "{\"ints\": {\"next_level\": \"3\"}}",       // wrong value type
         "{\"ints\": {\"next_level\": 5000000000}}",  // beyond int
         "{\"ints\": 4}",
         std::string("\xff\xfe\x00\x01", 4),
@@ -123,6 +124,18 @@ TEST_F(PrefsTest, WithoutWriteThroughChangesWaitForSave) {
     EXPECT_TRUE(Prefs::Save());
     Restart();
     EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, EngineEndSavesWhatIsPendingAndForgets) {
+    Prefs::SetWriteThrough(false);
+    Prefs::SetInt("a", 3);
+    host::Services::ResetAll();
+    ASSERT_TRUE(fs::exists(StoreFile()));
+    EXPECT_EQ(Prefs::GetInt("a"), 3);                              // saved at the end, read back
+    Files::WriteFileAtomic(StoreFile(), R"({"ints": {"a": 4}})");  // changed behind its back
+    EXPECT_EQ(Prefs::GetInt("a"), 3);                              // still the in-memory store
+    host::Services::ResetAll();
+    EXPECT_EQ(Prefs::GetInt("a"), 4);  // read afresh
 }
 
 TEST_F(PrefsTest, FollowsTheDataFolder) {

@@ -12,7 +12,9 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes Sample() {
     // Compressible text with a stretch of noise, a bit over 1 MB.
@@ -52,7 +54,8 @@ TEST(Zlib, RoundTripWholeAndInChunks) {
 }
 
 TEST(Zlib, DamagedStreamsGiveNothingAndALogLine) {
-    const Bytes packed = Zlib::Deflate(Text("a configuration table that is long enough to damage in the middle"));
+    const Bytes packed =
+        Zlib::Deflate(Text("a configuration table that is long enough to damage in the middle"));
     Bytes flipped = packed;
     flipped[packed.size() / 2] ^= 0x55;
     Bytes badChecksum = packed;
