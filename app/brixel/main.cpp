@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "flow/CommandLine.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 
@@ -17,8 +18,12 @@ public:
 
 }  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    const auto options = brixel::CommandLine::Parse(argc, argv);
+    for (const auto& e : options.errors) std::fprintf(stderr, "brixel: %s\n", e.c_str());
+    if (!options.errors.empty()) return 2;
     try {
+        brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.headless = false});
         engine.scenes().Register("Empty", [](host::Scene& s) { s.CreateObject("Quit")->AddComponent<QuitOnBack>(); });
         engine.scenes().LoadScene("Empty");

@@ -1,18 +1,18 @@
 // Headless runner: boots the engine without a window and steps it at a fixed frame time.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 
+#include "flow/CommandLine.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 
 int main(int argc, char** argv) {
-    int frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
-    }
+    const auto options = brixel::CommandLine::Parse(argc, argv);
+    for (const auto& e : options.errors) std::fprintf(stderr, "brixel-sim: %s\n", e.c_str());
+    if (!options.errors.empty()) return 2;
+    const int frames = options.frames;
     try {
+        brixel::ApplyPaths(options);
         host::Engine engine;
         engine.scenes().Register("Empty", [](host::Scene&) {});
         engine.scenes().LoadScene("Empty");

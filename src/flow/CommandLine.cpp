@@ -1,0 +1,52 @@
+#include "flow/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "host/Assets.h"
+#include "host/Files.h"
+
+namespace brixel {
+
+CommandLine CommandLine::Parse(int argc, char** argv) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 < argc) return std::string(argv[++i]);
+            c.errors.push_back(arg + " needs a value");
+            return std::nullopt;
+        };
+        if (arg == "--data-dir") {
+            c.dataDir = value();
+        } else if (arg == "--assets") {
+            c.assetDir = value();
+        } else if (arg == "--screenshot") {
+            c.screenshot = value();
+        } else if (arg == "--frames") {
+            if (auto v = value()) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 0)
+                    c.errors.push_back("--frames wants a whole number, not " + *v);
+                else
+                    c.frames = n;
+            }
+        } else {
+            c.errors.push_back("unknown option " + arg);
+        }
+    }
+    return c;
+}
+
+void ApplyPaths(const CommandLine& options) {
+    if (options.dataDir) host::Files::SetDataDir(*options.dataDir);
+    std::vector<std::string> roots;
+    if (options.assetDir) roots.push_back(*options.assetDir);
+    // Compiled resources (the packed language file, encrypted files) shadow their sources.
+    roots.push_back(BRIXEL_BUILD_ASSET_DIR);
+    roots.push_back(BRIXEL_ASSET_DIR);
+    host::Assets::SetRoots(std::move(roots));
+}
+
+}  // namespace brixel
