@@ -15,9 +15,9 @@ namespace {
 
 using testing::PlayerFixture;
 
-constexpr auto HORIZONTAL_BOMB = static_cast<BoosterType>(0);
-constexpr auto COLOR_BOMB = static_cast<BoosterType>(3);
-constexpr auto BIG_COLOR_BOMB = static_cast<BoosterType>(8);
+constexpr auto HORIZONTAL_BOMB = BoosterType::HorizontalBomb;
+constexpr auto COLOR_BOMB = BoosterType::ColorBomb;
+constexpr auto BIG_COLOR_BOMB = BoosterType::BigColorBomb;
 
 // Everything the bus carried, as copies (the typed message is shared and overwritten).
 struct BusLog {
@@ -150,7 +150,7 @@ TEST_F(ItemsTest, UseItemSpendsOnlyWhatIsThere) {
 TEST_F(ItemsTest, BoosterKindsMapToTheirItemsAndAnnounceUnderBothKeys) {
     EXPECT_EQ(GameData::Convert(HORIZONTAL_BOMB), ItemType::HorizontalBomb);
     EXPECT_EQ(GameData::Convert(COLOR_BOMB), ItemType::ColorBomb);
-    EXPECT_EQ(GameData::Convert(ItemType::VerticalBomb), static_cast<BoosterType>(1));
+    EXPECT_EQ(GameData::Convert(ItemType::VerticalBomb), BoosterType::VerticalBomb);
 
     BusLog item({ItemType::ColorBomb});
     BusLog booster({COLOR_BOMB});
@@ -178,7 +178,7 @@ TEST_F(ItemsTest, ConvertingAKindThatIsNotStockpiledFails) {
         GameData::Convert(BIG_COLOR_BOMB);
         FAIL() << "no error";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Convert error 8");
+        EXPECT_STREQ(e.what(), "Convert error BigColorBomb");
     }
     try {
         GameData::Convert(ItemType::Coin);
@@ -187,7 +187,8 @@ TEST_F(ItemsTest, ConvertingAKindThatIsNotStockpiledFails) {
         EXPECT_STREQ(e.what(), "Convert error Coin");
     }
     EXPECT_THROW(GameData::Convert(static_cast<BoosterType>(-1)), std::invalid_argument);
-    EXPECT_THROW(GameData::Convert(static_cast<BoosterType>(4)), std::invalid_argument);
+    EXPECT_THROW(GameData::Convert(BoosterType::CrossBomb), std::invalid_argument);
+    EXPECT_THROW(GameData::Convert(BoosterType::None), std::invalid_argument);
 }
 
 }  // namespace

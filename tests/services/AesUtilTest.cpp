@@ -4,7 +4,11 @@
 #include <iterator>
 #include <string>
 
+#include "board/JsonFileLoader.h"
+#include "board/Level.h"
 #include "config/NumberConfig.h"
+#include "flow/LivesSystem.h"
+#include "host/Engine.h"
 #include "host/Json.h"
 #include "host/Resources.h"
 #include "services/AesUtil.h"
@@ -61,6 +65,26 @@ TEST_F(AesUtilTest, TheShippedEncryptedResourceOpensToTheSameRecordAsItsSource) 
     EXPECT_EQ(AesUtil::PlainJsonText(*shipped), source);
     EXPECT_EQ(host::json::ToText(NumberConfig::FromResourceText(*shipped)),
               host::json::ToText(NumberConfig::FromResourceText(source)));
+}
+
+TEST_F(AesUtilTest, TheShippedGameConfigurationIsEncryptedAndLoadsThroughTheDecryptingLoader) {
+    host::Engine engine;
+    Tessel::RegisterLevelTypes();
+    const auto shipped = host::Resources::LoadText("game_configuration");
+    ASSERT_TRUE(shipped);
+    EXPECT_FALSE(host::json::IsObjectOrArrayText(*shipped));
+
+    const Tessel::JsonFileLoader loader(
+        [](std::string_view text) { return AesUtil::decryptWithAES(ServiceDefine::KEY(), text); });
+    const auto config = loader.LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
+    host::Assets::SetRoots({BRIXEL_ASSET_DIR});  // the plain source only
+    const auto plain = loader.LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
+    EXPECT_EQ(host::json::ToText(config), host::json::ToText(plain));
+
+    const LivesSettings lives = LivesSettings::From(config);
+    EXPECT_GT(lives.maxLives, 0);
+    EXPECT_EQ(lives.timeToNextLife, plain.timeToNextLife);
+    EXPECT_EQ(lives.livesRefillCost, plain.livesRefillCost);
 }
 
 }  // namespace
