@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ TEST_F(PrefsManagerTest, AutomaticSavingWritesEverySet) {
     PrefsManager::Initialize(true, "");
     EXPECT_EQ(PrefsManager::GetUint("u"), 4000000000u);
     EXPECT_DOUBLE_EQ(PrefsManager::GetFloat("f"), 0.1);  // double precision survives
+}
+
+TEST_F(PrefsManagerTest, ANumberWithoutAJsonFormCannotStopTheSaves) {
+    PrefsManager::Initialize(false, "");
+    PrefsManager::SetFloat("volume", std::nan(""));
+    PrefsManager::SetFloat("speed", -INFINITY);
+    EXPECT_EQ(PrefsManager::GetFloat("volume", 1), 0);
+    EXPECT_TRUE(PrefsManager::ManualySave());
 }
 
 TEST_F(PrefsManagerTest, OneKeyInSeveralArraysIsReadPerTypeAndFoundByHasKey) {
