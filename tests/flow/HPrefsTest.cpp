@@ -33,7 +33,7 @@ TEST_F(HPrefsTest, ValuesMapOntoTheHostStoreByType) {
 
     HPrefs::SetValue("volume", 0.25f);
     EXPECT_FLOAT_EQ(HPrefs::GetValue<float>("volume"), 0.25f);
-    HPrefs::SetValue("name", std::string("小明"));
+    HPrefs::SetValue("name", "小明");
     EXPECT_EQ(HPrefs::GetValue<std::string>("name"), "小明");
 
     HPrefs::SetValue("avatar", Avatar{2, {{1, true}}});

@@ -89,6 +89,8 @@ TEST_F(PrefsManagerTest, GenericValuesMapByType) {
     PrefsManager::SetValue("enable_push", true);
     EXPECT_EQ(PrefsManager::GetInt("enable_push"), 1);  // bool goes to the int array
     EXPECT_TRUE(PrefsManager::GetValue<bool>("enable_push"));
+    PrefsManager::SetValue("lang", "zh");
+    EXPECT_EQ(PrefsManager::GetString("lang"), "zh");
     PrefsManager::SetValue("vol", 0.5f);
     EXPECT_FLOAT_EQ(PrefsManager::GetValue<float>("vol"), 0.5f);
     PrefsManager::SetValue("pair", Pair{3, "x"});
