@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/Log.h"
+#include "host/SdlRenderer.h"
 #include "host/Services.h"
 #include "host/Time.h"
 #include "host/Window.h"
@@ -26,6 +27,7 @@ Engine::~Engine() {
     scenes_.UnloadAll();
     behaviours_.clear();
     tasks_.StopEverything();
+    offscreen_.reset();
     window_.reset();
     Services::ResetAll();
     g_current = nullptr;
@@ -37,6 +39,29 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+SdlRenderer& Engine::renderer() {
+    if (window_) return window_->renderer();
+    if (!offscreen_) offscreen_ = SdlRenderer::Offscreen(options_.width, options_.height);
+    return *offscreen_;
+}
+
+bool Engine::RenderFrameTo(SDL_Surface* target) {
+    if (!target) return false;
+    try {
+        SdlRenderer::ForSurface(target)->RenderFrame();
+    } catch (const std::exception& ex) {
+        Log::Error("RenderFrameTo failed: {}", ex.what());
+        return false;
+    }
+    return true;
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+    SdlRenderer& r = renderer();
+    r.RenderFrame();
+    return r.SaveFrame(path);
+}
 
 void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.emplace_back(b); }
 
@@ -149,6 +174,7 @@ void Engine::Step(float dt) {
     timers_.Tick(deltaTime_, unscaledDeltaTime_);
     tweens_.Tick(deltaTime_, unscaledDeltaTime_);
     dispatcher_.Run(realTime_);
+    physics_.Step(deltaTime_);
 
     ReleaseDestroyed();
 

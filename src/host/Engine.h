@@ -6,7 +6,7 @@
 //   0. pending scene changes are applied;
 //   1. input events are read (pointer, back key, focus -> application pause/resume);
 //   2. behaviours get Update in creation order; new ones get Start first;
-//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs;
+//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 #include <cstdint>
@@ -14,23 +14,30 @@
 #include <string>
 #include <vector>
 
+#include "host/AudioBackend.h"
 #include "host/Dispatcher.h"
 #include "host/Input.h"
 #include "host/Object.h"
+#include "host/Physics2D.h"
 #include "host/Scene.h"
 #include "host/Task.h"
 #include "host/Timer.h"
 #include "host/Tween.h"
 
+struct SDL_Surface;
+
 namespace host {
 
 class Window;
+class SdlRenderer;
 
 struct EngineOptions {
     bool headless = true;
     int width = 540;
     int height = 960;
     std::string title = "Brixel";
+    AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
+    bool vsync = true;
 };
 
 class Engine {
@@ -50,6 +57,13 @@ public:
     bool headless() const { return options_.headless; }
     const EngineOptions& options() const { return options_; }
     Window* window() const { return window_.get(); }
+    // The renderer frames are drawn with: the window's or, headless, a software one at the
+    // options' size, made on first use. Headless frames are drawn only when asked for.
+    SdlRenderer& renderer();
+    // Draws the current frame now into `target` (a surface of any size), headless or not.
+    bool RenderFrameTo(SDL_Surface* target);
+    // Draws the current frame now and saves it as PNG.
+    bool SaveScreenshot(const std::string& path);
 
     SceneManager& scenes() { return scenes_; }
     TaskScheduler& tasks() { return tasks_; }
@@ -57,6 +71,7 @@ public:
     TweenManager& tweens() { return tweens_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     Input& input() { return input_; }
+    Physics2D& physics() { return physics_; }
 
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -88,6 +103,7 @@ private:
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
+    Physics2D physics_;  // before the scenes: it outlives every collider
     SceneManager scenes_;
     TaskScheduler tasks_;
     TimerManager timers_;
@@ -95,6 +111,7 @@ private:
     Dispatcher dispatcher_;
     Input input_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<SdlRenderer> offscreen_;
 
     std::vector<Ref<Behaviour>> behaviours_;
     std::vector<Ref<Object>> destroyObjects_;

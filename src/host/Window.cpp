@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/InputEvents.h"
 #include "host/Log.h"
+#include "host/SdlRenderer.h"
 
 namespace host {
 
@@ -13,67 +15,43 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) {
-        Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
     }
-    if (!w->renderer_) throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
+    w->renderer_ = SdlRenderer::ForWindow(w->window_, options.vsync);
     return w;
 }
 
 Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-int Window::width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+SDL_Renderer* Window::sdlRenderer() const {
+    return renderer_->sdl();
 }
 
+int Window::width() const {
+    return int(renderer_->OutputSize().x);
+}
 int Window::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+    return int(renderer_->OutputSize().y);
 }
 
 void Window::PumpEvents(Engine& engine) {
-    Input& in = engine.input();
+    // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEMOTION: in.PointerMoved({float(ev.motion.x), float(ev.motion.y)}); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetApplicationPaused(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetApplicationPaused(false);
-                break;
-            default: break;
-        }
-    }
+    while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
 }
 
 void Window::Present(Engine&) {
-    SDL_SetRenderDrawColor(renderer_, 24, 28, 48, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    renderer_->RenderFrame();
+    renderer_->Present();
 }
 
 }  // namespace host

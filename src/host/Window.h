@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: an SDL window with a renderer, feeding input and application events to
-// the engine and presenting each frame.
+// The desktop window: an SDL window (portrait by default, resizable, high-DPI aware) with its
+// renderer, feeding input and application events to the engine and presenting each frame.
 #include <memory>
 
 struct SDL_Window;
@@ -9,6 +9,7 @@ struct SDL_Renderer;
 namespace host {
 
 class Engine;
+class SdlRenderer;
 struct EngineOptions;
 
 class Window {
@@ -17,17 +18,21 @@ public:
     ~Window();
 
     void PumpEvents(Engine& engine);
+    // Draws the frame and presents it.
     void Present(Engine& engine);
 
     SDL_Window* sdlWindow() const { return window_; }
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    SDL_Renderer* sdlRenderer() const;
+    SdlRenderer& renderer() const { return *renderer_; }
+    // Drawable size in pixels (larger than the window's size in points on high-DPI screens).
     int width() const;
     int height() const;
 
 private:
     Window() = default;
+
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
 };
 
 }  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// The picture cache behind `LoadPicture`. Pictures load once per path and stay while anyone
+// holds them; their rasters are cached per drawn size inside each picture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/Graphics.h"
+
+struct SDL_Surface;
+
+namespace host {
+
+class TextureSlots;
+
+// Drops the pictures nobody holds any more (also run by Resources::UnloadUnusedAssets).
+void UnloadUnusedPictures();
+// Pictures currently held by the cache.
+size_t LoadedPictureCount();
+// A picture from SVG text in memory (generated art, tests); null when it does not parse.
+PicturePtr MakeSvgPicture(std::string name, std::string_view svg);
+
+// Sizes an SVG is rasterised at are rounded up to a step, so a sprite that scales smoothly
+// reuses a few rasters instead of making one per frame.
+int RoundUpRasterSize(int pixels);
+
+// Renderer side.
+class PictureSource : public Picture {
+public:
+    virtual bool isVector() const = 0;
+    // A new surface with the picture at w x h (SVG) or at its natural size (bitmap); the caller
+    // frees it. Null on failure.
+    virtual SDL_Surface* Rasterise(int w, int h) const = 0;
+    TextureSlots& slots() const { return *slots_; }
+
+protected:
+    PictureSource();
+    ~PictureSource() override;
+
+private:
+    std::unique_ptr<TextureSlots> slots_;
+};
+
+}  // namespace host

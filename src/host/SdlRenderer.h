@@ -1,0 +1,72 @@
+#pragma once
+// `Graphics` over an SDL renderer: the window's (accelerated where there is one), or SDL's
+// software renderer drawing into a surface, which is how headless runs and tests see frames.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Graphics.h"
+#include "host/TextureSlots.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace host {
+
+class SdlRenderer final : public Graphics {
+public:
+    // Accelerated with vsync when asked and available, SDL's software renderer otherwise.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);
+    // Software renderer into a surface of its own.
+    static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
+    // Software renderer into the caller's surface, which must outlive the renderer.
+    static std::unique_ptr<SdlRenderer> ForSurface(SDL_Surface* target);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Draws the loaded scenes: every camera by depth, then the overlays. Not presented.
+    void RenderFrame();
+    void Present();
+    // The frame last drawn, as a new surface the caller frees (null on failure).
+    SDL_Surface* ReadFrame();
+    // Saves the frame last drawn as PNG; false (and a log line) on failure.
+    bool SaveFrame(const std::string& path);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool software() const { return software_; }
+    // The offscreen surface (null for window and caller surfaces).
+    SDL_Surface* surface() const { return ownSurface_; }
+
+    Vec2 OutputSize() const override;
+    void DrawPicture(const Picture& picture, const DrawParams& params) override;
+    void DrawTexture(const Texture& texture, const DrawParams& params) override;
+    void FillRect(const Rect& dst, Color color) override;
+    void DrawLine(Vec2 a, Vec2 b, float width, Color color) override;
+    std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface) override;
+    void PushClip(const Rect& r) override;
+    void PopClip() override;
+
+    // The texture of `picture` this renderer draws for a target size (rasterised on demand).
+    SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h);
+    const RendererToken& token() const { return token_; }
+    uint64_t frame() const { return frame_; }
+
+private:
+    SdlRenderer() = default;
+    void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
+    void ApplyClip();
+    bool OffClip(const Rect& dst, float angle) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* ownSurface_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    bool software_ = false;
+    RendererToken token_;
+    uint64_t frame_ = 0;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace host

@@ -1,0 +1,42 @@
+#pragma once
+// GPU copies of one image, one per (renderer, pixel size). A renderer frees its own textures when
+// it is destroyed, so each slot remembers its renderer through a weak token and is only freed
+// here while that renderer still lives.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace host {
+
+using RendererToken = std::shared_ptr<const uint64_t>;
+
+class TextureSlots {
+public:
+    TextureSlots() = default;
+    TextureSlots(const TextureSlots&) = delete;
+    TextureSlots& operator=(const TextureSlots&) = delete;
+    ~TextureSlots() { Clear(); }
+
+    SDL_Texture* Find(const RendererToken& renderer, int w, int h, uint64_t frame);
+    // Keeps at most `maxPerRenderer` sizes for one renderer, dropping the least recently used.
+    void Add(const RendererToken& renderer, int w, int h, SDL_Texture* texture, uint64_t frame,
+             size_t maxPerRenderer);
+    // Live slots of all renderers.
+    size_t Count();
+    void Clear();
+
+private:
+    struct Slot {
+        std::weak_ptr<const uint64_t> renderer;
+        uint64_t rendererId;
+        int w, h;
+        SDL_Texture* texture;
+        uint64_t lastUse;
+    };
+    void DropDead();
+    std::vector<Slot> slots_;
+};
+
+}  // namespace host
