@@ -5,7 +5,9 @@
 #include <string>
 
 #include "flow/ItemIcons.h"
+#include "host/Assets.h"
 #include "host/Engine.h"
+#include "host/SpriteRenderer.h"
 
 namespace brixel {
 namespace {
@@ -68,15 +70,29 @@ TEST_F(ItemIconsTest, CreateItemPutsTheIconUnderTheParent) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->name, "Coin");
     EXPECT_EQ(coin->transform().parent(), &parent->transform());
-    ASSERT_NE(coin->GetComponent<ItemIcon>(), nullptr);
-    EXPECT_EQ(coin->GetComponent<ItemIcon>()->picture->path(), "prefabs/Items/Coin");
+    auto* sprite = coin->GetComponent<host::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sprite->path(), "prefabs/Items/Coin");
     EXPECT_EQ(icons.CreateItem(ItemType::RedPack, parent), nullptr);
 }
 
 TEST_F(ItemIconsTest, WithoutALoaderEveryIconIsMissing) {
     ItemIcons bare;
+    bare.SetLoader(nullptr);
     EXPECT_EQ(bare.Get(ItemType::Coin), nullptr);
     EXPECT_EQ(bare.CreateItem(ItemType::Coin, nullptr), nullptr);
+}
+
+TEST_F(ItemIconsTest, TheShippedArtHasAnIconForEveryStockedKind) {
+    host::Assets::SetRoots({BRIXEL_ASSET_DIR});
+    ItemIcons shipped;  // the engine's picture loader
+    for (ItemType kind : {ItemType::Coin, ItemType::Live, ItemType::Star, ItemType::HorizontalBomb,
+                          ItemType::VerticalBomb, ItemType::Dynamite, ItemType::ColorBomb}) {
+        const host::PicturePtr picture = shipped.Get(kind);
+        ASSERT_NE(picture, nullptr) << ItemIcons::Path(kind);
+        EXPECT_GT(picture->size().x, 0);
+    }
+    host::Assets::SetRoots({});
 }
 
 }  // namespace
