@@ -1,6 +1,11 @@
 # Encrypted JSON resources: each listed source asset is encrypted under the key and IV texts of
 # assets/Data/app_settings.json into the build's asset folder, without its extension, where it
-# shadows the plain source file.
+# shadows the plain source file. Fuzz builds package no assets: their instrumented engine library
+# cannot link ordinary tools.
+if(BRIXEL_FUZZ)
+  return()
+endif()
+
 add_executable(brixel_encrypt_resource tools/encrypt_resource.cpp src/services/AesUtil.cpp
   src/services/AppSettings.cpp)
 target_link_libraries(brixel_encrypt_resource PRIVATE brixel_host)

@@ -17,13 +17,6 @@ constexpr int BOOSTER_TO_ITEM = 4;
 constexpr int FIRST_STOCKED_BOOSTER = 0;  // HorizontalBomb
 constexpr int LAST_STOCKED_BOOSTER = 3;   // ColorBomb
 
-// The booster table belongs to the level records; these are the names its kinds go by.
-std::string BoosterName(int kind) {
-    static constexpr const char* NAMES[] = {"HorizontalBomb", "VerticalBomb", "Dynamite", "ColorBomb"};
-    if (kind >= FIRST_STOCKED_BOOSTER && kind <= LAST_STOCKED_BOOSTER) return NAMES[kind];
-    return std::to_string(kind);
-}
-
 std::map<int, int>& Stock() { return GameData::Prefs().itemLists; }
 
 }  // namespace
@@ -31,7 +24,7 @@ std::map<int, int>& Stock() { return GameData::Prefs().itemLists; }
 ItemType GameData::Convert(BoosterType booster) {
     const int kind = static_cast<int>(booster);
     if (kind < FIRST_STOCKED_BOOSTER || kind > LAST_STOCKED_BOOSTER)
-        throw std::invalid_argument(fmt::format("Convert error {0}", BoosterName(kind)));
+        throw std::invalid_argument(fmt::format("Convert error {0}", host::EnumName(booster)));
     return static_cast<ItemType>(kind + BOOSTER_TO_ITEM);
 }
 

@@ -44,7 +44,7 @@ public:
 
     template <class T>
     static void SetValue(std::string_view key, const T& value) {
-        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             host::Prefs::SetString(key, value);
         } else if constexpr (std::is_same_v<T, bool>) {
             host::Prefs::SetInt(key, value ? 1 : 0);

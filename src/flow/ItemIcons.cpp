@@ -4,6 +4,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/SpriteRenderer.h"
 #include "host/Task.h"
 
 namespace brixel {
@@ -47,13 +48,11 @@ host::PicturePtr ItemIcons::Get(ItemType item) {
     return picture;
 }
 
-host::Object* ItemIcons::CreateItem(ItemType item, host::Object* parent) {
+host::Object* ItemIcons::CreateItem(ItemType item, host::Object* parent, const std::string& sortingLayer) {
     host::PicturePtr picture = Get(item);
     if (!picture) return nullptr;
     host::Object* object = host::CreateObject(host::EnumName(item), parent);
-    auto* icon = object->AddComponent<ItemIcon>();
-    icon->itemType = item;
-    icon->picture = std::move(picture);
+    object->AddComponent<host::SpriteRenderer>(std::move(picture), sortingLayer);
     return object;
 }
 

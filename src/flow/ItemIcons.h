@@ -14,13 +14,6 @@
 
 namespace brixel {
 
-// The icon an item object shows; the renderer draws `picture` at the object.
-class ItemIcon : public host::Cloneable<ItemIcon> {
-public:
-    ItemType itemType = ItemType::NONE;
-    host::PicturePtr picture;
-};
-
 class ItemIcons {
 public:
     using Loader = std::function<host::PicturePtr(std::string_view path)>;
@@ -30,8 +23,8 @@ public:
     // Coin, RedPack and the four stockpiled boosters.
     static const std::vector<ItemType>& PreloadKinds();
 
-    // The picture loader (host::LoadPicture in the game; tests give their own). Without one,
-    // every icon is missing.
+    // The picture loader: host::LoadPicture unless replaced (tests). Without one, every icon is
+    // missing.
     void SetLoader(Loader loader) { loader_ = std::move(loader); }
 
     // Loads the common icons on the next frame, in a task that ends with `owner`.
@@ -40,14 +33,15 @@ public:
 
     // The cached picture, else loaded now (and cached when found); null when missing.
     host::PicturePtr Get(ItemType item);
-    // An object named after the item showing its icon, under `parent`; null without an icon.
-    host::Object* CreateItem(ItemType item, host::Object* parent);
+    // An object named after the item showing its icon (a sprite on `sortingLayer`) under
+    // `parent`; null without an icon.
+    host::Object* CreateItem(ItemType item, host::Object* parent, const std::string& sortingLayer = "Default");
     static std::string GetItemFormatString(ItemType item, int value);
 
 private:
     host::PicturePtr Load(ItemType item);
 
-    Loader loader_;
+    Loader loader_ = [](std::string_view path) { return host::LoadPicture(path); };
     std::map<ItemType, host::PicturePtr> cache_;
     bool preloaded_ = false;
 };

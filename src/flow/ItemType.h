@@ -3,6 +3,7 @@
 // stockpiled boosters are their booster kind + 4.
 #include <cstdint>
 
+#include "board/BoardTypes.h"
 #include "host/EnumTable.h"
 
 namespace brixel {
@@ -34,8 +35,7 @@ inline const host::EnumTable<ItemType>& EnumTableOf(ItemType) {
     return table;
 }
 
-// The board's booster kinds (HorizontalBomb 0 ... ColorBomb 3 are stockpiled); defined with the
-// level records.
-enum class BoosterType : std::int32_t;
+// The board's booster kinds; HorizontalBomb 0 ... ColorBomb 3 are stockpiled as items 4 ... 7.
+using BoosterType = Tessel::BoosterType;
 
 }  // namespace brixel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "board/Level.h"
 #include "flow/GameData.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -11,6 +12,10 @@
 namespace brixel {
 
 using std::chrono::seconds;
+
+LivesSettings LivesSettings::From(const Tessel::GameConfiguration& config) {
+    return {config.maxLives, config.timeToNextLife, config.livesRefillCost};
+}
 
 int LivesSystem::CurCount() const { return GameData::GetItemCnt(ItemType::Live); }
 

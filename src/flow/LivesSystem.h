@@ -11,6 +11,10 @@
 #include "host/Object.h"
 #include "services/Clock.h"
 
+namespace Tessel {
+struct GameConfiguration;
+}
+
 namespace brixel {
 
 // The numbers of the game configuration the lives use.
@@ -18,6 +22,8 @@ struct LivesSettings {
     int maxLives = 5;          // the cap, and the starting lives
     int timeToNextLife = 1800;  // seconds per life
     int livesRefillCost = 900;  // coins for a full refill
+
+    static LivesSettings From(const Tessel::GameConfiguration& config);
 };
 
 class LivesSystem : public host::Behaviour {

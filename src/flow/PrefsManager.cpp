@@ -1,6 +1,7 @@
 #include "flow/PrefsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "host/Files.h"
@@ -211,6 +212,11 @@ void PrefsManager::SetUint(std::string_view key, uint32_t value) {
     Changed();
 }
 void PrefsManager::SetFloat(std::string_view key, double value) {
+    // JSON has no infinities or NaN: kept as they are, they would make every later save fail.
+    if (!std::isfinite(value)) {
+        host::Log::Warn("PrefsManager: {} = {} is not a finite number; 0 is stored", key, value);
+        value = 0;
+    }
     Upsert(GetSaveFile().FloatData, key, value);
     Changed();
 }

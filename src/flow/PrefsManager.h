@@ -98,7 +98,7 @@ private:
 
 template <class T>
 void PrefsManager::SetValue(std::string_view key, const T& value) {
-    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         SetString(key, value);
     } else if constexpr (std::is_same_v<T, bool>) {
         SetInt(key, value ? 1 : 0);

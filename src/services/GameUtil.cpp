@@ -9,9 +9,8 @@
 #include <ostream>
 #include <typeinfo>
 
-#include "host/Engine.h"
+#include "host/Device.h"
 #include "host/Log.h"
-#include "host/Window.h"
 
 namespace brixel {
 namespace {
@@ -91,13 +90,7 @@ int64_t GameUtil::CopyStream(std::istream& input, std::ostream& output, int64_t 
     return copied;
 }
 
-host::Rect GameUtil::GetSafeArea() {
-    host::Engine* engine = host::Engine::CurrentOrNull();
-    if (engine == nullptr) return {};
-    if (const host::Window* window = engine->window())
-        return {0, 0, float(window->width()), float(window->height())};
-    return {0, 0, float(engine->options().width), float(engine->options().height)};
-}
+host::Rect GameUtil::GetSafeArea() { return host::Device::SafeArea(); }
 
 std::string GameUtil::Log(std::string_view channel, std::string_view content) {
     return fmt::format("{} Debug {}{}", GameClock::LocalDateTimeMillis(GameClock::Now()), channel, content);

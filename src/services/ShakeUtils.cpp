@@ -1,10 +1,8 @@
 #include "services/ShakeUtils.h"
 
-#include <SDL.h>
-
 #include <memory>
 
-#include "host/Log.h"
+#include "host/Device.h"
 #include "host/Prefs.h"
 #include "host/Services.h"
 
@@ -26,19 +24,6 @@ State& S() {
         return st;
     }();
     return *s;
-}
-
-// Desktop builds have no vibrator; a haptic device (game pad) is used when one is present.
-void DeviceVibrate() {
-    if (SDL_WasInit(SDL_INIT_HAPTIC) == 0) {
-        host::Log::Info("ShakeUtils: vibrate (no haptic device)");
-        return;
-    }
-    if (SDL_NumHaptics() <= 0) return;
-    if (SDL_Haptic* haptic = SDL_HapticOpen(0)) {
-        if (SDL_HapticRumbleInit(haptic) == 0) SDL_HapticRumblePlay(haptic, 0.5f, 100);
-        SDL_HapticClose(haptic);
-    }
 }
 
 }  // namespace
@@ -65,7 +50,7 @@ void ShakeUtils::Vibrate() {
     if (!isEnable) return;
     auto& v = S().vibrator;
     if (v) v();
-    else DeviceVibrate();
+    else host::Device::Vibrate();
 }
 
 void ShakeUtils::SetVibratorForTests(std::function<void()> vibrator) { S().vibrator = std::move(vibrator); }

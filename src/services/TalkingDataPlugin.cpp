@@ -41,13 +41,13 @@ void Append(nlohmann::json line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
     const auto path = host::Files::DataPath(TalkingDataPlugin::FILE_NAME);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         host::Log::Warn("TalkingDataPlugin: cannot open {}: {}", path.string(), std::strerror(errno));
         return;
     }
     if (EndsMidLine(fd)) text.insert(text.begin(), '\n');
-    // One write per line: appends from one process never interleave inside a line.
+    // Read access is for the check above. One write per line: appends never interleave inside a line.
     if (!WriteAll(fd, text))
         host::Log::Warn("TalkingDataPlugin: cannot write {}: {}", path.string(), std::strerror(errno));
     ::close(fd);

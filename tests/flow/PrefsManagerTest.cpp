@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ TEST_F(PrefsManagerTest, AutomaticSavingWritesEverySet) {
     EXPECT_DOUBLE_EQ(PrefsManager::GetFloat("f"), 0.1);  // double precision survives
 }
 
+TEST_F(PrefsManagerTest, ANumberWithoutAJsonFormCannotStopTheSaves) {
+    PrefsManager::Initialize(false, "");
+    PrefsManager::SetFloat("volume", std::nan(""));
+    PrefsManager::SetFloat("speed", -INFINITY);
+    EXPECT_EQ(PrefsManager::GetFloat("volume", 1), 0);
+    EXPECT_TRUE(PrefsManager::ManualySave());
+}
+
 TEST_F(PrefsManagerTest, OneKeyInSeveralArraysIsReadPerTypeAndFoundByHasKey) {
     PrefsManager::Initialize(false, "");
     PrefsManager::SetInt("k", 7);
@@ -80,6 +89,8 @@ TEST_F(PrefsManagerTest, GenericValuesMapByType) {
     PrefsManager::SetValue("enable_push", true);
     EXPECT_EQ(PrefsManager::GetInt("enable_push"), 1);  // bool goes to the int array
     EXPECT_TRUE(PrefsManager::GetValue<bool>("enable_push"));
+    PrefsManager::SetValue("lang", "zh");
+    EXPECT_EQ(PrefsManager::GetString("lang"), "zh");
     PrefsManager::SetValue("vol", 0.5f);
     EXPECT_FLOAT_EQ(PrefsManager::GetValue<float>("vol"), 0.5f);
     PrefsManager::SetValue("pair", Pair{3, "x"});
