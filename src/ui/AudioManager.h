@@ -9,13 +9,15 @@
 
 #include "host/Audio.h"
 #include "ui/AudioId.h"
-#include "ui/PersistentSingleton.h"
+#include "services/Singleton.h"
 
 namespace brixel {
 
-class AudioManager : public PersistentSingleton<AudioManager> {
+class AudioManager : public host::Behaviour {
   public:
-    static constexpr const char* NAME = "AudioManager";
+    // The one manager of the run (a persistent component); null once the application quits.
+    static AudioManager* Instance() { return PersistentSingleton<AudioManager>::Instance(); }
+
     static constexpr const char* AUDIO_ROOT = "audio";
     static constexpr float MAX_MUSIC_VOL = 0.8f;
     // Save-file ints: 1 muted, anything else (or missing) not muted.

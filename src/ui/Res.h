@@ -13,13 +13,15 @@
 #include "host/Audio.h"
 #include "host/Graphics.h"
 #include "host/Resources.h"
-#include "ui/PersistentSingleton.h"
+#include "services/Singleton.h"
 
 namespace brixel {
 
-class Res : public PersistentSingleton<Res> {
+class Res : public host::Behaviour {
   public:
-    static constexpr const char* NAME = "Res";
+    // The one loader of the run (a persistent component); null once the application quits.
+    static Res* Instance() { return PersistentSingleton<Res>::Instance(); }
+
     static constexpr const char* GROUP_COMMON = "common";
     static constexpr const char* GROUP_DATA = "data";
     static constexpr const char* GROUP_AUDIO = "audio";
