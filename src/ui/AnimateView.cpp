@@ -1,12 +1,10 @@
 #include "ui/AnimateView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "host/Engine.h"
 #include "host/Log.h"
-#include "host/Time.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 
@@ -28,20 +26,6 @@ void Guarded(const char* what, F&& f) {
 host::Task PlayLater(float delay, eAudioId id) {
     co_await host::WaitSeconds(delay);
     if (auto* audio = AudioManager::Instance()) audio->PlayOneShot(id);
-}
-
-host::Task Breathe(host::Ref<host::Object> root, float timeScale) {
-    constexpr float HALF = 1.0f, PEAK = 1.1f;
-    float t = 0;
-    for (;;) {
-        co_await host::WaitFrames(1);
-        if (!root) co_return;
-        t += host::Time::DeltaTime() * timeScale;
-        const float phase = std::fmod(t, 2 * HALF);
-        const float k = phase < HALF ? phase / HALF : 2 - phase / HALF;  // yoyo
-        const float s = 1 + (PEAK - 1) * k;
-        root->transform().localScale = {s, s, 1};
-    }
 }
 
 }  // namespace
@@ -96,17 +80,12 @@ void AnimateView::SetAnimatorState(std::shared_ptr<BaseContext> context, std::st
         animator->Advance(0);
     }
     if (duration > 0) {
-        animatorTimer = StartTask(StateTimer(duration, std::move(context), std::string(stateName)));
+        animatorTimer = host::Timer::Register(
+            duration, [this, context, name = std::string(stateName)] { AnimateEnd(context, name); }, {},
+            false, false, this);
     } else {
         AnimateEnd(std::move(context), std::string(stateName));
     }
-}
-
-host::Task AnimateView::StateTimer(float seconds, std::shared_ptr<BaseContext> context,
-                                   std::string stateName) {
-    co_await host::WaitSeconds(seconds);
-    animatorTimer = 0;
-    AnimateEnd(std::move(context), stateName);
 }
 
 void AnimateView::AnimateEnd(std::shared_ptr<BaseContext> context, const std::string& stateName) {
@@ -130,12 +109,14 @@ float AnimateView::PlayAnimation(std::string_view stateName, int layer, float no
     return animator->GetClipLength(stateName);
 }
 
-host::TaskId AnimateView::PlayBreathAnim(host::Object* root, float timeScale) {
+host::TweenHandle AnimateView::PlayBreathAnim(host::Object* root, float timeScale) {
     if (root == nullptr) {
         host::Log::Warn("PlayBreathAnim error: ,rootTf is null");
-        return 0;
+        return {};
     }
-    return StartTask(Breathe(root, timeScale));
+    return host::Tweens::Scale(root->transform(), 1.1f, 1.0f)
+        .SetLoops(-1, host::LoopType::Yoyo)
+        .SetTimeScale(timeScale);
 }
 
 void AnimateView::PlayFlyInAudio() {
@@ -155,10 +136,7 @@ void AnimateView::PlayFlyOutAudio(float delay) {
 }
 
 void AnimateView::ResetTimer() {
-    if (animatorTimer != 0) {
-        if (auto* engine = host::Engine::CurrentOrNull()) engine->tasks().Stop(animatorTimer);
-    }
-    animatorTimer = 0;
+    animatorTimer.Cancel();
 }
 
 }  // namespace brixel

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/Animator.h"
+#include "host/Timer.h"
+#include "host/Tween.h"
 #include "ui/BaseView.h"
 
 namespace brixel {
@@ -24,7 +26,7 @@ class AnimateView : public BaseView {
 
     host::Ref<host::Animator> _animator;
     std::vector<host::ClipPtr> clips;
-    host::TaskId animatorTimer = 0;
+    host::Timer animatorTimer;
     int animatorLayer = 0;
     float exitAnimationLength = 0;
     std::vector<host::Ref<ViewAnimation>> anims;
@@ -47,8 +49,8 @@ class AnimateView : public BaseView {
     // Plays a state and gives the length of the clip of that name (0 without one).
     float PlayAnimation(std::string_view stateName, int layer = -1, float normalizedTime = 0);
     // Scales the object up to 1.1 and back in 1 s each way, for ever, at the given time scale.
-    // Returns the task, 0 without an object.
-    host::TaskId PlayBreathAnim(host::Object* root, float timeScale = 1);
+    // Returns the tween, an empty handle without an object.
+    host::TweenHandle PlayBreathAnim(host::Object* root, float timeScale = 1);
     void PlayFlyInAudio();
     void PlayFlyOutAudio();
     void PlayFlyInAudio(float delay);
@@ -57,7 +59,6 @@ class AnimateView : public BaseView {
 
   private:
     void AnimateEnd(std::shared_ptr<BaseContext> context, const std::string& stateName);
-    host::Task StateTimer(float seconds, std::shared_ptr<BaseContext> context, std::string stateName);
 };
 
 }  // namespace brixel

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/Audio.h"
-#include "ui/AudioId.h"
 #include "services/Singleton.h"
+#include "ui/AudioId.h"
 
 namespace brixel {
 

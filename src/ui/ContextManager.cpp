@@ -23,7 +23,7 @@ std::unique_ptr<ContextManager>& Slot() {
     static auto* slot = [] {
         auto* s = new std::unique_ptr<ContextManager>();
         host::Services::OnReset([s] {
-            if (*s && host::Engine::CurrentOrNull()) host::Engine::Current().tasks().Stop((*s)->_timer);
+            if (*s && host::Engine::CurrentOrNull()) (*s)->_timer.Cancel();
             s->reset();
         });
         return s;
@@ -45,10 +45,9 @@ void SendPageEvent(const char* event, const UIType& type) {
     UIManager::Instance().SendAnalytics(event, params);
 }
 
-host::Task CutoutLater(float seconds, CutoutConfig config) {
-    co_await host::WaitSeconds(seconds);
+void DispatchCutout(const CutoutConfig& config) {
     EventParams params;
-    params.cutoutConfig_param1 = std::move(config);
+    params.cutoutConfig_param1 = config;
     EventManager::Instance().DispatchUIEvent(EventID::UI_UPDATE_CUTOUT, params);
 }
 
@@ -140,12 +139,12 @@ void ContextManager::Pop(const UIType& viewType, bool needResume) {
                 if (last->ViewType->canvansConfig.cameraType == CameraType::Normal)
                     SetLayer(v->object(), FORWARD_UI_LAYER);
             }
-            auto* engine = host::Engine::CurrentOrNull();
-            if (auto* animated = dynamic_cast<AnimateView*>(v); animated != nullptr && engine != nullptr) {
+            if (auto* animated = dynamic_cast<AnimateView*>(v)) {
                 // The safe area follows once the popped view's exit animation has played.
-                engine->tasks().Stop(_timer);
-                _timer = engine->tasks().Start(
-                    CutoutLater(animated->exitAnimationLength, last->ViewType->cutoutConfig));
+                _timer.Cancel();
+                _timer = host::Timer::Register(
+                    animated->exitAnimationLength,
+                    [config = last->ViewType->cutoutConfig] { DispatchCutout(config); });
             } else {
                 stUIEventParams params;
                 params.cutoutConfig_param1 = last->ViewType->cutoutConfig;

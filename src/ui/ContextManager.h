@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/Task.h"
+#include "host/Timer.h"
 #include "ui/BaseContext.h"
 
 namespace host {
@@ -51,7 +51,7 @@ class ContextManager {
     const int FORWARD_UI_LAYER;
     const int OUTUI;
     std::shared_ptr<BaseContext> popPreContext;
-    host::TaskId _timer = 0;
+    host::Timer _timer;
 
   private:
     ContextManager();

@@ -209,16 +209,20 @@ TEST_F(ContextStack, ABreathingObjectSwellsToElevenTenthsAndBackEachSecond) {
     Stack().Push(Ctx(UIType::SettingView));
     auto* view = ViewObject(UIType::SettingView)->GetComponent<AnimateView>();
     host::Object* icon = host::CreateObject("Icon", &view->object());
-    EXPECT_NE(view->PlayBreathAnim(icon, 2), 0u);  // twice as fast
-    RunFor(0.5f);
+    host::TweenHandle breath = view->PlayBreathAnim(icon, 2);  // twice as fast
+    RunFor(0.25f);
+    EXPECT_GT(icon->transform().localScale.x, 1.0f);
+    EXPECT_LT(icon->transform().localScale.x, 1.1f);
+    RunFor(0.25f);
     EXPECT_NEAR(icon->transform().localScale.x, 1.1f, 0.005f);
     RunFor(0.5f);
-    EXPECT_NEAR(icon->transform().localScale.x, 1.0f, 0.005f);
-    RunFor(0.25f);
-    EXPECT_NEAR(icon->transform().localScale.y, 1.05f, 0.005f);
+    EXPECT_NEAR(icon->transform().localScale.y, 1.0f, 0.005f);
+    RunFor(0.5f);
+    EXPECT_NEAR(icon->transform().localScale.x, 1.1f, 0.005f);
+    EXPECT_TRUE(breath.IsActive());  // for ever
 
     host::LogRecorder log;
-    EXPECT_EQ(view->PlayBreathAnim(nullptr), 0u);
+    EXPECT_FALSE(view->PlayBreathAnim(nullptr).IsActive());
     EXPECT_TRUE(log.Contains("PlayBreathAnim error: ,rootTf is null"));
 }
 
