@@ -8,6 +8,8 @@
 #include "BoardTestSupport.h"
 #include "board/IBoardHost.h"
 #include "host/Prefs.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;
@@ -170,7 +172,7 @@ TEST_F(BoardTest, RestartRebuildsTheAttemptAndSendsLevelStartAgain) {
     session->host().GiveUp(s);
     EXPECT_EQ(s.outcome, LevelOutcome::Lost);
     session->host().openPopups.clear();  // the lose screen's Replay closes it
-    s.RestartGame();
+    brixel::Message::Send(brixel::MsgType::GAME_RESTART);
     EXPECT_EQ(s.addMovesOrTimesCnt, 2);
     EXPECT_EQ(s.currentLimit, 1);
     EXPECT_EQ(s.outcome, LevelOutcome::Playing);
