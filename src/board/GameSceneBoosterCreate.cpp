@@ -105,6 +105,8 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
             flyer = host::Instantiate(tile->object(), nullptr, false);
             flyer->transform().SetPosition(tile->transform().position());
             if (auto* po = flyer->GetComponent<PooledObject>()) po->pool.Reset();
+            std::erase_if(collectFlyers_, [](const host::Ref<host::Object>& r) { return !r; });
+            collectFlyers_.emplace_back(flyer);
         }
         flyer->SetActive(true);
         auto* flyTile = flyer->GetComponent<TileEntity>();

@@ -39,7 +39,13 @@ void GameScene::ResetLevelData() {
     BuildBoard();
     SetViewData();
 
-    if (host) host->OpenPopup(LEVEL_GOALS_POPUP, *this);
+    if (host) {
+        // A restart may come while the previous attempt's popups still stand; their closing
+        // tasks are gone with that attempt.
+        host->ClosePopup(BOOSTER_AWARD_POPUP);
+        host->ClosePopup(LEVEL_GOALS_POPUP);
+        host->OpenPopup(LEVEL_GOALS_POPUP, *this);
+    }
     goalsPopupTask_ = StartTask(LevelGoalsPopupTask());
 }
 
