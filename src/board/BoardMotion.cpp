@@ -36,8 +36,8 @@ host::Task MoveTo(host::Ref<host::Object> object, host::Vec3 to, float duration,
     std::function<void(float)> apply = [object, from, to](float k) {
         if (object) object->transform().SetPosition(k >= 1 ? to : host::mathf::Lerp(from, to, k));
     };
-    auto awaited1 = Animate(duration, ease, apply);
-    co_await awaited1;
+    auto animation = Animate(duration, ease, apply);
+    co_await animation;
 }
 
 host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, float duration) {
@@ -49,8 +49,8 @@ host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, fl
         p.y += power * 4 * k * (1 - k);
         object->transform().SetPosition(p);
     };
-    auto awaited2 = Animate(duration, Linear, apply);
-    co_await awaited2;
+    auto animation = Animate(duration, Linear, apply);
+    co_await animation;
 }
 
 host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
@@ -59,8 +59,8 @@ host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration
     std::function<void(float)> apply = [object, from, to](float k) {
         if (object) object->transform().localScale = k >= 1 ? to : host::mathf::Lerp(from, to, k);
     };
-    auto awaited3 = Animate(duration, ease, apply);
-    co_await awaited3;
+    auto animation = Animate(duration, ease, apply);
+    co_await animation;
 }
 
 }  // namespace Tessel::motion

@@ -231,6 +231,7 @@ private:
     host::Object* scoreTexts_ = nullptr;
     host::Object* backgroundRoot_ = nullptr;
     host::TaskId goalsPopupTask_ = 0;
+    std::vector<host::Ref<host::Object>> collectFlyers_;
 };
 
 // Turns the encrypted form of a level or configuration file back into text; empty until the

@@ -105,6 +105,8 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
             flyer = host::Instantiate(tile->object(), nullptr, false);
             flyer->transform().SetPosition(tile->transform().position());
             if (auto* po = flyer->GetComponent<PooledObject>()) po->pool.Reset();
+            std::erase_if(collectFlyers_, [](const host::Ref<host::Object>& r) { return !r; });
+            collectFlyers_.emplace_back(flyer);
         }
         flyer->SetActive(true);
         auto* flyTile = flyer->GetComponent<TileEntity>();
@@ -114,16 +116,16 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,
                      bool own) -> host::Task {
             const host::Vec3 to{target.x, target.y, 0};
-            auto awaited1 = motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
-            co_await awaited1;
+            auto flight = motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
+            co_await flight;
             *arrived = true;
             if (!ref) co_return;
             if (auto* t = ref->GetComponent<TileEntity>()) t->SetHighlight(scene, false);
             if (own) host::Destroy(ref.Get());
         }(this, ref, target, arrived, own));
     }
-    auto awaited2 = host::WaitUntil([arrived] { return *arrived; });
-    co_await awaited2;
+    auto firstArrival = host::WaitUntil([arrived] { return *arrived; });
+    co_await firstArrival;
     if (onComplete) onComplete();
     animPlaying = false;
 }

@@ -29,8 +29,8 @@ host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
         CheckForCollectables();
     }
     if (onlyGravity) co_return;
-    auto awaited1 = host::WaitUntil([this] { return boosterUsingList.empty(); });
-    co_await awaited1;
+    auto boostersDone = host::WaitUntil([this] { return boosterUsingList.empty(); });
+    co_await boostersDone;
     CheckEndGame();
     if (hasGravity && !gameFinished) brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
 }
@@ -46,8 +46,8 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     tile->StartTask([](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
         host::Ref<host::Object> object(&ref->object());
         const host::Vec3 to{target.x, target.y, 0};
-        auto awaited2 = motion::MoveTo(object, to, d, motion::InQuad);
-        co_await awaited2;
+        auto fall = motion::MoveTo(object, to, d, motion::InQuad);
+        co_await fall;
         if (!ref) co_return;
         if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
         ref->IsMoving = false;

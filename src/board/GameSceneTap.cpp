@@ -278,8 +278,10 @@ void GameScene::ShowScoreText(int score, host::Vec2 pos) {
         std::function<void(float)> fade = [ref](float k) {
             if (ref) ref->alpha = 1 - k;
         };
-        auto awaited1 = motion::Animate(0.5f, motion::SmoothStep, fade);
-        co_await awaited1;
+        auto fadeOut = motion::Animate(0.5f, motion::SmoothStep, fade);
+        co_await fadeOut;
+        // The text has done its job; it goes back for the next tap.
+        if (ref) ReturnToPool(&ref->object());
     }(ref));
 }
 

@@ -121,8 +121,8 @@ void TileEntity::PlayFallAnim(GameScene&) {
         std::function<void(float)> dip = [self, baseY](float k) {
             if (self) self->transform().localPosition.y = baseY - 0.1f * (k < 0.5f ? 2 * k : 2 * (1 - k));
         };
-        auto awaited1 = motion::Animate(0.1f, motion::Linear, dip);
-        co_await awaited1;
+        auto bounce = motion::Animate(0.1f, motion::Linear, dip);
+        co_await bounce;
         if (!me) co_return;
         if (auto* a = me->object().GetComponent<host::Animator>()) a->SetEnabled(true);
         if (auto* b = dynamic_cast<Block*>(me.Get())) b->PlaySound(TileSoundType::Fall, b->type);

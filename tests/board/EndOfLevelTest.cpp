@@ -7,7 +7,10 @@
 
 #include "BoardTestSupport.h"
 #include "board/IBoardHost.h"
+#include "host/Engine.h"
 #include "host/Prefs.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;
@@ -170,7 +173,7 @@ TEST_F(BoardTest, RestartRebuildsTheAttemptAndSendsLevelStartAgain) {
     session->host().GiveUp(s);
     EXPECT_EQ(s.outcome, LevelOutcome::Lost);
     session->host().openPopups.clear();  // the lose screen's Replay closes it
-    s.RestartGame();
+    brixel::Message::Send(brixel::MsgType::GAME_RESTART);
     EXPECT_EQ(s.addMovesOrTimesCnt, 2);
     EXPECT_EQ(s.currentLimit, 1);
     EXPECT_EQ(s.outcome, LevelOutcome::Playing);
@@ -232,4 +235,25 @@ TEST_F(BadLevel, ReportsTheFileAndTheReason) {
         EXPECT_NE(err.find(c.name), std::string::npos) << c.name << ": " << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << ": " << err;
     }
+}
+
+TEST_F(BoardTest, RestartInTheMiddleOfABoosterLeavesNothingOfTheOldAttempt) {
+    GameScene& s = Start(Pic("1 1 1 1 1 / 2 3 4 2 3"));
+    Play();
+    session->Tap(0, 0);
+    session->Advance(0.1f);  // the copies are on their way into the new booster
+    ASSERT_TRUE(s.animPlaying);
+    s.RestartGame();
+    session->Frame();
+    EXPECT_FALSE(s.animPlaying);
+    size_t tiles = 0;
+    session->engine().scenes().ForEachRoot([&](host::Object& root) {
+        for (auto* t : root.GetComponentsInChildren<TileEntity>(false)) tiles += t != nullptr;
+    });
+    EXPECT_EQ(tiles, 10u);  // the new board, and no flying copy
+    // The level-goals popup of the new attempt opens and closes once: play starts again.
+    EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/LevelGoalsPopup"});
+    ASSERT_TRUE(session->Idle(5));
+    EXPECT_TRUE(s.gameStarted);
+    EXPECT_EQ(s.currentLimit, 20);
 }

@@ -5,6 +5,8 @@
 #include "board/GamePools.h"
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;
@@ -52,7 +54,18 @@ TEST_F(BoardTest, ANeighbourUnderALockingBlockerIsNoPartner) {
 
 TEST_F(BoardTest, TapOnAPairDestroysBothScoresTwiceAndSpendsOneMove) {
     GameScene& s = Start(Pic("1 2 / 3 4 / 3 3 / 4 1"));
-    Play();
+    // Play starts when the level-goals popup closes itself.
+    EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/LevelGoalsPopup"});
+    session->Advance(2.3f);
+    EXPECT_FALSE(s.gameStarted);
+    session->Advance(0.15f);
+    EXPECT_TRUE(s.gameStarted);
+    EXPECT_TRUE(session->host().openPopups.empty());
+    struct Counter {
+        int n = 0;
+        void On() { ++n; }
+    } redTriggers;
+    brixel::Message::AddListener<&Counter::On>(brixel::MsgType::ON_TRIGGER_RED, &redTriggers);
     EXPECT_EQ(s.gameUi.limitText, "20");
     session->Tap(1, 2);
     EXPECT_EQ(s.FindTile(4), nullptr);
@@ -68,6 +81,8 @@ TEST_F(BoardTest, TapOnAPairDestroysBothScoresTwiceAndSpendsOneMove) {
     EXPECT_FALSE(session->TapAccepted());
     ASSERT_TRUE(session->Idle(5));
     for (auto* t : s.tileEntities) EXPECT_NE(t, nullptr);
+    EXPECT_EQ(redTriggers.n, 1);
+    brixel::Message::RemoveListener<&Counter::On>(brixel::MsgType::ON_TRIGGER_RED, &redTriggers);
 }
 
 TEST_F(BoardTest, LoneBlockShowsFeedbackAndAppliesThePenaltyInSteps) {
