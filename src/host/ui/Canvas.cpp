@@ -5,7 +5,7 @@
 
 #include "host/Engine.h"
 #include "host/Services.h"
-#include "host/Window.h"
+#include "host/SortingLayers.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Graphic.h"
@@ -86,9 +86,7 @@ Canvas& Canvas::rootCanvas() {
 
 int Canvas::SortingLayerRank() const {
     const Canvas& c = SortsOnItsOwn() ? *this : rootCanvas();
-    // Until the shared list of sorting layers lands every layer ranks alike; orders still sort.
-    (void)c;
-    return 0;
+    return SortingLayers::Rank(c.sortingLayerName);
 }
 
 int Canvas::SortingOrder() const {
@@ -102,16 +100,18 @@ bool Canvas::IsOverlay() const {
 }
 
 Vec2 Canvas::ScreenSize() {
-    if (auto* e = Engine::CurrentOrNull()) {
-        if (auto* w = e->window()) return {float(w->width()), float(w->height())};
-        return {float(e->options().width), float(e->options().height)};
-    }
-    return {540, 960};
+    return Camera::ScreenSize();
+}
+
+const Camera* Canvas::EventCamera() const {
+    const Canvas& root = rootCanvas();
+    if (const Camera* c = root.worldCamera.Get()) return c;
+    return root.renderMode == RenderMode::WorldSpace ? Camera::main() : nullptr;
 }
 
 float Canvas::EffectiveScaleFactor() const {
     const Canvas& root = rootCanvas();
-    if (root.renderMode == RenderMode::WorldSpace) return 1;
+    if (root.renderMode == RenderMode::WorldSpace) return Mapping().scale;
     const Rect px = root.PixelRect();
     if (auto* scaler = root.object().GetComponent<CanvasScaler>())
         return scaler->ScaleFactorFor({px.w, px.h});
@@ -119,8 +119,53 @@ float Canvas::EffectiveScaleFactor() const {
 }
 
 Rect Canvas::PixelRect() const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode == RenderMode::ScreenSpaceCamera)
+        if (const Camera* c = root.worldCamera.Get()) return c->pixelRect();
     const Vec2 s = ScreenSize();
     return {0, 0, s.x, s.y};
+}
+
+Canvas::ScreenMapping Canvas::Mapping(const Camera* camera) const {
+    const Canvas& root = rootCanvas();
+    ScreenMapping m;
+    if (root.renderMode != RenderMode::WorldSpace) {
+        m.scale = EffectiveScaleFactor();
+        m.viewport = root.PixelRect();
+        return m;
+    }
+    m.camera = camera ? camera : EventCamera();
+    m.world = &root.transform();
+    const RectTransform* rt = root.object().GetComponent<RectTransform>();
+    const Rect r = rt ? rt->rect() : Rect{};
+    m.origin = {-r.x, -r.y};
+    m.valid = m.camera != nullptr;
+    m.scale = m.camera ? m.camera->PixelsPerUnit() * std::fabs(root.transform().lossyScale().y) : 1;
+    if (m.scale <= 0) m.scale = 1;
+    return m;
+}
+
+Vec2 Canvas::ScreenMapping::ToScreen(Vec2 p) const {
+    if (!world) return {viewport.x + p.x * scale, viewport.y + viewport.h - p.y * scale};
+    if (!camera) return p;
+    const Vec3 w = world->TransformPoint(Vec3{p.x - origin.x, p.y - origin.y, 0});
+    return camera->WorldToScreenPoint(w).xy();
+}
+
+Rect Canvas::ScreenMapping::ToScreen(const Rect& r) const {
+    if (!world)
+        return {viewport.x + r.x * scale, viewport.y + viewport.h - (r.y + r.h) * scale, r.w * scale,
+                r.h * scale};
+    // World canvases: the box around the mapped corners (rotation is not drawn).
+    const Vec2 a = ToScreen(Vec2{r.x, r.y}), b = ToScreen(Vec2{r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Vec2 Canvas::ScreenMapping::ToCanvas(Vec2 p) const {
+    if (!world) return {(p.x - viewport.x) / scale, (viewport.y + viewport.h - p.y) / scale};
+    if (!camera) return p;
+    const Vec3 l = world->InverseTransformPoint(camera->ScreenToWorldPoint(Vec3{p.x, p.y, 0}));
+    return {l.x + origin.x, l.y + origin.y};
 }
 
 Rect Canvas::CanvasToScreen(const Rect& r) const {
@@ -128,15 +173,11 @@ Rect Canvas::CanvasToScreen(const Rect& r) const {
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
-    const float s = EffectiveScaleFactor();
-    const Rect vp = rootCanvas().PixelRect();
-    return {vp.x + p.x * s, vp.y + vp.h - p.y * s};
+    return Mapping().ToScreen(p);
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
-    const float s = EffectiveScaleFactor();
-    const Rect vp = rootCanvas().PixelRect();
-    return {(p.x - vp.x) / s, (vp.y + vp.h - p.y) / s};
+    return Mapping().ToCanvas(p);
 }
 
 void Canvas::UpdateLayout() {
@@ -147,11 +188,13 @@ void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     // A nested canvas without its own sorting is drawn by the canvas above it.
     if (!SortsOnItsOwn()) return;
     const Canvas& root = rootCanvas();
-    if (root.renderMode != RenderMode::ScreenSpaceOverlay && root.worldCamera && camera &&
-        camera != root.worldCamera)
+    if (root.renderMode == RenderMode::ScreenSpaceCamera && root.worldCamera && camera &&
+        camera != root.worldCamera.Get())
         return;
     UpdateLayout();
-    const float scale = EffectiveScaleFactor();
+    const ScreenMapping mapping = Mapping(root.renderMode == RenderMode::WorldSpace ? camera : nullptr);
+    if (!mapping.valid) return;
+    const float scale = mapping.scale;
     CanvasWalker w;
     w.onGraphic = [&](const GraphicVisit& v) {
         if (v.alpha <= 0) return;
@@ -162,7 +205,7 @@ void Canvas::Draw(Graphics& graphics, const Camera* camera) {
     };
     w.onPushClip = [&](const Rect& r) { graphics.PushClip(r); };
     w.onPopClip = [&] { graphics.PopClip(); };
-    w.Walk(*this);
+    w.Walk(*this, camera);
 }
 
 namespace {
@@ -226,7 +269,7 @@ void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlace
 
 }  // namespace
 
-void CanvasWalker::Walk(Canvas& canvas) {
+void CanvasWalker::Walk(Canvas& canvas, const Camera* camera) {
     Object& o = canvas.object();
     if (!o.activeInHierarchy()) return;
     WalkState st;
@@ -236,7 +279,10 @@ void CanvasWalker::Walk(Canvas& canvas) {
         st.interactable = g.interactable;
         st.blocksRaycasts = g.blocksRaycasts;
     }
-    WalkObject({*this, canvas.Mapping()}, o, st, PlacementOf(o), true);
+    const Canvas::ScreenMapping mapping =
+        canvas.Mapping(canvas.EffectiveRenderMode() == RenderMode::WorldSpace ? camera : nullptr);
+    if (!mapping.valid) return;
+    WalkObject({*this, mapping}, o, st, PlacementOf(o), true);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {

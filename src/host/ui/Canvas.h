@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Camera.h"
 #include "host/Drawable.h"
 #include "host/ui/RectTransform.h"
 
@@ -18,9 +19,10 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Drawable {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // ScreenSpaceCamera and WorldSpace draw through this camera; a screen-space camera canvas
-    // without one is drawn as an overlay.
-    const Camera* worldCamera = nullptr;
+    // A screen-space camera canvas is drawn into this camera's viewport (without one it is an
+    // overlay); a world canvas takes the pointer through it (the main camera when null) and is
+    // drawn by every camera that shows its layer.
+    Ref<Camera> worldCamera;
     float planeDistance = 100;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -43,7 +45,7 @@ class Canvas : public Drawable {
     bool SortsOnItsOwn() const { return isRootCanvas() || overrideSorting; }
     RenderMode EffectiveRenderMode() const { return rootCanvas().renderMode; }
 
-    // Output size in pixels (the window's renderer output, or the headless size).
+    // Output size in pixels: the frame being drawn, else the window's, else the headless size.
     static Vec2 ScreenSize();
     // Canvas units to screen pixels, from the root canvas's scaler.
     float EffectiveScaleFactor() const;
@@ -55,14 +57,20 @@ class Canvas : public Drawable {
 
     // Canvas units to pixels, worked out once for a whole walk of the canvas.
     struct ScreenMapping {
-        float scale = 1;
-        Rect viewport;
-        Rect ToScreen(const Rect& r) const {
-            return {viewport.x + r.x * scale, viewport.y + viewport.h - (r.y + r.h) * scale, r.w * scale,
-                    r.h * scale};
-        }
+        bool valid = true;                 // false: a world canvas with no camera to see it through
+        float scale = 1;                   // pixels per canvas unit
+        Rect viewport;                     // screen modes: the pixels the canvas covers
+        const Transform* world = nullptr;  // world canvases: placed by this transform
+        const Camera* camera = nullptr;    // and seen through this camera
+        Vec2 origin;                       // the canvas point at the transform's position
+        Vec2 ToScreen(Vec2 canvasPoint) const;
+        Rect ToScreen(const Rect& r) const;
+        Vec2 ToCanvas(Vec2 screenPoint) const;
     };
-    ScreenMapping Mapping() const { return {EffectiveScaleFactor(), rootCanvas().PixelRect()}; }
+    // World canvases map through `camera` when given, else through EventCamera().
+    ScreenMapping Mapping(const Camera* camera = nullptr) const;
+    // The camera of a camera-mode canvas; for a world canvas its own or else the main camera.
+    const Camera* EventCamera() const;
 
     // Sizes the root rectangle to the screen and runs layout groups and size fitters.
     void UpdateLayout();
@@ -89,7 +97,8 @@ struct CanvasWalker {
     std::function<void(const GraphicVisit&)> onGraphic;
     std::function<void(const Rect&)> onPushClip;
     std::function<void()> onPopClip;
-    void Walk(Canvas& canvas);
+    // `camera`: the camera drawing a world canvas (null: its event camera).
+    void Walk(Canvas& canvas, const Camera* camera = nullptr);
 };
 
 // Canvases that sort on their own, in the order they are drawn (the last is on top).

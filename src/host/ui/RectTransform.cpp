@@ -101,11 +101,34 @@ Rect RectTransform::ScreenRect() const {
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
-    const Rect r = ScreenRect();
-    const float h = Canvas::ScreenSize().y;
-    // Screen pixels with y up, the way world space reads for an overlay canvas.
-    const float bottom = h - (r.y + r.h), top = h - r.y;
-    return {Vec3{r.x, bottom}, Vec3{r.x, top}, Vec3{r.x + r.w, top}, Vec3{r.x + r.w, bottom}};
+    const Rect c = CanvasRect();
+    const Vec2 canvasCorners[4] = {{c.x, c.y}, {c.x, c.y + c.h}, {c.x + c.w, c.y + c.h}, {c.x + c.w, c.y}};
+    std::array<Vec3, 4> out;
+    const Canvas* cv = canvas();
+    if (!cv) {
+        for (int i = 0; i < 4; ++i) out[size_t(i)] = canvasCorners[i];
+        return out;
+    }
+    const Canvas& root = cv->rootCanvas();
+    const Canvas::ScreenMapping m = cv->Mapping();
+    const Camera* cam = root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
+    const float screenH = Canvas::ScreenSize().y;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = canvasCorners[i];
+        if (m.world) {
+            // A world canvas: through its own transform.
+            out[size_t(i)] = m.world->TransformPoint(Vec3{p.x - m.origin.x, p.y - m.origin.y, 0});
+        } else if (cam) {
+            // On the plane the camera shows the canvas at.
+            const Vec2 s = m.ToScreen(p);
+            out[size_t(i)] = cam->ScreenToWorldPoint(Vec3{s.x, s.y, root.planeDistance});
+        } else {
+            // An overlay: screen pixels, y up.
+            const Vec2 s = m.ToScreen(p);
+            out[size_t(i)] = Vec3{s.x, screenH - s.y, 0};
+        }
+    }
+    return out;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
