@@ -27,7 +27,8 @@ public:
     // missing.
     void SetLoader(Loader loader) { loader_ = std::move(loader); }
 
-    // Loads the common icons on the next frame, in a task that ends with `owner`.
+    // Loads the common icons on the next frame, in a task that ends with `owner`, which must be
+    // what owns these icons (the puzzle manager).
     void PreloadAsync(const host::Trackable* owner);
     bool Preloaded() const { return preloaded_; }
 

@@ -305,7 +305,11 @@ bool PrefsManager::OverwriteLocalSaveFile(std::string_view text) {
 
 std::string PrefsManager::GetSaveFileAsJson() {
     std::error_code ec;
-    if (!std::filesystem::exists(FilePath(), ec)) GetSaveFile();
+    if (!std::filesystem::exists(FilePath(), ec)) {
+        GetSaveFile();
+        // A model cached before the file went missing is written out as it stands.
+        if (!std::filesystem::exists(FilePath(), ec)) ManualySave();
+    }
     return host::Files::ReadText(FilePath()).value_or("");
 }
 

@@ -179,6 +179,11 @@ TEST_F(PrefsManagerTest, DeleteAllOverwriteAndReadBack) {
 TEST_F(PrefsManagerTest, GetSaveFileAsJsonCreatesAMissingFile) {
     EXPECT_EQ(host::json::ParseTree(PrefsManager::GetSaveFileAsJson(), "f"), host::json::ParseTree(EMPTY_MODEL, "e"));
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
+
+    // Deleted behind the store's back: the cached model is written again.
+    PrefsManager::SetInt("a", 1);
+    std::filesystem::remove(SavePath());
+    EXPECT_EQ(PrefsManager::ParseModel(PrefsManager::GetSaveFileAsJson()).IntData.size(), 1u);
 }
 
 TEST_F(PrefsManagerTest, ScramblingUndoesItselfAndHidesTheFile) {
