@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The transform undoes itself on whatever it produced.
     const std::string once = brixel::PrefsManager::Scramble(text, "code");
-    if (brixel::PrefsManager::Scramble(brixel::PrefsManager::Scramble(once, "code"), "code") != once) __builtin_trap();
+    if (brixel::PrefsManager::Scramble(brixel::PrefsManager::Scramble(once, "code"), "code") != once)
+        __builtin_trap();
     return 0;
 }

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         if (settings.aesKey.empty() || settings.aesIv.size() != 16)
             return Fail("the settings need an aesKey and a 16-character aesIv");
         // Only JSON is shipped this way; catching a broken file here beats a failed load in game.
-        if (!host::json::IsObjectOrArrayText(plain)) return Fail(std::string(argv[2]) + " is not a JSON object or array");
+        if (!host::json::IsObjectOrArrayText(plain))
+            return Fail(std::string(argv[2]) + " is not a JSON object or array");
         const std::string cipher = brixel::AesUtil::EncryptWith(settings.aesKey, settings.aesIv, plain);
         if (brixel::AesUtil::DecryptWith(settings.aesKey, settings.aesIv, cipher) != plain)
             return Fail("the encrypted text does not decrypt back to the input");

@@ -4,8 +4,8 @@
 
 #include "host/Log.h"
 #include "host/Resources.h"
-#include "services/AesUtil.h"
 #include "host/Services.h"
+#include "services/AesUtil.h"
 
 namespace brixel {
 namespace {
@@ -51,7 +51,9 @@ AdConfig& NumberConfig::GetAdConfig() {
     return *adConfig;
 }
 
-NumberHelper& NumberHelper::Instance() { return LazyInstance<NumberHelper>(); }
+NumberHelper& NumberHelper::Instance() {
+    return LazyInstance<NumberHelper>();
+}
 
 host::Task NumberHelper::RequestRemoteConfig(std::function<void()> /*callback*/) {
     host::Log::Info("NumberHelper RequestRemoteConfig: no remote configuration, built-in numbers are used");

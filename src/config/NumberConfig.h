@@ -12,7 +12,7 @@
 namespace brixel {
 
 class NumberConfig {
-public:
+  public:
     // Numbers of features this product does not have; kept so a remote record still maps.
     struct GameNumbers {
         void Fields(host::json::Mapper&) {}
@@ -55,7 +55,7 @@ public:
 
 // Owns the remote refresh of NumberConfig, which this product never sends.
 class NumberHelper {
-public:
+  public:
     static NumberHelper& Instance();
 
     bool isRequesting = false;

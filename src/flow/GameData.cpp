@@ -30,7 +30,9 @@ std::unique_ptr<GameData>& Slot() {
 
 }  // namespace
 
-std::string GameData::RecordKey() { return fmt::format("user_{0}", "GamePrefs"); }
+std::string GameData::RecordKey() {
+    return fmt::format("user_{0}", "GamePrefs");
+}
 
 GameData& GameData::Instance() {
     auto& slot = Slot();
@@ -38,7 +40,9 @@ GameData& GameData::Instance() {
     return *slot;
 }
 
-void GameData::ResetForTests() { Slot().reset(); }
+void GameData::ResetForTests() {
+    Slot().reset();
+}
 
 void GameData::Init() {
     GameData& self = Instance();
@@ -91,19 +95,29 @@ void GameData::SetMaxLuckyCountSource(std::function<int()> maxLuckyCount) {
     Instance().maxLuckyCount = std::move(maxLuckyCount);
 }
 
-void GameData::SetUnlockAdHandler(std::function<void()> unlockAd) { Instance().unlockAd = std::move(unlockAd); }
+void GameData::SetUnlockAdHandler(std::function<void()> unlockAd) {
+    Instance().unlockAd = std::move(unlockAd);
+}
 
-int GameData::BestScore() { return Prefs().bestScore; }
-void GameData::SetBestScore(int score) { Prefs().bestScore = score; }
+int GameData::BestScore() {
+    return Prefs().bestScore;
+}
+void GameData::SetBestScore(int score) {
+    Prefs().bestScore = score;
+}
 
 int GameData::NextLevel() {
     const int next = host::Prefs::GetInt("next_level", 0);
     return next == 0 ? 1 : next;
 }
 
-bool GameData::HasPassFirstLevel() { return host::Prefs::GetInt("next_level", 0) > 1; }
+bool GameData::HasPassFirstLevel() {
+    return host::Prefs::GetInt("next_level", 0) > 1;
+}
 
-bool GameData::HasFinishTutorial() { return Prefs().hasFinishTutorial; }
+bool GameData::HasFinishTutorial() {
+    return Prefs().hasFinishTutorial;
+}
 
 void GameData::SetHasFinishTutorial(bool done) {
     Prefs().hasFinishTutorial = done;
@@ -115,31 +129,41 @@ void GameData::SetHasFinishTutorial(bool done) {
     SaveData(true);
 }
 
-bool GameData::HasFinishLucky() { return Prefs().hasFinishLucky; }
+bool GameData::HasFinishLucky() {
+    return Prefs().hasFinishLucky;
+}
 void GameData::SetHasFinishLucky(bool done) {
     Prefs().hasFinishLucky = done;
     SaveData(true);
 }
 
-bool GameData::HasFinishFreeReward() { return Prefs().hasFinishFreeReward; }
+bool GameData::HasFinishFreeReward() {
+    return Prefs().hasFinishFreeReward;
+}
 void GameData::SetHasFinishFreeReward(bool done) {
     Prefs().hasFinishFreeReward = done;
     SaveData(true);
 }
 
-bool GameData::HasFreeRedPack() { return Prefs().hasFreeRedPack; }
+bool GameData::HasFreeRedPack() {
+    return Prefs().hasFreeRedPack;
+}
 void GameData::SetHasFreeRedPack(bool has) {
     Prefs().hasFreeRedPack = has;
     SaveData(true);
 }
 
-bool GameData::HasUseItemHint() { return Prefs().hasUseItemHint; }
+bool GameData::HasUseItemHint() {
+    return Prefs().hasUseItemHint;
+}
 void GameData::SetHasUseItemHint(bool has) {
     Prefs().hasUseItemHint = has;
     SaveData(true);
 }
 
-int64_t GameData::LastLoginTime() { return Prefs().lastLoginTime; }
+int64_t GameData::LastLoginTime() {
+    return Prefs().lastLoginTime;
+}
 void GameData::SetLastLoginTime(int64_t unixSeconds) {
     Prefs().lastLoginTime = unixSeconds;
     SaveData(true);

@@ -13,9 +13,10 @@
 namespace brixel {
 
 class GameData {
-public:
-    static constexpr int MAX_LEVEL = 450;  // LocalGlobalSetting.MAX_LEVEL, the last level the star scans look at
-    static std::string RecordKey();        // "user_{0}" with "GamePrefs"
+  public:
+    static constexpr int MAX_LEVEL =
+        450;                         // LocalGlobalSetting.MAX_LEVEL, the last level the star scans look at
+    static std::string RecordKey();  // "user_{0}" with "GamePrefs"
 
     static GameData& Instance();
     bool hasInit = false;
@@ -87,7 +88,7 @@ public:
 
     static void ResetForTests();
 
-private:
+  private:
     static void HandleConfig(std::optional<PrefsInfo>& record);
     std::optional<PrefsInfo> record;
     std::function<int()> maxLuckyCount;

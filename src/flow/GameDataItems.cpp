@@ -17,7 +17,9 @@ constexpr int BOOSTER_TO_ITEM = 4;
 constexpr int FIRST_STOCKED_BOOSTER = 0;  // HorizontalBomb
 constexpr int LAST_STOCKED_BOOSTER = 3;   // ColorBomb
 
-std::map<int, int>& Stock() { return GameData::Prefs().itemLists; }
+std::map<int, int>& Stock() {
+    return GameData::Prefs().itemLists;
+}
 
 }  // namespace
 
@@ -41,17 +43,25 @@ int GameData::GetItemCnt(ItemType item) {
     return it == stock.end() ? 0 : it->second;
 }
 
-int GameData::GetItemCnt(BoosterType booster) { return GetItemCnt(Convert(booster)); }
+int GameData::GetItemCnt(BoosterType booster) {
+    return GetItemCnt(Convert(booster));
+}
 
-bool GameData::HasItem(ItemType item) { return Stock().contains(static_cast<int>(item)); }
+bool GameData::HasItem(ItemType item) {
+    return Stock().contains(static_cast<int>(item));
+}
 
-bool GameData::HasEnoughItem(ItemType item, int need) { return GetItemCnt(item) >= need; }
+bool GameData::HasEnoughItem(ItemType item, int need) {
+    return GetItemCnt(item) >= need;
+}
 
 void GameData::SetItemCnt(ItemType item, int value) {
     auto& stock = Stock();
     auto it = stock.find(static_cast<int>(item));
-    if (it != stock.end()) it->second = std::max(value, 0);
-    else if (value > 0) stock.emplace(static_cast<int>(item), value);
+    if (it != stock.end())
+        it->second = std::max(value, 0);
+    else if (value > 0)
+        stock.emplace(static_cast<int>(item), value);
     SaveData(true);
 }
 
@@ -125,14 +135,18 @@ bool GameData::HasFinishUseItem(ItemType item) {
     return it != done.end() && it->second;
 }
 
-bool GameData::HasFinishUseItem(BoosterType booster) { return HasFinishUseItem(Convert(booster)); }
+bool GameData::HasFinishUseItem(BoosterType booster) {
+    return HasFinishUseItem(Convert(booster));
+}
 
 void GameData::SetFinishUseItem(ItemType item, bool done) {
     Prefs().hasFinishItemLists[static_cast<int>(item)] = done;
     SaveData(true);
 }
 
-void GameData::SetFinishUseItem(BoosterType booster, bool done) { SetFinishUseItem(Convert(booster), done); }
+void GameData::SetFinishUseItem(BoosterType booster, bool done) {
+    SetFinishUseItem(Convert(booster), done);
+}
 
 void GameData::GrantStartingStock(int maxLives, int initialCoins) {
     if (!HasItem(ItemType::Live)) SetItemCnt(ItemType::Live, maxLives);

@@ -13,7 +13,7 @@
 namespace brixel {
 
 class HPrefs {
-public:
+  public:
     template <class T>
     static T GetValue(std::string_view key) {
         if constexpr (std::is_same_v<T, std::string>) {

@@ -18,12 +18,14 @@ host::Task PreloadLater(ItemIcons* icons, bool* done) {
 
 }  // namespace
 
-std::string ItemIcons::Path(ItemType item) { return std::string(ICON_FOLDER) + host::EnumName(item); }
+std::string ItemIcons::Path(ItemType item) {
+    return std::string(ICON_FOLDER) + host::EnumName(item);
+}
 
 const std::vector<ItemType>& ItemIcons::PreloadKinds() {
-    static const std::vector<ItemType> kinds = {ItemType::Coin,         ItemType::RedPack,
+    static const std::vector<ItemType> kinds = {ItemType::Coin,           ItemType::RedPack,
                                                 ItemType::HorizontalBomb, ItemType::VerticalBomb,
-                                                ItemType::Dynamite,     ItemType::ColorBomb};
+                                                ItemType::Dynamite,       ItemType::ColorBomb};
     return kinds;
 }
 
@@ -56,6 +58,8 @@ host::Object* ItemIcons::CreateItem(ItemType item, host::Object* parent, const s
     return object;
 }
 
-std::string ItemIcons::GetItemFormatString(ItemType /*item*/, int value) { return fmt::format("x{0}", value); }
+std::string ItemIcons::GetItemFormatString(ItemType /*item*/, int value) {
+    return fmt::format("x{0}", value);
+}
 
 }  // namespace brixel

@@ -15,7 +15,7 @@
 namespace brixel {
 
 class ItemIcons {
-public:
+  public:
     using Loader = std::function<host::PicturePtr(std::string_view path)>;
 
     static constexpr const char* ICON_FOLDER = "prefabs/Items/";
@@ -27,7 +27,8 @@ public:
     // missing.
     void SetLoader(Loader loader) { loader_ = std::move(loader); }
 
-    // Loads the common icons on the next frame, in a task that ends with `owner`.
+    // Loads the common icons on the next frame, in a task that ends with `owner`, which must be
+    // what owns these icons (the puzzle manager).
     void PreloadAsync(const host::Trackable* owner);
     bool Preloaded() const { return preloaded_; }
 
@@ -35,10 +36,11 @@ public:
     host::PicturePtr Get(ItemType item);
     // An object named after the item showing its icon (a sprite on `sortingLayer`) under
     // `parent`; null without an icon.
-    host::Object* CreateItem(ItemType item, host::Object* parent, const std::string& sortingLayer = "Default");
+    host::Object* CreateItem(ItemType item, host::Object* parent,
+                             const std::string& sortingLayer = "Default");
     static std::string GetItemFormatString(ItemType item, int value);
 
-private:
+  private:
     host::PicturePtr Load(ItemType item);
 
     Loader loader_ = [](std::string_view path) { return host::LoadPicture(path); };

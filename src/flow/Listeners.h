@@ -10,7 +10,7 @@ namespace brixel {
 
 template <class... Args>
 class Listeners {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     void Add(const void* owner, Fn fn) {
@@ -25,7 +25,7 @@ public:
     }
     bool Empty() const { return entries_.empty(); }
 
-private:
+  private:
     struct Entry {
         const void* owner;
         Fn fn;

@@ -17,9 +17,13 @@ LivesSettings LivesSettings::From(const Tessel::GameConfiguration& config) {
     return {config.maxLives, config.timeToNextLife, config.livesRefillCost};
 }
 
-int LivesSystem::CurCount() const { return GameData::GetItemCnt(ItemType::Live); }
+int LivesSystem::CurCount() const {
+    return GameData::GetItemCnt(ItemType::Live);
+}
 
-void LivesSystem::SetCurCount(int lives) { GameData::SetItemCnt(ItemType::Live, lives); }
+void LivesSystem::SetCurCount(int lives) {
+    GameData::SetItemCnt(ItemType::Live, lives);
+}
 
 int LivesSystem::SecondsPerLife() const {
     // A zero from a bad configuration would divide by zero below.
@@ -27,7 +31,8 @@ int LivesSystem::SecondsPerLife() const {
 }
 
 std::string LivesSystem::EncodeMoment(GameClock::TimePoint t) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
 }
 
 std::optional<GameClock::TimePoint> LivesSystem::DecodeMoment(std::string_view text) {
@@ -38,8 +43,8 @@ std::optional<GameClock::TimePoint> LivesSystem::DecodeMoment(std::string_view t
     // Keep clear of the clock's range limits (nanosecond ticks span about 292 years).
     constexpr int64_t LIMIT = int64_t(200) * 365 * 24 * 3600 * 1000;
     if (ms > LIMIT || ms < -LIMIT) return std::nullopt;
-    return GameClock::TimePoint(std::chrono::duration_cast<GameClock::TimePoint::duration>(
-        std::chrono::milliseconds(ms)));
+    return GameClock::TimePoint(
+        std::chrono::duration_cast<GameClock::TimePoint::duration>(std::chrono::milliseconds(ms)));
 }
 
 void LivesSystem::CheckLives() {
@@ -74,8 +79,10 @@ void LivesSystem::CheckLives() {
 
 void LivesSystem::AddLife() {
     SetCurCount(CurCount() + 1);
-    if (CurCount() >= settings.maxLives) StopCountdown();
-    else if (!runningCountdown) StartCountdown(SecondsPerLife());
+    if (CurCount() >= settings.maxLives)
+        StopCountdown();
+    else if (!runningCountdown)
+        StartCountdown(SecondsPerLife());
 }
 
 void LivesSystem::RemoveLife() {
@@ -86,8 +93,10 @@ void LivesSystem::RemoveLife() {
 void LivesSystem::BuyVit(int n) {
     SetCurCount(CurCount() + n);
     onBuy(CurCount(), n);
-    if (CurCount() >= settings.maxLives) StopCountdown();
-    else if (!runningCountdown) StartCountdown(SecondsPerLife());
+    if (CurCount() >= settings.maxLives)
+        StopCountdown();
+    else if (!runningCountdown)
+        StartCountdown(SecondsPerLife());
 }
 
 void LivesSystem::RefillLives() {
@@ -112,7 +121,8 @@ void LivesSystem::SetTimeToNextLife(int secs) {
     host::Prefs::SetString(NEXT_LIFE_TIME, EncodeMoment(GameClock::Now() + seconds(secs)));
 }
 
-void LivesSystem::Subscribe(const void* owner, Listeners<seconds, int>::Fn update, Listeners<int>::Fn finish) {
+void LivesSystem::Subscribe(const void* owner, Listeners<seconds, int>::Fn update,
+                            Listeners<int>::Fn finish) {
     onCountdownUpdated.Add(owner, std::move(update));
     onCountdownFinished.Add(owner, std::move(finish));
 }
@@ -151,7 +161,9 @@ void LivesSystem::OnApplicationQuit() {
     if (host::Object::Find("GameScene") != nullptr && GameData::HasInit()) RemoveLife();
 }
 
-int CoinsSystem::CurCount() const { return GameData::GetItemCnt(ItemType::Coin); }
+int CoinsSystem::CurCount() const {
+    return GameData::GetItemCnt(ItemType::Coin);
+}
 
 void CoinsSystem::BuyCoins(int n) {
     GameData::SetItemCnt(ItemType::Coin, CurCount() + n);

@@ -19,7 +19,7 @@ namespace brixel {
 
 // The numbers of the game configuration the lives use.
 struct LivesSettings {
-    int maxLives = 5;          // the cap, and the starting lives
+    int maxLives = 5;           // the cap, and the starting lives
     int timeToNextLife = 1800;  // seconds per life
     int livesRefillCost = 900;  // coins for a full refill
 
@@ -27,7 +27,7 @@ struct LivesSettings {
 };
 
 class LivesSystem : public host::Behaviour {
-public:
+  public:
     static constexpr const char* NEXT_LIFE_TIME = "next_life_time";
 
     LivesSettings settings;
@@ -52,7 +52,8 @@ public:
     void StopCountdown();
     void SetTimeToNextLife(int seconds);
 
-    void Subscribe(const void* owner, Listeners<std::chrono::seconds, int>::Fn update, Listeners<int>::Fn finish);
+    void Subscribe(const void* owner, Listeners<std::chrono::seconds, int>::Fn update,
+                   Listeners<int>::Fn finish);
     void Unsubscribe(const void* owner);
 
     void Start() override;
@@ -65,21 +66,23 @@ public:
     static std::string EncodeMoment(GameClock::TimePoint t);
     static std::optional<GameClock::TimePoint> DecodeMoment(std::string_view text);
 
-private:
+  private:
     void SetCurCount(int lives);
     int SecondsPerLife() const;
 };
 
 // The coin wallet.
 class CoinsSystem : public host::Component {
-public:
-    Listeners<int> onCoinsUpdated;  // (coins)
-    Listeners<int, int> onCoinsBuy; // (coins now, coins added)
+  public:
+    Listeners<int> onCoinsUpdated;   // (coins)
+    Listeners<int, int> onCoinsBuy;  // (coins now, coins added)
 
     int CurCount() const;
     void BuyCoins(int n);
     void SpendCoins(int n);
-    void Subscribe(const void* owner, Listeners<int>::Fn update) { onCoinsUpdated.Add(owner, std::move(update)); }
+    void Subscribe(const void* owner, Listeners<int>::Fn update) {
+        onCoinsUpdated.Add(owner, std::move(update));
+    }
     void Unsubscribe(const void* owner) { onCoinsUpdated.Remove(owner); }
 };
 

@@ -6,7 +6,9 @@ namespace brixel {
 namespace {
 
 // Two digits; a negative part (a countdown that ran past zero) shows as "00".
-std::string Part(int64_t v) { return v < 0 ? "00" : fmt::format("{:02}", v); }
+std::string Part(int64_t v) {
+    return v < 0 ? "00" : fmt::format("{:02}", v);
+}
 
 }  // namespace
 
@@ -23,8 +25,12 @@ std::string LivesText::DialogTimer(std::chrono::seconds timeSpan, int lives, int
     return fmt::format("{0}:{1}:{2}", Part(s / 3600), Part(s / 60 % 60), Part(s % 60));
 }
 
-std::string LivesText::Count(int lives, int maxLives) { return fmt::format("{0}/{1}", lives, maxLives); }
+std::string LivesText::Count(int lives, int maxLives) {
+    return fmt::format("{0}/{1}", lives, maxLives);
+}
 
-float LivesText::Progress(int lives, int maxLives) { return maxLives > 0 ? float(lives) / float(maxLives) : 0.0f; }
+float LivesText::Progress(int lives, int maxLives) {
+    return maxLives > 0 ? float(lives) / float(maxLives) : 0.0f;
+}
 
 }  // namespace brixel

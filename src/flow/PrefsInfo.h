@@ -13,8 +13,8 @@ namespace brixel {
 
 struct PrefsInfo {
     int version = 0;
-    int startAppCnt = 0;         // start-ups, counted by every GameData::Init
-    int64_t lastLoginTime = 0;   // Unix seconds (UTC) of the latest start-up
+    int startAppCnt = 0;        // start-ups, counted by every GameData::Init
+    int64_t lastLoginTime = 0;  // Unix seconds (UTC) of the latest start-up
     bool hasFreeRedPack = true;
     bool hasFinishTutorial = false;
     std::map<int, int> itemLists;            // ItemType number -> stock
@@ -33,10 +33,11 @@ struct PrefsInfo {
     void Fields(host::json::Mapper& m) {
         m("version", version)("startAppCnt", startAppCnt)("lastLoginTime", lastLoginTime)(
             "hasFreeRedPack", hasFreeRedPack)("hasFinishTutorial", hasFinishTutorial)("itemLists", itemLists)(
-            "hasFinishItemLists", hasFinishItemLists)("hasUseItemHint", hasUseItemHint)("bestScore", bestScore)(
-            "starRewardBoxs", starRewardBoxs)("levelStars", levelStars)("levelGuides", levelGuides)(
-            "hasFinishFreeReward", hasFinishFreeReward)("hasFinishLucky", hasFinishLucky)("luckyTime", luckyTime)(
-            "luckyCount", luckyCount)("loginRewardDay", loginRewardDay);
+            "hasFinishItemLists", hasFinishItemLists)("hasUseItemHint", hasUseItemHint)(
+            "bestScore", bestScore)("starRewardBoxs", starRewardBoxs)("levelStars", levelStars)(
+            "levelGuides", levelGuides)("hasFinishFreeReward", hasFinishFreeReward)(
+            "hasFinishLucky", hasFinishLucky)("luckyTime", luckyTime)("luckyCount", luckyCount)(
+            "loginRewardDay", loginRewardDay);
     }
 };
 

@@ -101,11 +101,14 @@ std::string Encode(const PrefsModel& model) {
 
 bool WriteText(std::string_view text) {
     if (host::Files::WriteFileAtomic(PrefsManager::FilePath(), text)) return true;
-    host::Log::Error("PrefsManager: {} could not be written; the previous file is kept", PrefsManager::FILE_NAME);
+    host::Log::Error("PrefsManager: {} could not be written; the previous file is kept",
+                     PrefsManager::FILE_NAME);
     return false;
 }
 
-bool WriteModel(const PrefsModel& model) { return WriteText(Encode(model)); }
+bool WriteModel(const PrefsModel& model) {
+    return WriteText(Encode(model));
+}
 
 // The file could not be used: keep it aside, then start over with an empty model.
 void ReplaceUnusable(const std::string& reason) {
@@ -114,7 +117,8 @@ void ReplaceUnusable(const std::string& reason) {
                      PrefsManager::FILE_NAME, reason, PrefsManager::FILE_NAME, PrefsManager::CORRUPT_SUFFIX);
     if (!host::Files::MoveAside(path, PrefsManager::CORRUPT_SUFFIX)) {
         // Without a copy aside the old file must not be overwritten; the next save tries again.
-        host::Log::Error("PrefsManager: {} could not be moved aside; it is left in place", PrefsManager::FILE_NAME);
+        host::Log::Error("PrefsManager: {} could not be moved aside; it is left in place",
+                         PrefsManager::FILE_NAME);
         S().model.emplace();
         return;
     }
@@ -156,7 +160,9 @@ void Changed() {
 
 }  // namespace
 
-std::filesystem::path PrefsManager::FilePath() { return host::Files::DataPath(FILE_NAME); }
+std::filesystem::path PrefsManager::FilePath() {
+    return host::Files::DataPath(FILE_NAME);
+}
 
 void PrefsManager::Initialize(bool autoSaveData, std::string encryptionCodeword) {
     Store& s = S();
@@ -169,8 +175,12 @@ void PrefsManager::Initialize(bool autoSaveData, std::string encryptionCodeword)
     GetSaveFile();
 }
 
-bool PrefsManager::IsInitialized() { return S().initialized; }
-bool PrefsManager::AutoSave() { return S().autoSaveData; }
+bool PrefsManager::IsInitialized() {
+    return S().initialized;
+}
+bool PrefsManager::AutoSave() {
+    return S().autoSaveData;
+}
 
 PrefsModel PrefsManager::ParseModel(std::string_view text) {
     return host::json::FromText<PrefsModel>(text, FILE_NAME);
@@ -305,7 +315,11 @@ bool PrefsManager::OverwriteLocalSaveFile(std::string_view text) {
 
 std::string PrefsManager::GetSaveFileAsJson() {
     std::error_code ec;
-    if (!std::filesystem::exists(FilePath(), ec)) GetSaveFile();
+    if (!std::filesystem::exists(FilePath(), ec)) {
+        GetSaveFile();
+        // A model cached before the file went missing is written out as it stands.
+        if (!std::filesystem::exists(FilePath(), ec)) ManualySave();
+    }
     return host::Files::ReadText(FilePath()).value_or("");
 }
 
@@ -330,6 +344,8 @@ void PrefsManager::LogGetValueError(const std::string& type, const std::string& 
     host::Log::Error("GetValue<T:{0}>  error :{1}", type, error);
 }
 
-void PrefsManager::ResetForTests() { S() = Store(); }
+void PrefsManager::ResetForTests() {
+    S() = Store();
+}
 
 }  // namespace brixel

@@ -19,7 +19,7 @@
 namespace brixel {
 
 class PrefsManager {
-public:
+  public:
     static constexpr const char* FILE_NAME = "prefsData.txt";
     static constexpr const char* CORRUPT_SUFFIX = ".corrupt";
 
@@ -88,7 +88,7 @@ public:
     // Forgets everything, as on a fresh process (tests).
     static void ResetForTests();
 
-private:
+  private:
     template <class T>
     static T FromJsonText(std::string_view key);
     static void LogGetValueError(const std::string& type, const std::string& error);

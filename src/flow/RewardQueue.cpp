@@ -22,7 +22,8 @@ void RewardQueue::OnItemChange(const std::any& argument) {
     auto* const* msg = std::any_cast<MsgItemUpdate*>(&argument);
     if (msg == nullptr || *msg == nullptr) return;
     const MsgItemUpdate& update = **msg;
-    host::Log::Info(" OnItemChange {} {} {}", host::EnumName(update.itemType), update.addValue, update.isPopup);
+    host::Log::Info(" OnItemChange {} {} {}", host::EnumName(update.itemType), update.addValue,
+                    update.isPopup);
     if (!update.isPopup || (update.addValue <= 0 && update.items.empty())) return;
     // The message object is shared and overwritten by the next send: copy what we keep.
     Enqueue(RewardEntry{update.itemType, float(update.addValue), update.items});

@@ -20,7 +20,7 @@ struct RewardEntry {
 };
 
 class RewardQueue {
-public:
+  public:
     // Opens the reward view for one entry and calls `closed` once when that view closes.
     using Opener = std::function<void(const RewardEntry& entry, std::function<void()> closed)>;
 
@@ -33,7 +33,7 @@ public:
     std::size_t Pending() const { return queue_.size(); }
     bool RewardViewOpen() const { return isShowing_; }
 
-private:
+  private:
     void OnItemChange(const std::any& argument);
     void OnGetRed(const std::any& argument);
     void Enqueue(RewardEntry entry);

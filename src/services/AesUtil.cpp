@@ -7,7 +7,9 @@
 namespace brixel {
 namespace {
 
-AESEncryption::Key KeyOf(std::string_view keyText) { return host::Crypto::Md5(host::AsBytes(keyText)); }
+AESEncryption::Key KeyOf(std::string_view keyText) {
+    return host::Crypto::Md5(host::AsBytes(keyText));
+}
 
 }  // namespace
 

@@ -12,12 +12,12 @@ namespace brixel {
 // Thrown for text that is not a valid encryption: bad Base64, wrong length, bad padding, or a
 // key or IV of the wrong size.
 class DecryptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class AESEncryption {
-public:
+  public:
     using Key = std::array<uint8_t, 16>;
     // Plain text in, Base64 out.
     static std::string AESEncrypt(std::string_view text, const Key& password, std::string_view iv);
@@ -26,7 +26,7 @@ public:
 };
 
 class AesUtil {
-public:
+  public:
     // The IV is the configured IV text (ServiceDefine::IV).
     static std::string decryptWithAES(std::string_view key, std::string_view message);
     static std::string encryptWithAES(std::string_view key, std::string_view message);

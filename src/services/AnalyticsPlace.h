@@ -30,27 +30,26 @@ enum class AnalyticsPlace : int32_t {
 
 inline const host::EnumTable<AnalyticsPlace>& EnumTableOf(AnalyticsPlace) {
     using P = AnalyticsPlace;
-    static const host::EnumTable<AnalyticsPlace> table(
-        "AnalyticsPlace",
-        {{P::Init, "Init"},
-         {P::LevelComplete, "LevelComplete"},
-         {P::LevelStart, "LevelStart"},
-         {P::LevelReStart, "LevelReStart"},
-         {P::LevelItemAutoUse, "LevelItemAutoUse"},
-         {P::LevelItemManulUse, "LevelItemManulUse"},
-         {P::Revive, "Revive"},
-         {P::ReviveBox, "ReviveBox"},
-         {P::ReviveGameStart, "ReviveGameStart"},
-         {P::RewardLogin, "RewardLogin"},
-         {P::CollectInGame, "CollectInGame"},
-         {P::AutoRecovery, "AutoRecovery"},
-         {P::Shop, "Shop"},
-         {P::CoinExchange, "CoinExchange"},
-         {P::FirstReward, "FirstReward"},
-         {P::AppResume, "AppResume"},
-         {P::LevelBox, "LevelBox"},
-         {P::RewardBox, "RewardBox"},
-         {P::CheckUpdate, "CheckUpdate"}});
+    static const host::EnumTable<AnalyticsPlace> table("AnalyticsPlace",
+                                                       {{P::Init, "Init"},
+                                                        {P::LevelComplete, "LevelComplete"},
+                                                        {P::LevelStart, "LevelStart"},
+                                                        {P::LevelReStart, "LevelReStart"},
+                                                        {P::LevelItemAutoUse, "LevelItemAutoUse"},
+                                                        {P::LevelItemManulUse, "LevelItemManulUse"},
+                                                        {P::Revive, "Revive"},
+                                                        {P::ReviveBox, "ReviveBox"},
+                                                        {P::ReviveGameStart, "ReviveGameStart"},
+                                                        {P::RewardLogin, "RewardLogin"},
+                                                        {P::CollectInGame, "CollectInGame"},
+                                                        {P::AutoRecovery, "AutoRecovery"},
+                                                        {P::Shop, "Shop"},
+                                                        {P::CoinExchange, "CoinExchange"},
+                                                        {P::FirstReward, "FirstReward"},
+                                                        {P::AppResume, "AppResume"},
+                                                        {P::LevelBox, "LevelBox"},
+                                                        {P::RewardBox, "RewardBox"},
+                                                        {P::CheckUpdate, "CheckUpdate"}});
     return table;
 }
 

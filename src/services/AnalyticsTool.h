@@ -13,7 +13,7 @@
 namespace brixel {
 
 class AnalyticsTool {
-public:
+  public:
     static AnalyticsTool& inst();
 
     // The shared scratch map, cleared. Fill it and send at once: the next GetTempDic empties it.
@@ -32,11 +32,13 @@ public:
     // No parameter map at all.
     void EventBuild(std::string_view eventType);
 
-private:
+  private:
     template <class V>
     static std::string ToText(const V& value) {
-        if constexpr (std::is_convertible_v<const V&, std::string_view>) return std::string(std::string_view(value));
-        else return fmt::format("{}", value);
+        if constexpr (std::is_convertible_v<const V&, std::string_view>)
+            return std::string(std::string_view(value));
+        else
+            return fmt::format("{}", value);
     }
 
     AnalyticsParams tempDictionary;

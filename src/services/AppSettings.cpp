@@ -41,6 +41,8 @@ const AppSettings& AppSettings::Get() {
     return *slot;
 }
 
-void AppSettings::SetForTests(const AppSettings& settings) { Slot() = settings; }
+void AppSettings::SetForTests(const AppSettings& settings) {
+    Slot() = settings;
+}
 
 }  // namespace brixel

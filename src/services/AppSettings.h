@@ -9,9 +9,9 @@
 namespace brixel {
 
 struct AppSettings {
-    std::string aesKey;                // 14 characters
-    std::string aesIv;                 // 16 characters
-    std::string talkingDataAppId;      // 32 upper-case hex digits
+    std::string aesKey;            // 14 characters
+    std::string aesIv;             // 16 characters
+    std::string talkingDataAppId;  // 32 upper-case hex digits
     std::string talkingDataChannelId;
     std::string adInterstitialUnit;
     std::string adRewardUnit;

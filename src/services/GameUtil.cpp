@@ -69,7 +69,7 @@ std::string GameUtil::TypeNameOf(const std::exception& e) {
     const char* mangled = typeid(e).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+                                                     std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
@@ -90,15 +90,21 @@ int64_t GameUtil::CopyStream(std::istream& input, std::ostream& output, int64_t 
     return copied;
 }
 
-host::Rect GameUtil::GetSafeArea() { return host::Device::SafeArea(); }
+host::Rect GameUtil::GetSafeArea() {
+    return host::Device::SafeArea();
+}
 
 std::string GameUtil::Log(std::string_view channel, std::string_view content) {
     return fmt::format("{} Debug {}{}", GameClock::LocalDateTimeMillis(GameClock::Now()), channel, content);
 }
 
-int64_t GameUtil::Time::GetTimeStampByUtcNow() { return GetTimeStampByDateTime(GameClock::Now()); }
+int64_t GameUtil::Time::GetTimeStampByUtcNow() {
+    return GetTimeStampByDateTime(GameClock::Now());
+}
 
-int64_t GameUtil::Time::GetMillisecondsByUtcNow() { return GetMillisecondsByDateTime(GameClock::Now()); }
+int64_t GameUtil::Time::GetMillisecondsByUtcNow() {
+    return GetMillisecondsByDateTime(GameClock::Now());
+}
 
 int64_t GameUtil::Time::GetTimeStampByDateTime(GameClock::TimePoint time) {
     return RoundHalfEven(NanosSinceEpoch(time), 1'000'000'000);

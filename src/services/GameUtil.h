@@ -18,7 +18,7 @@
 namespace brixel {
 
 class GameUtil {
-public:
+  public:
     using OnFailure = std::function<void(const std::string& message)>;
 
     // Runs `action`; an exception is logged as "TryCatchAction Exception (callback) ..." and its
@@ -72,7 +72,7 @@ public:
         static int64_t GetMillisecondsByDateTime(GameClock::TimePoint time);
     };
 
-private:
+  private:
     static std::string VFormat(const char* format, fmt::format_args args);
     static void Failed(const std::string& message, const std::string& type, const OnFailure& onFailure);
     static std::string TypeNameOf(const std::exception& e);

@@ -40,7 +40,9 @@ void JsonHelper::Keep(std::type_index type, std::string_view text, std::shared_p
     if (memo.byType[type].insert_or_assign(std::string(text), std::move(value)).second) ++memo.size;
 }
 
-std::size_t JsonHelper::MemoSize() { return TheMemo().size; }
+std::size_t JsonHelper::MemoSize() {
+    return TheMemo().size;
+}
 
 std::string JsonHelper::ShortTypeName(std::type_index type) {
     int status = 0;

@@ -15,7 +15,7 @@
 namespace brixel {
 
 class JsonHelper {
-public:
+  public:
     template <class T>
     static std::string SerializeObject(const T& value) {
         return host::json::ToText(value);
@@ -40,7 +40,7 @@ public:
     }
     static std::string ShortTypeName(std::type_index type);
 
-private:
+  private:
     static std::shared_ptr<void> Find(std::type_index type, std::string_view text);
     static void Keep(std::type_index type, std::string_view text, std::shared_ptr<void> value);
 };

@@ -34,7 +34,9 @@ ShakeUtils& ShakeUtils::Instance() {
     return *s.instance;
 }
 
-ShakeUtils::ShakeUtils() { SetIsEnable(host::Prefs::GetInt(KEY_SHAKE_SWITCH, 1) == 1); }
+ShakeUtils::ShakeUtils() {
+    SetIsEnable(host::Prefs::GetInt(KEY_SHAKE_SWITCH, 1) == 1);
+}
 
 void ShakeUtils::SetIsEnable(bool enable) {
     isEnable = enable;
@@ -49,10 +51,14 @@ void ShakeUtils::Toggle() {
 void ShakeUtils::Vibrate() {
     if (!isEnable) return;
     auto& v = S().vibrator;
-    if (v) v();
-    else host::Device::Vibrate();
+    if (v)
+        v();
+    else
+        host::Device::Vibrate();
 }
 
-void ShakeUtils::SetVibratorForTests(std::function<void()> vibrator) { S().vibrator = std::move(vibrator); }
+void ShakeUtils::SetVibratorForTests(std::function<void()> vibrator) {
+    S().vibrator = std::move(vibrator);
+}
 
 }  // namespace brixel

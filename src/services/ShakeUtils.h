@@ -6,7 +6,7 @@
 namespace brixel {
 
 class ShakeUtils {
-public:
+  public:
     static constexpr const char* KEY_SHAKE_SWITCH = "KEY_SHAKE_SWITCH";
 
     // Created on first use; waking reads the switch and writes it back, so a fresh install
@@ -24,7 +24,7 @@ public:
     // The device's vibrator; tests and platforms without one replace it.
     static void SetVibratorForTests(std::function<void()> vibrator);
 
-private:
+  private:
     ShakeUtils();
     bool isEnable = true;
 };

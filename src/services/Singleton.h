@@ -22,7 +22,7 @@ namespace brixel {
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T& Create() {
         Slot() = std::make_unique<T>();
         return *Slot();
@@ -30,7 +30,7 @@ public:
     static T& Instance() { return Slot() ? *Slot() : Create(); }
     static bool Exists() { return Slot() != nullptr; }
 
-private:
+  private:
     static std::unique_ptr<T>& Slot() {
         static auto* slot = [] {
             auto* s = new std::unique_ptr<T>();
@@ -43,7 +43,7 @@ private:
 
 template <class T>
 class SimpleSingleton {
-public:
+  public:
     static T& GetSingleton() { return Singleton<T>::Instance(); }
 };
 
@@ -70,7 +70,7 @@ T* MakeOnPersistentObject() {
 
 template <class T>
 class PersistentSingleton {
-public:
+  public:
     static T* Instance() {
         host::Engine* engine = host::Engine::CurrentOrNull();
         if (engine == nullptr || engine->quitRequested()) return nullptr;
@@ -88,7 +88,7 @@ public:
 
 template <class T>
 class SelfCreatingSingleton {
-public:
+  public:
     static T& GetSingleton() {
         auto& cached = singleton_detail::Cached<T>();
         if (!cached) cached = singleton_detail::MakeOnPersistentObject<T>();

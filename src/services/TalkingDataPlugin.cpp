@@ -59,9 +59,12 @@ void TalkingDataPlugin::SessionStarted(std::string_view appId, std::string_view 
     Append({{"kind", "session_start"}, {"appId", appId}, {"channelId", channelId}});
 }
 
-void TalkingDataPlugin::SessionStopped() { Append({{"kind", "session_stop"}}); }
+void TalkingDataPlugin::SessionStopped() {
+    Append({{"kind", "session_stop"}});
+}
 
-void TalkingDataPlugin::TrackEvent(std::string_view eventId, std::string_view label, const AnalyticsParams* params) {
+void TalkingDataPlugin::TrackEvent(std::string_view eventId, std::string_view label,
+                                   const AnalyticsParams* params) {
     nlohmann::json line = {{"kind", "event"}, {"id", eventId}, {"label", label}};
     line["params"] = params ? nlohmann::json(*params) : nlohmann::json(nullptr);
     Append(std::move(line));

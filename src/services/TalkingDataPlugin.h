@@ -12,7 +12,7 @@ namespace brixel {
 using AnalyticsParams = std::map<std::string, std::string>;
 
 class TalkingDataPlugin {
-public:
+  public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
 
     static void SessionStarted(std::string_view appId, std::string_view channelId);

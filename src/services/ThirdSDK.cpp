@@ -18,7 +18,9 @@ void TKDataSDK::Init() {
     TalkingDataPlugin::SessionStarted(settings.talkingDataAppId, settings.talkingDataChannelId);
 }
 
-void TKDataSDK::OnPause() { TalkingDataPlugin::SessionStopped(); }
+void TKDataSDK::OnPause() {
+    TalkingDataPlugin::SessionStopped();
+}
 
 std::string TKDataSDK::AdKindOf(std::string_view adUnit) {
     const AppSettings& settings = AppSettings::Get();
@@ -35,7 +37,8 @@ void TKDataSDK::SendAnalyticsEvent(std::string_view eventName, const AnalyticsPa
     if (dicParam) params = *dicParam;
     std::string name(eventName);
     if (params && name.find("AD_") != std::string::npos) {
-        if (auto unit = params->find(AnalyticsDefine::adunit); unit != params->end()) name += AdKindOf(unit->second);
+        if (auto unit = params->find(AnalyticsDefine::adunit); unit != params->end())
+            name += AdKindOf(unit->second);
     }
     TalkingDataPlugin::TrackEvent(name, name, params ? &*params : nullptr);
 }
@@ -79,9 +82,13 @@ void ThirdSDK::SendAnalyticsEvent(std::string_view eventName, const AnalyticsPar
     TKDataSDK::SendAnalyticsEvent(eventName, dicParam);
 }
 
-void ThirdSDK::OnPause() { ThirdInnerSdk::TKDataSDK::OnPause(); }
+void ThirdSDK::OnPause() {
+    ThirdInnerSdk::TKDataSDK::OnPause();
+}
 
-void ThirdSDK::OnResume() { ThirdInnerSdk::TKDataSDK::Init(); }
+void ThirdSDK::OnResume() {
+    ThirdInnerSdk::TKDataSDK::Init();
+}
 
 }  // namespace ThirdSdk
 

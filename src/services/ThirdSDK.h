@@ -12,7 +12,7 @@ namespace brixel {
 namespace ThirdInnerSdk {
 
 class TKDataSDK {
-public:
+  public:
     // Logs "TKData Inited" and starts a session with the configured application and channel ids.
     static void Init();
     static void OnPause();
@@ -22,29 +22,29 @@ public:
 };
 
 class AppsFlyerSDK {
-public:
+  public:
     static void Init() {}
     static void SendAnalyticsEvent(std::string_view eventName, const AnalyticsParams* dicParam);
 };
 
 class ReYunSDK {
-public:
+  public:
     static void Init() {}
     static void SendAnalyticsEvent(std::string_view eventName, const AnalyticsParams* dicParam);
 };
 
 class FirebaseSDK {
-public:
+  public:
     static void Init() {}
 };
 
 class FacebookSDK {
-public:
+  public:
     static void Init() {}
 };
 
 class BuglySDK {
-public:
+  public:
     static void Init() {}
 };
 
@@ -53,7 +53,7 @@ public:
 namespace ThirdSdk {
 
 class ThirdSDK {
-public:
+  public:
     static ThirdSDK& inst();
 
     // Once, at start-up.

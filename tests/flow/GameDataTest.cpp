@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "PlayerFixture.h"
 #include "flow/GameData.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "services/GameUtil.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {

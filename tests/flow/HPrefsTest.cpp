@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
+#include "PlayerFixture.h"
 #include "flow/HPrefs.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {

@@ -14,12 +14,12 @@ namespace {
 
 // A picture that only knows its path.
 class FilePicture : public host::Picture {
-public:
+  public:
     explicit FilePicture(std::string p) : path_(std::move(p)) {}
     const std::string& path() const override { return path_; }
     host::Vec2 size() const override { return {64, 64}; }
 
-private:
+  private:
     std::string path_;
 };
 

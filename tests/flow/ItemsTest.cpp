@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "PlayerFixture.h"
 #include "flow/GameData.h"
 #include "ui/Message.h"
 #include "ui/Messages.h"
 #include "ui/MsgType.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <vector>
 
+#include "PlayerFixture.h"
 #include "flow/GameData.h"
 #include "flow/LivesSystem.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {
@@ -125,7 +125,8 @@ TEST_F(LivesTest, AnUnreadableDueMomentStartsAFullCountdown) {
         EXPECT_TRUE(lives->runningCountdown);
         EXPECT_EQ(lives->timeSpan, 1800s);
         // ... and the stored moment reads again.
-        EXPECT_EQ(LivesSystem::DecodeMoment(host::Prefs::GetString(LivesSystem::NEXT_LIFE_TIME)), Now() + 1800s);
+        EXPECT_EQ(LivesSystem::DecodeMoment(host::Prefs::GetString(LivesSystem::NEXT_LIFE_TIME)),
+                  Now() + 1800s);
     }
 }
 

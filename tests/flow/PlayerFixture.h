@@ -20,7 +20,7 @@
 namespace brixel::testing {
 
 class PlayerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "brixel-player-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -70,8 +70,12 @@ protected:
     GameClock::TimePoint Now() const { return now_; }
 
     std::filesystem::path SavePath() const { return dir / PrefsManager::FILE_NAME; }
-    std::filesystem::path CorruptPath() const { return dir / (std::string(PrefsManager::FILE_NAME) + ".corrupt"); }
-    std::string ReadFile(const std::filesystem::path& p) const { return host::Files::ReadText(p).value_or("<missing>"); }
+    std::filesystem::path CorruptPath() const {
+        return dir / (std::string(PrefsManager::FILE_NAME) + ".corrupt");
+    }
+    std::string ReadFile(const std::filesystem::path& p) const {
+        return host::Files::ReadText(p).value_or("<missing>");
+    }
     void WriteFile(const std::filesystem::path& p, const std::string& text) const {
         ASSERT_TRUE(host::Files::WriteFileAtomic(p, text));
     }
@@ -85,7 +89,7 @@ protected:
 
     std::filesystem::path dir;
 
-private:
+  private:
     GameClock::TimePoint now_;
 };
 

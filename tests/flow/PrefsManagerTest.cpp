@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "PlayerFixture.h"
 #include "flow/PrefsManager.h"
 #include "host/Files.h"
 #include "host/Log.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 using testing::PlayerFixture;
 using PrefsManagerTest = PlayerFixture;
 
-constexpr const char* EMPTY_MODEL = R"({"StringData":[],"IntData":[],"UintData":[],"FloatData":[],"BoolData":[]})";
+constexpr const char* EMPTY_MODEL =
+    R"({"StringData":[],"IntData":[],"UintData":[],"FloatData":[],"BoolData":[]})";
 
 TEST_F(PrefsManagerTest, MissingFileIsCreatedWithAnEmptyModel) {
     PrefsManager::Initialize(false, "");
@@ -177,13 +178,21 @@ TEST_F(PrefsManagerTest, DeleteAllOverwriteAndReadBack) {
 }
 
 TEST_F(PrefsManagerTest, GetSaveFileAsJsonCreatesAMissingFile) {
-    EXPECT_EQ(host::json::ParseTree(PrefsManager::GetSaveFileAsJson(), "f"), host::json::ParseTree(EMPTY_MODEL, "e"));
+    EXPECT_EQ(host::json::ParseTree(PrefsManager::GetSaveFileAsJson(), "f"),
+              host::json::ParseTree(EMPTY_MODEL, "e"));
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
+
+    // Deleted behind the store's back: the cached model is written again.
+    PrefsManager::SetInt("a", 1);
+    std::filesystem::remove(SavePath());
+    EXPECT_EQ(PrefsManager::ParseModel(PrefsManager::GetSaveFileAsJson()).IntData.size(), 1u);
 }
 
 TEST_F(PrefsManagerTest, ScramblingUndoesItselfAndHidesTheFile) {
-    const std::vector<std::string> texts = {"", "plain", "{\"lang\":\"简体中文\"}", "emoji \xF0\x9F\x98\x80 end"};
-    for (const std::string& codeword : {std::string("k"), std::string("密码\xF0\x9F\x94\x91"), std::string("abc")}) {
+    const std::vector<std::string> texts = {"", "plain", "{\"lang\":\"简体中文\"}",
+                                            "emoji \xF0\x9F\x98\x80 end"};
+    for (const std::string& codeword :
+         {std::string("k"), std::string("密码\xF0\x9F\x94\x91"), std::string("abc")}) {
         for (const std::string& t : texts) {
             const std::string once = PrefsManager::Scramble(t, codeword);
             EXPECT_EQ(PrefsManager::Scramble(once, codeword), t) << codeword << " / " << t;

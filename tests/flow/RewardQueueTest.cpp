@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "PlayerFixture.h"
 #include "flow/GameData.h"
 #include "flow/RewardQueue.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
-#include "PlayerFixture.h"
 
 namespace brixel {
 namespace {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "ServicesFixture.h"
 #include "board/JsonFileLoader.h"
 #include "board/Level.h"
 #include "config/NumberConfig.h"
@@ -13,7 +14,6 @@
 #include "host/Resources.h"
 #include "services/AesUtil.h"
 #include "services/AppSettings.h"
-#include "ServicesFixture.h"
 
 namespace brixel {
 namespace {
@@ -26,7 +26,8 @@ TEST_F(AesUtilTest, MatchesTheReferenceCipher) {
     // openssl enc -aes-128-cbc -K md5("0123456789abcd") -iv "fedcba9876543210" -base64
     EXPECT_EQ(AesUtil::EncryptWith("0123456789abcd", "fedcba9876543210", JSON),
               "dHEFdjkxn0GDeQpWOvNaibq5iqzcDNvl67fhIdbYgVU=");
-    EXPECT_EQ(AesUtil::DecryptWith("0123456789abcd", "fedcba9876543210", "dHEFdjkxn0GDeQpWOvNaibq5iqzcDNvl67fhIdbYgVU="),
+    EXPECT_EQ(AesUtil::DecryptWith("0123456789abcd", "fedcba9876543210",
+                                   "dHEFdjkxn0GDeQpWOvNaibq5iqzcDNvl67fhIdbYgVU="),
               JSON);
 }
 
@@ -49,8 +50,8 @@ TEST_F(AesUtilTest, AJsonResourceRoundTripsUnderTheConfiguredKey) {
 TEST_F(AesUtilTest, TheLoaderUsesPlainJsonAsItIsAndDecryptsEverythingElse) {
     EXPECT_EQ(AesUtil::PlainJsonText(JSON), JSON);
     EXPECT_EQ(AesUtil::PlainJsonText(" [1, 2]\n"), " [1, 2]\n");
-    for (const char* text : {"x{\"level\":12}", "{\"level\":12} trailing", "{\"level\":", "", "12", "\"text\"",
-                             "not base64 at all", "AAAA", "AAAAAAAAAAAAAAAAAAAAAA=="}) {
+    for (const char* text : {"x{\"level\":12}", "{\"level\":12} trailing", "{\"level\":", "", "12",
+                             "\"text\"", "not base64 at all", "AAAA", "AAAAAAAAAAAAAAAAAAAAAA=="}) {
         EXPECT_THROW(AesUtil::PlainJsonText(text), DecryptError) << text;
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ServicesFixture.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "services/AnalyticsDefine.h"
@@ -14,7 +15,6 @@
 #include "services/AnalyticsTool.h"
 #include "services/AppSettings.h"
 #include "services/ThirdSDK.h"
-#include "ServicesFixture.h"
 
 namespace brixel {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ServicesFixture.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "services/GameUtil.h"
-#include "ServicesFixture.h"
 
 namespace brixel {
 namespace {
@@ -18,7 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 using GameUtilTest = testing::ServicesFixture;
 
-GameClock::TimePoint At(std::chrono::milliseconds sinceEpoch) { return GameClock::TimePoint(sinceEpoch); }
+GameClock::TimePoint At(std::chrono::milliseconds sinceEpoch) {
+    return GameClock::TimePoint(sinceEpoch);
+}
 
 TEST_F(GameUtilTest, SecondStampsRoundHalvesToEven) {
     struct Case {
@@ -26,7 +28,7 @@ TEST_F(GameUtilTest, SecondStampsRoundHalvesToEven) {
         int64_t seconds;
     };
     const std::vector<Case> cases = {
-        {1500ms, 2}, {2500ms, 2}, {2501ms, 3}, {2499ms, 2}, {500ms, 0}, {3500ms, 4},
+        {1500ms, 2}, {2500ms, 2}, {2501ms, 3},   {2499ms, 2},   {500ms, 0},    {3500ms, 4},
         {0ms, 0},    {-500ms, 0}, {-1500ms, -2}, {-1400ms, -1}, {-2600ms, -3},
     };
     for (const Case& c : cases) {
@@ -56,8 +58,9 @@ TEST_F(GameUtilTest, TryCatchActionLogsAndReportsAFailure) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(reported, "disk on fire");
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0],
-              "TryCatchAction Exception (callback)  , error : disk on fire , stackTrace: std::runtime_error .");
+    EXPECT_EQ(
+        log.Lines()[0],
+        "TryCatchAction Exception (callback)  , error : disk on fire , stackTrace: std::runtime_error .");
 
     // Anything thrown is caught, with or without a failure action.
     EXPECT_FALSE(GameUtil::TryCatchAction([] { throw 42; }));
@@ -88,11 +91,11 @@ TEST_F(GameUtilTest, FormatFillsPositionsAndGivesEmptyTextForBadInput) {
 
 // Records the largest single write.
 class ChunkSink : public std::stringbuf {
-public:
+  public:
     std::streamsize largest = 0;
     int syncs = 0;
 
-protected:
+  protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override {
         largest = std::max(largest, n);
         return std::stringbuf::xsputn(s, n);
@@ -130,7 +133,9 @@ TEST_F(GameUtilTest, TheSafeAreaIsTheWholeScreen) {
 TEST_F(GameUtilTest, DebugLinesCarryTheLocalTimeToTheMillisecond) {
     now += 42ms;
     const std::string line = GameUtil::Log("[Ad] ", "shown");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:042 Debug \[Ad\] shown)"))) << line;
+    EXPECT_TRUE(
+        std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:042 Debug \[Ad\] shown)")))
+        << line;
 }
 
 }  // namespace

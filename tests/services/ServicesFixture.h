@@ -17,7 +17,7 @@
 namespace brixel::testing {
 
 class ServicesFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "brixel-services-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

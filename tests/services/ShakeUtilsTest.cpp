@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ServicesFixture.h"
 #include "host/Prefs.h"
 #include "services/ShakeUtils.h"
-#include "ServicesFixture.h"
 
 namespace brixel {
 namespace {

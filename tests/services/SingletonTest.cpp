@@ -26,7 +26,8 @@ TEST(Singleton, CreateOrFirstUseMakesOneInstanceUntilReset) {
 
 TEST(Singleton, APersistentComponentIsFoundOrMadeAndOutlivesSceneLoads) {
     host::Engine engine;
-    engine.scenes().Register("A", [](host::Scene& s) { s.CreateObject("GlobalGameManager")->AddComponent<Manager>(); });
+    engine.scenes().Register(
+        "A", [](host::Scene& s) { s.CreateObject("GlobalGameManager")->AddComponent<Manager>(); });
     engine.scenes().Register("B", [](host::Scene&) {});
     engine.scenes().LoadScene("A");
     engine.Step(0);

@@ -20,8 +20,9 @@ TEST_F(ContextStack, SameClassPushReentersTheTopViewWithTheOldContext) {
 
     ASSERT_EQ(Stack().contexts().size(), 1u);
     EXPECT_EQ(Stack().PeekOrNull(), first);
-    auto* view = ViewObject(UIType::MapView)->GetComponent<BaseView>();
+    auto* view = ViewObject(UIType::MapView)->GetComponent<PlainView>();
     EXPECT_EQ(view->mContext, first);
+    EXPECT_EQ(view->entered, first);
     EXPECT_EQ(std::static_pointer_cast<MapContext>(view->mContext)->level, 1);
     EXPECT_EQ(TakeCalls(), (Calls{"MapView.OnEnter", "MapView.OnEnter"}));
 }

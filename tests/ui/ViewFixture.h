@@ -53,7 +53,10 @@ inline void Note(const host::Object& view, const std::string& call) {
 // A plain view: no animations.
 class PlainView : public BaseView {
   public:
+    std::shared_ptr<BaseContext> entered;  // the context of the latest OnEnter
+
     void OnEnter(std::shared_ptr<BaseContext> c) override {
+        entered = c;
         SetActive(true);
         Note(object(), "OnEnter");
         BaseView::OnEnter(c);

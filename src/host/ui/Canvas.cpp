@@ -136,7 +136,8 @@ Canvas::ScreenMapping Canvas::Mapping(const Camera* camera) const {
     }
     m.camera = camera ? camera : EventCamera();
     m.world = &root.transform();
-    const Rect r = RectOf(const_cast<Object&>(root.object())).rect();
+    const RectTransform* rt = root.object().GetComponent<RectTransform>();
+    const Rect r = rt ? rt->rect() : Rect{};
     m.origin = {-r.x, -r.y};
     m.valid = m.camera != nullptr;
     m.scale = m.camera ? m.camera->PixelsPerUnit() * std::fabs(root.transform().lossyScale().y) : 1;
