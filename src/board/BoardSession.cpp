@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/GameScene.h"
+#include "board/JsonFileLoader.h"
 #include "board/TileEntity.h"
 #include "host/Assets.h"
 #include "host/Camera.h"
@@ -22,7 +23,6 @@ std::string FileText(const std::string& file) {
     auto text = host::Files::ReadText(file);
     if (!text) throw BoardLoadError(file + ": the file cannot be read");
     if (host::json::IsObjectOrArrayText(*text)) return *text;
-    if (!BoardDecryptor()) throw BoardLoadError(file + ": the text is not JSON and cannot be decrypted");
     try {
         return BoardDecryptor()(*text);
     } catch (const std::exception& e) {
@@ -129,10 +129,8 @@ BoardSession::BoardSession(Options options) : options_(std::move(options)) {
         if (!options_.configFile.empty()) {
             config = LoadConfigurationFile(options_.configFile);
         } else {
-            auto text = host::Resources::LoadText("game_configuration");
-            if (!text) throw BoardLoadError("game_configuration: the resource does not exist");
             try {
-                config = host::json::FromText<GameConfiguration>(*text, "game_configuration");
+                config = JsonFileLoader(BoardDecryptor()).LoadJsonFile<GameConfiguration>("game_configuration");
             } catch (const std::exception& e) {
                 throw BoardLoadError(e.what());
             }
@@ -142,9 +140,11 @@ BoardSession::BoardSession(Options options) : options_(std::move(options)) {
             level = LoadLevelFile(options_.levelFile);
         } else {
             const std::string path = "Levels/" + std::to_string(options_.levelNumber);
-            auto text = host::Resources::LoadText(path);
-            if (!text) throw BoardLoadError(path + ": the resource does not exist");
-            level = host::json::FromText<Level>(*text, path);
+            try {
+                level = JsonFileLoader(BoardDecryptor()).LoadJsonFile<Level>(path);
+            } catch (const std::exception& e) {
+                throw BoardLoadError(e.what());
+            }
         }
         records.emplace(std::move(level), std::move(config));
     }

@@ -11,16 +11,13 @@
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Resources.h"
+#include "services/AesUtil.h"
+#include "services/AppSettings.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
 
 namespace Tessel {
-
-namespace {
-// Level files may come encrypted; the resource cipher is wired by whoever owns it.
-std::string NoDecryption(std::string_view) { throw std::runtime_error("no resource cipher is installed"); }
-}  // namespace
 
 void GameScene::SetLevel(Level&& l, GameConfiguration&& c) {
     level = std::move(l);
@@ -73,7 +70,7 @@ void GameScene::OnDestroy() {
 void GameScene::OnRestartMessage(const std::any&) { RestartGame(); }
 
 void GameScene::LoadLevelFiles() {
-    JsonFileLoader loader(BoardDecryptor() ? BoardDecryptor() : NoDecryption);
+    JsonFileLoader loader(BoardDecryptor());
     const std::string path = levelPath.empty() ? "Levels/" + std::to_string(levelNumber) : levelPath;
     try {
         gameConfig = loader.LoadJsonFile<GameConfiguration>(configPath);
@@ -85,7 +82,10 @@ void GameScene::LoadLevelFiles() {
 }
 
 std::function<std::string(std::string_view)>& BoardDecryptor() {
-    static std::function<std::string(std::string_view)> decryptor;
+    // The shipped resources are encrypted with the key and IV of the application settings.
+    static std::function<std::string(std::string_view)> decryptor = [](std::string_view text) {
+        return brixel::AesUtil::decryptWithAES(brixel::ServiceDefine::KEY(), text);
+    };
     return decryptor;
 }
 

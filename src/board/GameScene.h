@@ -234,8 +234,8 @@ private:
     std::vector<host::Ref<host::Object>> collectFlyers_;
 };
 
-// Turns the encrypted form of a level or configuration file back into text; empty until the
-// resource cipher is installed at start-up, when encrypted files fail to load.
+// Turns the encrypted form of a level or configuration file back into text: the resource cipher
+// with the application settings' key; tests may put another in its place.
 std::function<std::string(std::string_view)>& BoardDecryptor();
 
 // Stars of a finished attempt: 3 at score3 unless the level says no3star, 2 at score2, 0 below
