@@ -8,6 +8,7 @@
 #include "board/TileEntity.h"
 #include "board/TileDefaults.h"
 #include "host/Assets.h"
+#include "host/Collider2D.h"
 #include "host/Log.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
@@ -40,6 +41,7 @@ void RegisterTile(const std::string& path, const std::string& name, A... args) {
     host::Resources::RegisterTemplate(path, [path, name, args...](host::Object* parent) {
         host::Object* o = MakeVisual(name, path, parent);
         o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
         o->AddComponent<T>(args...);
         return o;
     });
@@ -50,6 +52,7 @@ void RegisterColorBlock(int k) {
     host::Resources::RegisterTemplate(base, [base, k](host::Object* parent) {
         host::Object* o = MakeVisual("Block" + std::to_string(k + 1), base, parent);
         o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
         o->AddComponent<Block>(BlockType(k));
         auto* icon = o->AddComponent<BoosterHintIcon>();
         icon->sprites.push_back(o->GetComponent<host::SpriteRenderer>()->sprite);

@@ -88,8 +88,7 @@ public:
     int levelNumber = 1;  // loads "Levels/" + levelNumber unless a level is given
     std::string levelPath;          // overrides the number when set
     std::string configPath = "game_configuration";
-    // Maps a world point to the collider's object there (the 2D physics point query); the
-    // default looks the point up on the board's cells.
+    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
     std::function<host::Object*(host::Vec2 world)> pointQuery;
     LevelOutcome outcome = LevelOutcome::Playing;
     bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)

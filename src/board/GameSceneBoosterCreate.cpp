@@ -110,7 +110,10 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         }
         flyer->SetActive(true);
         auto* flyTile = flyer->GetComponent<TileEntity>();
-        if (flyTile) flyTile->SetHighlight(this, true);
+        if (flyTile) {
+            flyTile->SetTappable(false);
+            flyTile->SetHighlight(this, true);
+        }
         host::Ref<host::Object> ref(flyer);
         const bool own = needInstantial;
         StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,

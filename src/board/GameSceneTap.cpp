@@ -9,7 +9,9 @@
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "host/Collider2D.h"
 #include "host/Engine.h"
+#include "host/Physics2D.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
 #include "host/Time.h"
@@ -38,17 +40,8 @@ TileEntity* GameScene::LocateTap(host::Vec2 screen, int* cellIndex) const {
     host::Object* hit = nullptr;
     if (pointQuery) {
         hit = pointQuery(world);
-    } else {
-        // Without the physics query a tile's collider is its cell.
-        const float hw = blockWidth / 2, hh = blockHeight / 2;
-        for (TileEntity* t : tileEntities) {
-            if (!t || !t->object().activeInHierarchy()) continue;
-            const host::Vec2 c = t->transform().position().xy();
-            if (std::abs(world.x - c.x) <= hw && std::abs(world.y - c.y) <= hh) {
-                hit = &t->object();
-                break;
-            }
-        }
+    } else if (host::Collider2D* c = host::Physics2D::OverlapPoint(world)) {
+        hit = &c->object();
     }
     if (!hit || hit->tag != "Block") return nullptr;
     auto* tile = hit->GetComponent<TileEntity>();
@@ -227,6 +220,7 @@ int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool pla
     if (block) {
         block->OnDamage(this, 1);
         if (!block->IsDead()) return 0;
+        block->SetTappable(false);
         host::Ref<Block> ref(block);
         AddGoals(
             block,

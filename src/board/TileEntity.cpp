@@ -7,6 +7,7 @@
 #include "board/SetLayer.h"
 #include "board/TileDefaults.h"
 #include "host/Animator.h"
+#include "host/Collider2D.h"
 #include "host/Layers.h"
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
@@ -23,7 +24,12 @@ TileEntity::TileEntity(const TileEntity& o)
 
 bool TileEntity::IsStatics() const { return dynamic_cast<const IStatics*>(this) != nullptr; }
 
+void TileEntity::SetTappable(bool tappable) {
+    for (auto* c : object().GetComponents<host::Collider2D>()) c->SetEnabled(tappable);
+}
+
 void TileEntity::OnEnable() {
+    SetTappable(true);
     object().transform().localScale = host::Vec3::One();
     object().transform().localRotation = 0;
     if (auto* sr = object().GetComponent<host::SpriteRenderer>()) {

@@ -58,6 +58,9 @@ public:
     bool IsLocked(const GameScene& scene) const;
     void PlayFallAnim(GameScene& scene);
 
+    // A tile leaving the board (flying to the goal panel or into a booster) takes no more taps.
+    void SetTappable(bool tappable);
+
     // The board this tile belongs to (its pool hangs under the scene), or null.
     GameScene* OwningScene() const;
 };
