@@ -25,7 +25,7 @@ public:
     void RefreshColor();
 };
 
-// The background cell template, built in code from the board pictures.
-host::Object* MakeBgTile(host::Object* parent);
+// The background cell template, built in code from the board pictures, for cells `cell` apart.
+host::Object* MakeBgTile(host::Object* parent, float cell);
 
 }  // namespace Tessel

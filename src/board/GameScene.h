@@ -56,7 +56,8 @@ public:
     float blockFallSpeed = 0.25f;
     float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
     host::Object* levelLocation = nullptr;
-    std::vector<host::Color> backgroundColors{host::Color::RGB8(0x2f, 0x4c, 0x7a), host::Color::RGB8(0x28, 0x42, 0x6b)};
+    // Tints of the background pictures, by cell index parity.
+    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
     Level level;
     std::vector<TileEntity*> tileEntities;
     std::vector<Blocker*> blockers;
