@@ -18,7 +18,8 @@ const char* const SIDE_NAMES[4][2] = {{"L", "T"}, {"R", "T"}, {"L", "B"}, {"R", 
 
 host::Object* Piece(host::Object* parent, const std::string& name, const std::string& picture, float cell) {
     host::Object* o = host::CreateObject(name, parent);
-    host::PicturePtr pic = host::Assets::Resolve(picture, {".svg", ".png"}) ? host::LoadPicture(picture) : nullptr;
+    host::PicturePtr pic =
+        host::Assets::Resolve(picture, {".svg", ".png"}) ? host::LoadPicture(picture) : nullptr;
     auto* sr = o->AddComponent<host::SpriteRenderer>(pic, "Bg", 0);
     sr->size = host::Vec2{cell * PIECE_SCALE, cell * PIECE_SCALE};
     return o;
@@ -41,12 +42,16 @@ host::Object* MakeBgTile(host::Object* parent, float cell) {
     auto* bg = root->AddComponent<BgTile>();
     for (int q = 0; q < 4; ++q) {
         const std::string qs = "_Q" + std::to_string(q) + "_Light";
-        bg->normalBgs.emplace_back(Piece(root, "normalBg" + std::to_string(q), "Background/SquareFill" + qs, cell));
-        bg->roundBgs.emplace_back(Piece(root, "roundBg" + std::to_string(q), "Background/RoundFill" + qs, cell));
+        bg->normalBgs.emplace_back(
+            Piece(root, "normalBg" + std::to_string(q), "Background/SquareFill" + qs, cell));
+        bg->roundBgs.emplace_back(
+            Piece(root, "roundBg" + std::to_string(q), "Background/RoundFill" + qs, cell));
         host::Object* holder = host::CreateObject("normalSide" + std::to_string(q), root);
-        for (const char* side : SIDE_NAMES[q]) Piece(holder, side, std::string("Background/Edge") + side + qs, cell);
+        for (const char* side : SIDE_NAMES[q])
+            Piece(holder, side, std::string("Background/Edge") + side + qs, cell);
         bg->normalSides.emplace_back(holder);
-        bg->outConors.emplace_back(Piece(root, "outConor" + std::to_string(q), "Background/OuterCorner" + qs, cell));
+        bg->outConors.emplace_back(
+            Piece(root, "outConor" + std::to_string(q), "Background/OuterCorner" + qs, cell));
         bg->innerConors.emplace_back(
             Piece(root, "innerConor" + std::to_string(q), "Background/InnerCorner" + qs, cell));
     }
@@ -73,8 +78,10 @@ void BgTile::RefreshBg(const GameScene& scene) {
         Show(outConors[q], round);
         Show(normalSides[q], square);
         if (host::Object* holder = normalSides[q].Get()) {
-            if (auto* hs = holder->transform().Find(SIDE_NAMES[q][0])) hs->object().SetActive(A[q] && D[q] && !B[q]);
-            if (auto* vs = holder->transform().Find(SIDE_NAMES[q][1])) vs->object().SetActive(B[q] && D[q] && !A[q]);
+            if (auto* hs = holder->transform().Find(SIDE_NAMES[q][0]))
+                hs->object().SetActive(A[q] && D[q] && !B[q]);
+            if (auto* vs = holder->transform().Find(SIDE_NAMES[q][1]))
+                vs->object().SetActive(B[q] && D[q] && !A[q]);
         }
         Show(innerConors[q], v && !A[q] && !B[q] && !D[q]);
     }
@@ -100,7 +107,8 @@ void GameScene::CreateBackgroundTiles() {
             cell->name = "Background";
             cell->transform().SetPosition(tilePositions[idx]);
             auto* bg = cell->GetComponent<BgTile>();
-            host::Color c = backgroundColors.empty() ? host::Color::White() : backgroundColors[idx % backgroundColors.size()];
+            host::Color c = backgroundColors.empty() ? host::Color::White()
+                                                     : backgroundColors[idx % backgroundColors.size()];
             auto* bt = dynamic_cast<const BlockTile*>(level.tiles[idx].get());
             c.a = bt && bt->type == BlockType::Empty ? 0.0f : 1.0f;
             bg->SetInfo(idx, c);

@@ -11,8 +11,8 @@
 #include "board/TileEntity.h"
 #include "host/Collider2D.h"
 #include "host/Engine.h"
-#include "host/Physics2D.h"
 #include "host/ParticleSystem.h"
+#include "host/Physics2D.h"
 #include "host/PieceScatter.h"
 #include "host/Time.h"
 
@@ -213,8 +213,8 @@ void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
         CreateBooster(matchedTiles, tileIndex, settle);
 }
 
-int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
-                                 bool noJump) {
+int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect,
+                                 bool noFly, bool noJump) {
     if (!tileEntity) return 0;
     auto* block = dynamic_cast<Block*>(tileEntity);
     if (block) {

@@ -28,6 +28,7 @@ TEST_F(BoardTest, SnapshotListsCellsLivesBlockersAndTheAttempt) {
     EXPECT_EQ(j["outcome"], "playing");
     EXPECT_EQ(j["nextLevel"], 1);
     EXPECT_GT(j["time"].get<double>(), 0.0);
+    EXPECT_TRUE(session->host().gameContextOpen);
 }
 
 TEST_F(BoardTest, LevelAndConfigurationFilesOnDiskBuildLikeResources) {
