@@ -254,3 +254,16 @@ TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
         }
     }
 }
+
+TEST_F(BoardTest, ABlockThatSurvivesItsDamageScoresNothingAndStays) {
+    GameScene& s = Start(Pic("1 1 / 2 3"));
+    Play();
+    auto* tough = dynamic_cast<Block*>(At(1, 0));
+    tough->Life = 2;
+    session->Tap(0, 0);
+    EXPECT_EQ(At(1, 0), tough);
+    EXPECT_EQ(tough->Life, 1);
+    EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(s.gameState.score, 10);
+    EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block1], 1);
+}
