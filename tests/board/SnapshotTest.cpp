@@ -51,3 +51,22 @@ TEST_F(BoardTest, LevelAndConfigurationFilesOnDiskBuildLikeResources) {
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(scene().outcome, LevelOutcome::Won);
 }
+
+TEST_F(BoardTest, TheSameSeedAndScriptGiveTheSameBoard) {
+    auto play = [&](uint64_t seed) {
+        BoardSession::Options o;
+        o.levelNumber = 4;
+        o.seed = seed;
+        session.reset();
+        session = std::make_unique<BoardSession>(o);
+        session->Idle(5);
+        for (int i = 0; i < 6; ++i) {
+            session->Tap(i % 7, 6 - i % 3);
+            session->Idle(30);
+        }
+        return session->Snapshot().ToJson();
+    };
+    const std::string a = play(11), b = play(11), c = play(12);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
