@@ -43,7 +43,8 @@ constexpr int EXIT_LOAD_FAILED = 3;
 int RunShowcase(const brixel::CommandLine& options) {
     try {
         brixel::ApplyPaths(options);
-        host::Engine engine;
+        // No sound device for a headless run: the players still play, silently.
+        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
         brixel::RegisterShowcase(engine.scenes());
         engine.scenes().LoadScene("Showcase");
         for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);

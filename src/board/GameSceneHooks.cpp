@@ -14,18 +14,23 @@ void GameScene::DestroyBooster(Booster* booster, int score, bool updateLimits, b
     boosterUsingList.emplace_back(booster);
     booster->PlaySound(TileSoundType::Explode, booster->type);
     score += DestroyTileEntity(booster, idx, true, false, false, false);
-    std::erase_if(boosterUsingList, [booster](const host::Ref<TileEntity>& r) { return !r || r.Get() == booster; });
+    std::erase_if(boosterUsingList,
+                  [booster](const host::Ref<TileEntity>& r) { return !r || r.Get() == booster; });
     UpdateScore(score);
     PerformMove(updateLimits);
     // Without the chain machinery nothing else settles the board after a booster.
     if (!currentlyAwardingBoosters) StartTask(ApplyGravityAsync(false, true));
 }
 
-int GameScene::DestroyConnectedStones(int, std::vector<TileEntity*>&) { return 0; }
+int GameScene::DestroyConnectedStones(int, std::vector<TileEntity*>&) {
+    return 0;
+}
 
 void GameScene::CheckBlockReset(const std::vector<TileEntity*>&) {}
 
-bool GameScene::CheckForCollectables() { return false; }
+bool GameScene::CheckForCollectables() {
+    return false;
+}
 
 int GameScene::DestroyBlocker(int idx) {
     if (idx < 0 || idx >= int(blockers.size()) || !blockers[idx]) return 0;
