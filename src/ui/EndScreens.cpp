@@ -360,7 +360,7 @@ void BuildBoosterAwardPopup(Object& root) {
 
 template <class V>
 void EndView(Object& root) {
-    Backdrop(root, 0.55f);
+    Backdrop(root, 0.75f);
     root.AddComponent<V>();
 }
 
