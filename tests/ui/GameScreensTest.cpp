@@ -56,6 +56,14 @@ TEST(WinStars, ShownAndStoredByScoreAndThePreviousStars) {
     }
 }
 
+TEST(ThousandsSeparated, GroupsOfThree) {
+    EXPECT_EQ(ThousandsSeparated(0), "0");
+    EXPECT_EQ(ThousandsSeparated(999), "999");
+    EXPECT_EQ(ThousandsSeparated(1000), "1,000");
+    EXPECT_EQ(ThousandsSeparated(1234567), "1,234,567");
+    EXPECT_EQ(ThousandsSeparated(-45000), "-45,000");
+}
+
 class GameScreens : public PlayerFixture {
 protected:
     void SetUp() override {
@@ -175,6 +183,7 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     auto* popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->costText->text, "900");
+    EXPECT_EQ(popup->numCoinsText->text, "1,000");
 
     popup->OnPlay();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 100);
