@@ -18,6 +18,8 @@
 #include "ui/GameBoardHost.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -176,6 +178,12 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     GameData::SetItemCnt(ItemType::Coin, 1000);
     const int lives = GameData::GetItemCnt(ItemType::Live);
     ASSERT_GT(lives, 0);
+    std::vector<MsgSubType> playStates;
+    struct Listener {
+        std::vector<MsgSubType>* out;
+        void On(MsgSubType s) { out->push_back(s); }
+    } listener{&playStates};
+    Message::AddListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
     ASSERT_TRUE(session->Idle(5));
     session->Tap(0, 0);
     ASSERT_TRUE(session->Idle(10));
@@ -190,6 +198,9 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     EXPECT_EQ(scene.currentLimit, 1);
     ASSERT_TRUE(session->Idle(5));
     EXPECT_EQ(Top(), &UIType::GameView);
+    // The dialog paused the game screen and its going resumed it.
+    Message::RemoveListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
+    EXPECT_EQ(playStates, (std::vector<MsgSubType>{MsgSubType::GAME_PAUSE, MsgSubType::GAME_RESUME}));
 
     // The second run-out asks the later price, which 100 coins do not cover: nothing happens.
     session->Tap(2, 0);
