@@ -5,6 +5,7 @@
 #include "flow/CommandLine.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "widgets/Showcase.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ int main(int argc, char** argv) {
     try {
         brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.headless = false});
-        engine.scenes().Register("Empty", [](host::Scene& s) { s.CreateObject("Quit")->AddComponent<QuitOnBack>(); });
-        engine.scenes().LoadScene("Empty");
+        brixel::RegisterShowcase(engine.scenes());
+        // Made before any scene is loaded, so it lives in the scene that outlives them all.
+        host::CreateObject("Quit")->AddComponent<QuitOnBack>();
+        engine.scenes().LoadScene("Showcase");
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());

@@ -6,11 +6,13 @@
 
 namespace Tessel::motion {
 
-float Linear(float t) { return t; }
-float InQuad(float t) { return t * t; }
-float SmoothStep(float t) { return t * t * (3 - 2 * t); }
-Ease InBack(float overshoot) {
-    return [overshoot](float t) { return t * t * ((overshoot + 1) * t - overshoot); };
+float Ease::operator()(float t) const {
+    switch (kind) {
+        case Kind::InQuad: return t * t;
+        case Kind::SmoothStep: return t * t * (3 - 2 * t);
+        case Kind::InBack: return t * t * ((overshoot + 1) * t - overshoot);
+        default: return t;
+    }
 }
 
 host::Task Animate(float duration, Ease ease, std::function<void(float)> apply) {
@@ -31,28 +33,34 @@ host::Task Animate(float duration, Ease ease, std::function<void(float)> apply) 
 host::Task MoveTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
     if (!object) co_return;
     const host::Vec3 from = object->transform().position();
-    co_await Animate(duration, std::move(ease), [object, from, to](float k) {
-        if (object) object->transform().SetPosition(host::mathf::Lerp(from, to, k));
-    });
+    std::function<void(float)> apply = [object, from, to](float k) {
+        if (object) object->transform().SetPosition(k >= 1 ? to : host::mathf::Lerp(from, to, k));
+    };
+    auto animation = Animate(duration, ease, apply);
+    co_await animation;
 }
 
 host::Task JumpTo(host::Ref<host::Object> object, host::Vec3 to, float power, float duration) {
     if (!object) co_return;
     const host::Vec3 from = object->transform().position();
-    co_await Animate(duration, Linear, [object, from, to, power](float k) {
+    std::function<void(float)> apply = [object, from, to, power](float k) {
         if (!object) return;
         host::Vec3 p = host::mathf::Lerp(from, to, k);
         p.y += power * 4 * k * (1 - k);
         object->transform().SetPosition(p);
-    });
+    };
+    auto animation = Animate(duration, Linear, apply);
+    co_await animation;
 }
 
 host::Task ScaleTo(host::Ref<host::Object> object, host::Vec3 to, float duration, Ease ease) {
     if (!object) co_return;
     const host::Vec3 from = object->transform().localScale;
-    co_await Animate(duration, std::move(ease), [object, from, to](float k) {
-        if (object) object->transform().localScale = host::mathf::Lerp(from, to, k);
-    });
+    std::function<void(float)> apply = [object, from, to](float k) {
+        if (object) object->transform().localScale = k >= 1 ? to : host::mathf::Lerp(from, to, k);
+    };
+    auto animation = Animate(duration, ease, apply);
+    co_await animation;
 }
 
 }  // namespace Tessel::motion

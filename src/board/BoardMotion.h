@@ -9,13 +9,22 @@
 
 namespace Tessel::motion {
 
-using Ease = std::function<float(float)>;
+// Plain values, so they travel into task frames by copy without owning anything.
+struct Ease {
+    enum class Kind { Linear, InQuad, SmoothStep, InBack } kind = Kind::Linear;
+    float overshoot = 0;
+    float operator()(float t) const;
+};
 
-float Linear(float t);
-float InQuad(float t);
-float SmoothStep(float t);
+inline constexpr Ease Linear{Ease::Kind::Linear};
+inline constexpr Ease InQuad{Ease::Kind::InQuad};
+inline constexpr Ease SmoothStep{Ease::Kind::SmoothStep};
 // Back ease-in: pulls back first, by `overshoot`.
-Ease InBack(float overshoot);
+constexpr Ease InBack(float overshoot) { return {Ease::Kind::InBack, overshoot}; }
+
+// Awaiting: make the awaitable first (`auto t = MoveTo(...); co_await t;`). g++ 12 can destroy
+// temporaries that own memory (a closure, a std::function, a Ref) twice when they live across
+// the suspension of a co_await expression.
 
 // Calls `apply` with the eased progress once a frame for `duration` seconds of game time; the last
 // call is always with 1. A duration of 0 or less applies 1 at once.

@@ -218,7 +218,9 @@ void BoardSession::Tap(int col, int row) {
 bool BoardSession::Idle(float maxSeconds) {
     const double until = engine_->gameTime() + maxSeconds;
     for (;;) {
-        if (TapAccepted()) return true;
+        // Right after a match the gate is open for a moment before the fall starts; a script
+        // waits for the board to have settled.
+        if (TapAccepted() && scene_->PendingSettles() == 0) return true;
         if (scene_->outcome == LevelOutcome::Won && !host_.contexts.empty() && host_.contexts.back() == "win") return true;
         if (scene_->outcome == LevelOutcome::Lost || scene_->outcome == LevelOutcome::NoMoves) return true;
         if (engine_->gameTime() >= until) return false;

@@ -75,7 +75,7 @@ public:
     bool TapAccepted() const;
     // Presses the pointer on the centre of a cell in the next frame and runs that frame.
     void Tap(int col, int row);
-    // Frames until a tap would be accepted or the level has ended (no continue pending);
+    // Frames until a tap would be accepted with the board settled, or the level has ended;
     // at most `maxSeconds`. Returns true when it stopped for one of those reasons.
     bool Idle(float maxSeconds = 300);
     BoardSnapshot Snapshot() const { return TakeSnapshot(*scene_); }

@@ -266,6 +266,10 @@ void GameScene::RestartGame() {
     countdownTask = 0;
     goalsPopupTask_ = 0;
     flyingObjs.clear();
+    // Copies flying into a new booster belong to no pool; their flights were just stopped.
+    for (auto& f : collectFlyers_)
+        if (f) host::Destroy(f.Get());
+    collectFlyers_.clear();
     ResetLevelData();
 }
 

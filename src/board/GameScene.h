@@ -134,6 +134,8 @@ public:
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
     void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    // The size of the group a tap on each cell would clear (0: none).
+    std::vector<int> GroupSizes() const;
     int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
                           bool noJump);
     void ShowScoreText(int score, host::Vec2 pos);
@@ -232,6 +234,9 @@ public:
     bool loggedEmptyBoard_ = false;
     // ------------------------------------------------------------------------------------------
 
+    // Settle tasks that have not finished.
+    int PendingSettles() const { return *settles_; }
+
     // A sound through the board's host (no-op without one).
     void PlaySound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
@@ -248,11 +253,14 @@ private:
     void OnRestartMessage(const std::any&);
     host::Task LevelGoalsPopupTask();
 
+    // Shared with the settle tasks, whose frames may outlive the scene by a frame.
+    std::shared_ptr<int> settles_ = std::make_shared<int>(0);
     bool levelGiven_ = false;
     bool restartListening_ = false;
     host::Object* scoreTexts_ = nullptr;
     host::Object* backgroundRoot_ = nullptr;
     host::TaskId goalsPopupTask_ = 0;
+    std::vector<host::Ref<host::Object>> collectFlyers_;
 };
 
 // Turns the encrypted form of a level or configuration file back into text; empty until the

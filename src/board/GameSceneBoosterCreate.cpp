@@ -32,8 +32,17 @@ BoosterType GameScene::GetMatchBooster(TileEntity* blockToDestroy) const {
 
 void GameScene::RefreshBoosterIcons() {
     if (currentlyAwardingBoosters) return;
-    for (TileEntity* t : tileEntities)
-        if (auto* b = dynamic_cast<Block*>(t); b && b->IsColorBlock()) b->RefreshIcon(*this);
+    // The same questions, in board order, as asking every block on its own (RefreshIcon), with
+    // the groups found once.
+    const std::vector<int> sizes = GroupSizes();
+    for (size_t i = 0; i < tileEntities.size(); ++i) {
+        auto* b = dynamic_cast<Block*>(tileEntities[i]);
+        if (!b || !b->IsColorBlock()) continue;
+        auto* icon = b->object().GetComponent<BoosterHintIcon>();
+        if (!icon) continue;
+        const BoosterType t = sizes[i] == 0 ? BoosterType::None : GetCreateBoosterType(sizes[i]);
+        icon->Show(t == BoosterType::None ? 0 : 1 + int(t));
+    }
 }
 
 void GameScene::CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx, std::function<void()> onComplete) {
@@ -96,6 +105,8 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
             flyer = host::Instantiate(tile->object(), nullptr, false);
             flyer->transform().SetPosition(tile->transform().position());
             if (auto* po = flyer->GetComponent<PooledObject>()) po->pool.Reset();
+            std::erase_if(collectFlyers_, [](const host::Ref<host::Object>& r) { return !r; });
+            collectFlyers_.emplace_back(flyer);
         }
         flyer->SetActive(true);
         auto* flyTile = flyer->GetComponent<TileEntity>();
@@ -104,14 +115,17 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         const bool own = needInstantial;
         StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,
                      bool own) -> host::Task {
-            co_await motion::MoveTo(ref, {target.x, target.y, 0}, 0.3f, motion::InBack(2));
+            const host::Vec3 to{target.x, target.y, 0};
+            auto flight = motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
+            co_await flight;
             *arrived = true;
             if (!ref) co_return;
             if (auto* t = ref->GetComponent<TileEntity>()) t->SetHighlight(scene, false);
             if (own) host::Destroy(ref.Get());
         }(this, ref, target, arrived, own));
     }
-    co_await host::WaitUntil([arrived] { return *arrived; });
+    auto firstArrival = host::WaitUntil([arrived] { return *arrived; });
+    co_await firstArrival;
     if (onComplete) onComplete();
     animPlaying = false;
 }

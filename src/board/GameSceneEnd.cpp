@@ -39,7 +39,13 @@ void GameScene::ResetLevelData() {
     BuildBoard();
     SetViewData();
 
-    if (host) host->OpenPopup(LEVEL_GOALS_POPUP, *this);
+    if (host) {
+        // A restart may come while the previous attempt's popups still stand; their closing
+        // tasks are gone with that attempt.
+        host->ClosePopup(BOOSTER_AWARD_POPUP);
+        host->ClosePopup(LEVEL_GOALS_POPUP);
+        host->OpenPopup(LEVEL_GOALS_POPUP, *this);
+    }
     goalsPopupTask_ = StartTask(LevelGoalsPopupTask());
 }
 
@@ -96,10 +102,11 @@ host::Task GameScene::FireBoardBoosters() {
         if (!ref || FindTileIndex(ref.Get()) < 0) continue;  // taken by an earlier blast
         Booster* b = ref.Get();
         DestroyBooster(b, 0, false, true);
-        co_await host::WaitUntil([this, b] {
+        auto boosterDone = host::WaitUntil([this, b] {
             return std::none_of(boosterUsingList.begin(), boosterUsingList.end(),
                                 [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
         });
+        co_await boosterDone;
         co_await host::WaitSeconds(0.5f);
     }
 }
@@ -110,7 +117,8 @@ host::Task GameScene::AwardBoosters() {
     co_await host::WaitSeconds(1.5f);
     if (host) host->ClosePopup(BOOSTER_AWARD_POPUP);
     currentlyAwardingBoosters = true;
-    co_await FireBoardBoosters();
+    auto fireBefore = FireBoardBoosters();
+    co_await fireBefore;
 
     auto inFlight = std::make_shared<int>(0);
     while (currentLimit >= 1) {
@@ -128,7 +136,9 @@ host::Task GameScene::AwardBoosters() {
         StartTask([](GameScene* scene, host::Ref<host::Object> fx, int idx, std::shared_ptr<int> inFlight) -> host::Task {
             const host::Vec2 to = scene->tilePositions[idx];
             if (fx) fx->transform().SetPosition(scene->gameUi.limitTextPosition);
-            co_await motion::MoveTo(fx, {to.x, to.y, 0}, 0.25f, motion::Linear);
+            const host::Vec3 target{to.x, to.y, 0};
+            auto flight = motion::MoveTo(fx, target, 0.25f, motion::Linear);
+            co_await flight;
             if (TileEntity* old = scene->tileEntities[idx]) {
                 scene->tileEntities[idx] = nullptr;
                 ReturnToPool(&old->object());
@@ -144,16 +154,20 @@ host::Task GameScene::AwardBoosters() {
         UpdateLimitText();
         co_await host::WaitSeconds(0.25f);
     }
-    co_await host::WaitUntil([inFlight] { return *inFlight == 0; });
-    co_await FireBoardBoosters();
-    co_await OpenWinPopupAsync();
+    auto allLanded = host::WaitUntil([inFlight] { return *inFlight == 0; });
+    co_await allLanded;
+    auto fireAfter = FireBoardBoosters();
+    co_await fireAfter;
+    auto winPopup = OpenWinPopupAsync();
+    co_await winPopup;
 }
 
 host::Task GameScene::OpenWinPopupAsync() {
-    co_await host::WaitUntil([this] {
+    auto boardQuiet = host::WaitUntil([this] {
         std::erase_if(flyingObjs, [](const host::Ref<host::Object>& r) { return !r; });
         return boosterUsingList.empty() && !HasTileMoving() && flyingObjs.empty();
     });
+    co_await boardQuiet;
     co_await host::WaitSeconds(endGamePopupDelay);
     OpenWinPopup();
 }

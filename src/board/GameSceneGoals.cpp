@@ -39,7 +39,8 @@ void GameScene::AddGoals(Block* block, std::function<void()> OnComplete, bool no
     StartTask([](GameScene* scene, host::Ref<host::Object> o, host::Vec3 to, float delay, BlockType type,
                  std::function<void()> done) -> host::Task {
         co_await host::WaitSeconds(delay);
-        co_await motion::JumpTo(o, to, 0.3f, 0.3f);
+        auto jump = motion::JumpTo(o, to, 0.3f, 0.3f);
+        co_await jump;
         scene->FlyToGoals(type, o.Get(), std::move(done));
     }(this, obj, {p.x - 0.2f, p.y - 0.3f, p.z}, delay, type, std::move(OnComplete)));
 }
@@ -86,7 +87,8 @@ void GameScene::FlyToGoals(BlockType type, host::Object* flyObj, std::function<v
     host::Ref<host::Object> trailRef(trail);
     StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Ref<host::Object> trail, host::Vec3 to, float t,
                  size_t elementIndex, std::function<void()> completion) -> host::Task {
-        co_await motion::MoveTo(ref, to, t, motion::InQuad);
+        auto flight = motion::MoveTo(ref, to, t, motion::InQuad);
+        co_await flight;
         if (trail) ReturnToPool(trail.Get());
         auto& elements = scene->gameUi.goalUi.elements;
         if (elementIndex < elements.size()) elements[elementIndex].scale = 1.2f;

@@ -9,7 +9,19 @@
 
 namespace Tessel {
 
+namespace {
+// Counts a settle task while its frame lives (also when it is stopped early).
+struct SettleCount {
+    std::shared_ptr<int> n;
+    explicit SettleCount(std::shared_ptr<int> c) : n(std::move(c)) { ++*n; }
+    ~SettleCount() { --*n; }
+    SettleCount(const SettleCount&) = delete;
+    SettleCount& operator=(const SettleCount&) = delete;
+};
+}  // namespace
+
 host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
+    SettleCount counting(settles_);
     if (hasGravity) {
         co_await host::WaitSeconds(0.1f);
         ApplyGravity();
@@ -17,7 +29,8 @@ host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
         CheckForCollectables();
     }
     if (onlyGravity) co_return;
-    co_await host::WaitUntil([this] { return boosterUsingList.empty(); });
+    auto boostersDone = host::WaitUntil([this] { return boosterUsingList.empty(); });
+    co_await boostersDone;
     CheckEndGame();
     if (hasGravity && !gameFinished) brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
 }
@@ -31,7 +44,10 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     host::Ref<TileEntity> ref(tile);
     // Owned by the tile: going back to its pool ends the fall.
     tile->StartTask([](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
-        co_await motion::MoveTo(host::Ref<host::Object>(&ref->object()), {target.x, target.y, 0}, d, motion::InQuad);
+        host::Ref<host::Object> object(&ref->object());
+        const host::Vec3 to{target.x, target.y, 0};
+        auto fall = motion::MoveTo(object, to, d, motion::InQuad);
+        co_await fall;
         if (!ref) co_return;
         if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
         ref->IsMoving = false;

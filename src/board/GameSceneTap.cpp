@@ -126,20 +126,65 @@ void GameScene::GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTile
         auto* b = dynamic_cast<Block*>(tileEntities[n]);
         return b && b->type == type && !IsLockedCell(n);
     };
-    auto contains = [&](TileEntity* t) {
-        return std::find(matchedTiles.begin(), matchedTiles.end(), t) != matchedTiles.end();
-    };
+    // Cells already in the list (the list itself may come with tiles in it).
+    std::vector<char> listed(tileEntities.size(), 0);
+    for (TileEntity* t : matchedTiles)
+        if (int i = FindTileIndex(t); i >= 0) listed[i] = 1;
     // Depth first from the tapped block, as the recursive fill visits them.
     auto visit = [&](auto&& self, int at) -> void {
         const Neighbours nb = NeighboursOf(at, w, h);
         bool partner = false;
         for (int i = 0; i < nb.count && !partner; ++i) partner = partnerAt(nb.idx[i]);
         if (!partner) return;
-        if (!contains(tileEntities[at])) matchedTiles.push_back(tileEntities[at]);
+        if (!listed[at]) {
+            listed[at] = 1;
+            matchedTiles.push_back(tileEntities[at]);
+        }
         for (int i = 0; i < nb.count; ++i)
-            if (partnerAt(nb.idx[i]) && !contains(tileEntities[nb.idx[i]])) self(self, nb.idx[i]);
+            if (partnerAt(nb.idx[i]) && !listed[nb.idx[i]]) self(self, nb.idx[i]);
     };
     visit(visit, idx);
+}
+
+std::vector<int> GameScene::GroupSizes() const {
+    // For an unlocked block the group is its component among unlocked blocks of its type (every
+    // member of a component of two or more has a partner); a locked block is asked on its own.
+    const int n = int(tileEntities.size()), w = width(), h = height();
+    std::vector<int> label(n, -1), size;
+    std::vector<int> stack;
+    for (int start = 0; start < n; ++start) {
+        auto* b = dynamic_cast<Block*>(tileEntities[start]);
+        if (!b || label[start] >= 0 || IsLockedCell(start)) continue;
+        const int id = int(size.size());
+        size.push_back(0);
+        stack.assign(1, start);
+        label[start] = id;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++size[id];
+            const Neighbours nb = NeighboursOf(at, w, h);
+            for (int i = 0; i < nb.count; ++i) {
+                const int m = nb.idx[i];
+                auto* o = dynamic_cast<Block*>(tileEntities[m]);
+                if (o && o->type == b->type && label[m] < 0 && !IsLockedCell(m)) {
+                    label[m] = id;
+                    stack.push_back(m);
+                }
+            }
+        }
+    }
+    std::vector<int> out(n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (label[i] >= 0) {
+            out[i] = size[label[i]] >= 2 ? size[label[i]] : 0;
+        } else if (dynamic_cast<Block*>(tileEntities[i])) {
+            std::vector<TileEntity*> g;
+            GetMatches(tileEntities[i], g);
+            out[i] = int(g.size());
+        }
+    }
+    return out;
 }
 
 void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
@@ -231,9 +276,13 @@ void GameScene::ShowScoreText(int score, host::Vec2 pos) {
     }));
     StartTask([](host::Ref<ScoreText> ref) -> host::Task {
         co_await host::WaitSeconds(0.5f);
-        co_await motion::Animate(0.5f, motion::SmoothStep, [ref](float k) {
+        std::function<void(float)> fade = [ref](float k) {
             if (ref) ref->alpha = 1 - k;
-        });
+        };
+        auto fadeOut = motion::Animate(0.5f, motion::SmoothStep, fade);
+        co_await fadeOut;
+        // The text has done its job; it goes back for the next tap.
+        if (ref) ReturnToPool(&ref->object());
     }(ref));
 }
 

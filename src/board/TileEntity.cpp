@@ -118,9 +118,11 @@ void TileEntity::PlayFallAnim(GameScene&) {
         if (self) self->transform().localScale.y = k < 0.5f ? 1 - 0.4f * k : 0.6f + 0.4f * k;
     }));
     StartTask([](host::Ref<host::Object> self, host::Ref<TileEntity> me, float baseY) -> host::Task {
-        co_await motion::Animate(0.1f, motion::Linear, [self, baseY](float k) {
+        std::function<void(float)> dip = [self, baseY](float k) {
             if (self) self->transform().localPosition.y = baseY - 0.1f * (k < 0.5f ? 2 * k : 2 * (1 - k));
-        });
+        };
+        auto bounce = motion::Animate(0.1f, motion::Linear, dip);
+        co_await bounce;
         if (!me) co_return;
         if (auto* a = me->object().GetComponent<host::Animator>()) a->SetEnabled(true);
         if (auto* b = dynamic_cast<Block*>(me.Get())) b->PlaySound(TileSoundType::Fall, b->type);

@@ -246,7 +246,8 @@ host::Task ColorGenBomb::ShowBeforeFx(GameScene* scene, std::vector<TileEntity*>
         if (l) ReturnToPool(l.Get());
     const int ownNow = scene->FindTileIndex(this);
     if (ownNow >= 0) scene->DestroyTileEntity(this, ownNow, true, true, false, false);
-    co_await scene->ApplyGravityAsync(true, true);
+    auto settle = scene->ApplyGravityAsync(true, true);
+    co_await settle;
     co_await host::WaitSeconds(0.5f);
     for (auto& b : created) {
         if (!b) continue;

@@ -79,7 +79,8 @@ host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, 
         co_return;
     }
     animPlaying = true;
-    co_await PlayTileCollectAnim(group, idx, true, nullptr);
+    auto flight = PlayTileCollectAnim(group, idx, true, nullptr);
+    co_await flight;
     int comboScore = 0;
     std::vector<Booster*> boosters;
     for (TileEntity* t : group) {
@@ -160,7 +161,8 @@ host::Task GameScene::WaitUseBooster(UsedBoosterMap usedBoosters, int score, boo
             ref->ShowFx(gamePools, this, at);
             WaitDestoryBooster(at, ref.Get(), score, list, updateLimits);
         };
-        co_await b->ShowBeforeFx(this, list, blast);
+        auto show = b->ShowBeforeFx(this, list, blast);
+        co_await show;
         // A show that ended without its completion still blasts, so the chain cannot hang.
         if (!*done) {
             host::Log::Warn("{} ended its show without completing; blasting now", b->TypeName());

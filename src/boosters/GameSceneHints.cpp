@@ -86,7 +86,8 @@ host::Task GameScene::RegenerateLevel() {
         const host::Vec2 p = tilePositions[to];
         host::Ref<TileEntity> ref(t);
         t->StartTask([](host::Ref<TileEntity> ref, host::Vec3 to, float d) -> host::Task {
-            co_await motion::MoveTo(host::Ref<host::Object>(&ref->object()), to, d, motion::InBack(1.70158f));
+            auto move = motion::MoveTo(host::Ref<host::Object>(&ref->object()), to, d, motion::InBack(1.70158f));
+            co_await move;
             if (ref) ref->IsMoving = false;
         }(ref, {p.x, p.y, 0}, blockFallSpeed));
     }

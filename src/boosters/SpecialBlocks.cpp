@@ -343,7 +343,8 @@ void BlockShoot::Shoot(GameScene* scene) {
             bullet->transform().SetPosition({me.x, me.y + 0.3f, me.z});
             host::Ref<Block> ref(bullet);
             scene->StartTask([](GameScene* s, host::Ref<Block> b, host::Vec3 to) -> host::Task {
-                co_await motion::JumpTo(host::Ref<host::Object>(&b->object()), to, 0.3f, 0.6f);
+                auto jump = motion::JumpTo(host::Ref<host::Object>(&b->object()), to, 0.3f, 0.6f);
+                co_await jump;
                 if (b) s->DestroyTileEntity(b.Get(), -1, true, true, false, true);
             }(scene, ref, {me.x, me.y + 1.5f, me.z}));
         }
@@ -406,10 +407,13 @@ void BlockWithAttack::Attack(GameScene* scene) {
     host::Ref<TileEntity> ref(fresh);
     scene->StartTask([](host::Ref<host::Object> o, host::Ref<TileEntity> t, host::Vec2 to, bool sameRow,
                         int row) -> host::Task {
-        co_await motion::MoveTo(o, {to.x, to.y, 0}, 0.2f, motion::Linear);
-        co_await motion::ScaleTo(o, sameRow ? host::Vec3{1.2f, 0.5f, 1} : host::Vec3{0.5f, 1.2f, 1}, 0.1f,
-                                 motion::Linear);
-        co_await motion::ScaleTo(o, {1, 1, 1}, 0.1f, motion::Linear);
+        auto move = motion::MoveTo(o, {to.x, to.y, 0}, 0.2f, motion::Linear);
+        co_await move;
+        auto squash = motion::ScaleTo(o, sameRow ? host::Vec3{1.2f, 0.5f, 1} : host::Vec3{0.5f, 1.2f, 1}, 0.1f,
+                                      motion::Linear);
+        co_await squash;
+        auto back = motion::ScaleTo(o, {1, 1, 1}, 0.1f, motion::Linear);
+        co_await back;
         if (!t) co_return;
         if (auto* a = t->object().GetComponent<host::Animator>()) a->SetEnabled(true);
         t->SetSortOrder("Default", row);

@@ -89,7 +89,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Keyframed(std::string name, float 
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromCallback(std::string name, float length,
-                                                           std::function<void(Object&, float)> sample, bool loop) {
+                                                           std::function<void(Object&, float)> sample,
+                                                           bool loop) {
     auto c = std::make_shared<AnimationClip>();
     c->name = std::move(name);
     c->length = std::max(0.0f, length);
@@ -106,7 +107,9 @@ void AnimationClip::Apply(Object& root, float time) const {
 
 // ---- Animator -----------------------------------------------------------------------------
 
-Animator::Animator() { layers_.emplace_back(BASE_LAYER); }
+Animator::Animator() {
+    layers_.emplace_back(BASE_LAYER);
+}
 
 int Animator::AddLayer(std::string name) {
     layers_.emplace_back(std::move(name));
@@ -148,12 +151,14 @@ bool Animator::HasState(int layer, std::string_view name) const {
 
 void Animator::AddTriggerTransition(std::string from, std::string to, std::string trigger, int layer) {
     if (layer < 0 || layer >= layerCount()) return;
-    layers_[size_t(layer)].transitions.push_back({std::move(from), std::move(to), Transition::Trigger, std::move(trigger)});
+    layers_[size_t(layer)].transitions.push_back(
+        {std::move(from), std::move(to), Transition::Trigger, std::move(trigger)});
 }
 
 void Animator::AddBoolTransition(std::string from, std::string to, std::string name, bool value, int layer) {
     if (layer < 0 || layer >= layerCount()) return;
-    layers_[size_t(layer)].transitions.push_back({std::move(from), std::move(to), Transition::Bool, std::move(name), value});
+    layers_[size_t(layer)].transitions.push_back(
+        {std::move(from), std::move(to), Transition::Bool, std::move(name), value});
 }
 
 void Animator::AddExitTransition(std::string from, std::string to, int layer) {
@@ -161,9 +166,15 @@ void Animator::AddExitTransition(std::string from, std::string to, int layer) {
     layers_[size_t(layer)].transitions.push_back({std::move(from), std::move(to), Transition::Exit, ""});
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetTrigger(const std::string& name) {
+    triggers_[name] = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_.erase(name);
+}
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -213,8 +224,12 @@ bool Animator::RunTransitions(Layer& l, bool clipEnded) {
                 if (go) triggers_.erase(it);
                 break;
             }
-            case Transition::Bool: go = GetBool(tr.param) == tr.value && tr.to != cur; break;
-            case Transition::Exit: go = clipEnded && tr.from == cur; break;
+            case Transition::Bool:
+                go = GetBool(tr.param) == tr.value && tr.to != cur;
+                break;
+            case Transition::Exit:
+                go = clipEnded && tr.from == cur;
+                break;
         }
         if (!go) continue;
         const int to = FindState(l, tr.to);
@@ -255,9 +270,13 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::Start() { Advance(0); }
+void Animator::Start() {
+    Advance(0);
+}
 
-void Animator::Update() { Advance(Time::DeltaTime()); }
+void Animator::Update() {
+    Advance(Time::DeltaTime());
+}
 
 std::string Animator::currentState(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};

@@ -26,7 +26,8 @@ void Collect(Object& o, std::vector<Entry>& out, int& index) {
     for (auto& c : o.components())
         if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->enabled())
             out.push_back({d, d->SortingLayerRank(), d->SortingOrder(), mine, o.layer, d->IsOverlay()});
-    for (int i = 0; i < o.transform().childCount(); ++i) Collect(o.transform().GetChild(i).object(), out, index);
+    for (int i = 0; i < o.transform().childCount(); ++i)
+        Collect(o.transform().GetChild(i).object(), out, index);
 }
 
 void DrawOne(Graphics& g, Drawable& d, const Camera* camera) {
@@ -54,12 +55,14 @@ void DrawScene(Graphics& g) {
     });
 
     std::vector<Camera*> cameras = Camera::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* cam : cameras) {
         const Rect px = cam->pixelRect();
         if (px.w <= 0 || px.h <= 0) continue;
         g.PushClip(px);
-        if (cam->clearFlags == CameraClearFlags::SolidColor) g.FillRect(px, cam->backgroundColor.WithAlpha(1));
+        if (cam->clearFlags == CameraClearFlags::SolidColor)
+            g.FillRect(px, cam->backgroundColor.WithAlpha(1));
         for (auto& e : entries)
             if (!e.overlay && cam->Shows(e.layer)) DrawOne(g, *e.drawable, cam);
         g.PopClip();

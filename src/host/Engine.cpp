@@ -174,6 +174,7 @@ void Engine::Step(float dt) {
     timers_.Tick(deltaTime_, unscaledDeltaTime_);
     tweens_.Tick(deltaTime_, unscaledDeltaTime_);
     dispatcher_.Run(realTime_);
+    physics_.Step(deltaTime_);
 
     ReleaseDestroyed();
 

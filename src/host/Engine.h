@@ -6,7 +6,7 @@
 //   0. pending scene changes are applied;
 //   1. input events are read (pointer, back key, focus -> application pause/resume);
 //   2. behaviours get Update in creation order; new ones get Start first;
-//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs;
+//   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 #include <cstdint>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "host/AudioBackend.h"
 #include "host/Dispatcher.h"
 #include "host/Input.h"
 #include "host/Object.h"
+#include "host/Physics2D.h"
 #include "host/Scene.h"
 #include "host/Task.h"
 #include "host/Timer.h"
@@ -34,6 +36,7 @@ struct EngineOptions {
     int width = 540;
     int height = 960;
     std::string title = "Brixel";
+    AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
     bool vsync = true;
 };
 
@@ -68,6 +71,7 @@ public:
     TweenManager& tweens() { return tweens_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     Input& input() { return input_; }
+    Physics2D& physics() { return physics_; }
 
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -99,6 +103,7 @@ private:
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
+    Physics2D physics_;  // before the scenes: it outlives every collider
     SceneManager scenes_;
     TaskScheduler tasks_;
     TimerManager timers_;

@@ -6,7 +6,9 @@
 
 namespace host {
 
-LineRenderer::LineRenderer() { sortingLayerName = "Game"; }
+LineRenderer::LineRenderer() {
+    sortingLayerName = "Game";
+}
 
 void LineRenderer::Draw(Graphics& g, const Camera* camera) {
     if (!camera || color.a <= 0 || width <= 0) return;

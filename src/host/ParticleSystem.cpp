@@ -25,7 +25,9 @@ PicturePtr SoftDotPicture() {
     return *dot;
 }
 
-ParticleSystem::ParticleSystem() { sortingLayerName = "Game"; }
+ParticleSystem::ParticleSystem() {
+    sortingLayerName = "Game";
+}
 
 float ParticleSystem::Random(float lo, float hi) {
     if (hi <= lo) return lo;
@@ -37,11 +39,17 @@ void ParticleSystem::Play() {
     playTime_ = 0;
     emitDebt_ = 0;
     Emit(burstCount);
+    // A plain burst has nothing more to emit; its particles keep it alive.
+    if (emissionRate <= 0 && !loop) emitting_ = false;
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = transform().position();
@@ -80,7 +88,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Draw(Graphics& g, const Camera* camera) {
     if (!camera || particles_.empty()) return;

@@ -11,23 +11,23 @@ namespace host {
 
 class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
 public:
-    int burstCount = 20;      // emitted at once by Play
-    float emissionRate = 0;   // per second while playing, for `duration` (looping: forever)
+    int burstCount = 20;     // emitted at once by Play
+    float emissionRate = 0;  // per second while playing, for `duration` (looping: forever)
     float duration = 1;
     bool loop = false;
     bool playOnEnable = false;  // pooled effects start when taken from their pool
     float lifetime = 1;
     float startSpeedMin = 1, startSpeedMax = 3;  // world units per second
-    float direction = 90;                         // degrees, 90 is up
-    float spreadAngle = 360;                      // the cone around `direction`
-    float gravity = 0;                            // world units per second squared, downward
+    float direction = 90;                        // degrees, 90 is up
+    float spreadAngle = 360;                     // the cone around `direction`
+    float gravity = 0;                           // world units per second squared, downward
     Color startColor = Color::White();
-    float startSize = 0.2f;                       // world units
+    float startSize = 0.2f;                            // world units
     float sizeOverLifeStart = 1, sizeOverLifeEnd = 1;  // size multipliers, linear over life
     float alphaOverLifeStart = 1, alphaOverLifeEnd = 0;
-    float spinMax = 0;                            // degrees per second, random in +-spinMax
+    float spinMax = 0;  // degrees per second, random in +-spinMax
     int maxParticles = 1000;
-    PicturePtr picture;                           // null: a soft round dot
+    PicturePtr picture;  // null: a soft round dot
 
     ParticleSystem();
 

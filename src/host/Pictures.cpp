@@ -72,6 +72,10 @@ void ReportOnce(std::string_view path, std::string_view why) {
 }
 
 std::shared_ptr<PictureSource> ParseSvg(std::string name, std::string svg) {
+    // SDL2_image 2.6 leaks its parse result when a document has no size, so text that cannot
+    // be a sized SVG picture never reaches it.
+    const bool sized = svg.find("viewBox") != std::string::npos || svg.find("width") != std::string::npos;
+    if (svg.find("<svg") == std::string::npos || !sized) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
     // The natural size is the view box: rasterise once without a size to read it.
@@ -106,6 +110,7 @@ PicturePtr LoadPicture(std::string_view path) {
         return nullptr;
     }
     std::shared_ptr<PictureSource> picture;
+    SDL_ClearError();
     if (file->ends_with(".svg")) {
         std::ifstream in(*file, std::ios::binary);
         std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -114,19 +119,24 @@ PicturePtr LoadPicture(std::string_view path) {
         picture = std::make_shared<BitmapPicture>(std::string(path), s);
     }
     if (!picture) {
-        ReportOnce(path, fmt::format("{} could not be read ({})", *file, IMG_GetError()));
+        const std::string why = *IMG_GetError() ? IMG_GetError() : "not a sized SVG picture";
+        ReportOnce(path, fmt::format("{} could not be read ({})", *file, why));
         return nullptr;
     }
     cache.pictures.emplace(std::string(path), picture);
     return picture;
 }
 
-PicturePtr MakeSvgPicture(std::string name, std::string_view svg) { return ParseSvg(std::move(name), std::string(svg)); }
+PicturePtr MakeSvgPicture(std::string name, std::string_view svg) {
+    return ParseSvg(std::move(name), std::string(svg));
+}
 
 void UnloadUnusedPictures() {
     std::erase_if(TheCache().pictures, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
-size_t LoadedPictureCount() { return TheCache().pictures.size(); }
+size_t LoadedPictureCount() {
+    return TheCache().pictures.size();
+}
 
 }  // namespace host

@@ -3,8 +3,8 @@
 // holds them; their rasters are cached per drawn size inside each picture.
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "host/Graphics.h"
 

@@ -8,7 +8,9 @@
 
 namespace host {
 
-PieceScatter::PieceScatter() { sortingLayerName = "Game"; }
+PieceScatter::PieceScatter() {
+    sortingLayerName = "Game";
+}
 
 float PieceScatter::Random(float lo, float hi) {
     if (hi <= lo) return lo;
@@ -26,8 +28,12 @@ void PieceScatter::Play() {
             const float len = off.Length();
             const Vec2 dir = len > 0 ? off / len : Vec2{0, 1};
             const float speed = Random(speedMin, speedMax);
-            pieces_.push_back({{float(c) / cols, float(r) / rws, 1.0f / cols, 1.0f / rws}, centre + off,
-                               dir * speed + Vec2{0, upward}, 0, Random(-spinMax, spinMax), 0});
+            pieces_.push_back({{float(c) / cols, float(r) / rws, 1.0f / cols, 1.0f / rws},
+                               centre + off,
+                               dir * speed + Vec2{0, upward},
+                               0,
+                               Random(-spinMax, spinMax),
+                               0});
         }
 }
 
@@ -42,7 +48,9 @@ void PieceScatter::Simulate(float dt) {
     std::erase_if(pieces_, [this](const Piece& p) { return p.age >= lifetime; });
 }
 
-void PieceScatter::Update() { Simulate(Time::DeltaTime()); }
+void PieceScatter::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void PieceScatter::Draw(Graphics& g, const Camera* camera) {
     if (!camera || !picture || pieces_.empty()) return;

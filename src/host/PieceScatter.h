@@ -13,7 +13,7 @@ public:
     Vec2 size{0.62f, 0.62f};  // world size of the whole picture
     int columns = 2, rows = 2;
     float speedMin = 1.5f, speedMax = 3.5f;  // outward, world units per second
-    float upward = 3;                         // added upward speed
+    float upward = 3;                        // added upward speed
     float gravity = 14;
     float spinMax = 540;  // degrees per second
     float lifetime = 0.8f;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "host/DrawScene.h"
 #include "host/Log.h"
@@ -23,7 +25,9 @@ RendererToken NewToken() {
     return std::make_shared<const uint64_t>(next++);
 }
 
-Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -59,6 +63,43 @@ private:
     mutable TextureSlots slots_;
 };
 
+// Rasterisers leave fully transparent pixels black. Filtering mixes them into the edges, which
+// turns the rim of a small picture dark; giving them the colour of a visible neighbour (alpha
+// stays 0) keeps edges clean. Two passes cover what linear filtering reaches.
+SDL_Surface* BleedEdges(SDL_Surface* in) {
+    SDL_Surface* s = in->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? in
+                         : SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s != in) SDL_FreeSurface(in);
+    if (!s || SDL_LockSurface(s) != 0) return s;
+    const int w = s->w, h = s->h;
+    std::vector<Uint32> src(size_t(w) * size_t(h));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&src[size_t(y) * size_t(w)], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        size_t(w) * 4);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = src[size_t(y) * size_t(w) + size_t(x)];
+                if ((p >> 24) != 0 || (p & 0xffffffu) != 0) continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const Uint32 q = src[size_t(ny) * size_t(w) + size_t(nx)];
+                        if ((q >> 24) == 0 && (q & 0xffffffu) == 0) continue;
+                        r += (q >> 16) & 0xff, g += (q >> 8) & 0xff, b += q & 0xff, ++n;
+                    }
+                if (n) row[x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -71,10 +112,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!r->renderer_) {
         Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
-        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        r->renderer_ =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         r->software_ = true;
     }
-    if (!r->renderer_) throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
+    if (!r->renderer_)
+        throw std::runtime_error(std::string("SDL renderer could not start: ") + SDL_GetError());
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -96,7 +139,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
 std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->renderer_ = SDL_CreateSoftwareRenderer(target);
-    if (!r->renderer_) throw std::runtime_error(std::string("software renderer could not start: ") + SDL_GetError());
+    if (!r->renderer_)
+        throw std::runtime_error(std::string("software renderer could not start: ") + SDL_GetError());
     r->target_ = target;
     r->software_ = true;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -130,7 +174,9 @@ void SdlRenderer::RenderFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 SDL_Surface* SdlRenderer::ReadFrame() {
     if (target_) {
@@ -194,6 +240,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     *h = th;
     if (SDL_Texture* t = src->slots().Find(token_, tw, th, frame_)) return t;
     SDL_Surface* s = src->Rasterise(tw, th);
+    if (s) s = BleedEdges(s);
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
@@ -251,9 +298,13 @@ void SdlRenderer::DrawTexture(const Texture& texture, const DrawParams& p) {
 
 void SdlRenderer::FillRect(const Rect& r, Color c) {
     if (c.a <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    const Uint8 a = Byte(c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
     const SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(renderer_, &f);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawLine(Vec2 a, Vec2 b, float width, Color c) {

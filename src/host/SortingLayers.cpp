@@ -9,8 +9,8 @@
 namespace host {
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {"Bg",        "Default", "Game",          "ForwardUI",
-                                                    "UI",        "OutUI",   "ForwardEffect", "ForwardGame"};
+constexpr std::array<std::string_view, 8> kNames = {"Bg", "Default", "Game",          "ForwardUI",
+                                                    "UI", "OutUI",   "ForwardEffect", "ForwardGame"};
 constexpr int kDefaultRank = 1;
 
 std::set<std::string, std::less<>>& Reported() {
@@ -24,7 +24,9 @@ std::set<std::string, std::less<>>& Reported() {
 
 }  // namespace
 
-std::span<const std::string_view> SortingLayers::Names() { return kNames; }
+std::span<const std::string_view> SortingLayers::Names() {
+    return kNames;
+}
 
 int SortingLayers::Rank(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)

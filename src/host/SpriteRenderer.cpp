@@ -9,7 +9,8 @@ Vec2 WorldToPixels(const Camera& camera, Vec3 world) {
     return {s.x, s.y};
 }
 
-SpriteRenderer::SpriteRenderer(PicturePtr picture, std::string sortingLayer, int order) : sprite(std::move(picture)) {
+SpriteRenderer::SpriteRenderer(PicturePtr picture, std::string sortingLayer, int order)
+    : sprite(std::move(picture)) {
     sortingLayerName = std::move(sortingLayer);
     sortingOrder = order;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/InputEvents.h"
 #include "host/Log.h"
 #include "host/SdlRenderer.h"
 
@@ -14,8 +15,9 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
@@ -30,45 +32,21 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-SDL_Renderer* Window::sdlRenderer() const { return renderer_->sdl(); }
+SDL_Renderer* Window::sdlRenderer() const {
+    return renderer_->sdl();
+}
 
-int Window::width() const { return int(renderer_->OutputSize().x); }
-int Window::height() const { return int(renderer_->OutputSize().y); }
-
-float Window::PointScale(bool vertical) const {
-    int pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &pw, &ph);
-    const Vec2 out = renderer_->OutputSize();
-    if (vertical) return ph > 0 ? out.y / float(ph) : 1.0f;
-    return pw > 0 ? out.x / float(pw) : 1.0f;
+int Window::width() const {
+    return int(renderer_->OutputSize().x);
+}
+int Window::height() const {
+    return int(renderer_->OutputSize().y);
 }
 
 void Window::PumpEvents(Engine& engine) {
-    Input& in = engine.input();
-    const float sx = PointScale(false), sy = PointScale(true);
+    // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
-            case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) in.PressBack();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerPressed({ev.button.x * sx, ev.button.y * sy});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT) in.PointerReleased({ev.button.x * sx, ev.button.y * sy});
-                break;
-            case SDL_MOUSEMOTION: in.PointerMoved({ev.motion.x * sx, ev.motion.y * sy}); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetApplicationPaused(true);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetApplicationPaused(false);
-                break;
-            default: break;
-        }
-    }
+    while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
 }
 
 void Window::Present(Engine&) {

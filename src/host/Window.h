@@ -30,8 +30,6 @@ public:
 
 private:
     Window() = default;
-    // Window points to output pixels, so pointer positions match what is drawn.
-    float PointScale(bool vertical) const;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -142,6 +142,7 @@ protected:
 
     GameScene& Start(LevelSpec spec, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {
         if (!o.spacing) o.spacing = 0.0f;
+        session.reset();  // one engine at a time
         session = std::make_unique<BoardSession>(MakeLevel(std::move(spec)), std::move(config), o);
         return session->scene();
     }

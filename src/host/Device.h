@@ -1,0 +1,19 @@
+#pragma once
+// The device around the game: vibration, the screen's size and its safe area.
+#include "host/Math.h"
+
+namespace host {
+
+class Device {
+  public:
+    // One short buzz through SDL's haptic rumble. Without a rumble device nothing happens and
+    // the first call of the run says so in the log.
+    static void Vibrate();
+    // In pixels: the window's drawable size, or the configured size when headless.
+    static int ScreenWidth();
+    static int ScreenHeight();
+    // Nothing on screen is cut off: the safe area is the whole screen, origin top left.
+    static Rect SafeArea();
+};
+
+}  // namespace host

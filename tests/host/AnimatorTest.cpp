@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Animator.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/SpriteRenderer.h"
+
+using namespace host;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+struct AnimatorFixture : ::testing::Test {
+    Engine engine;
+    Object* obj = nullptr;
+    Animator* anim = nullptr;
+    std::vector<std::string> finished;
+    AnimatorFixture() {
+        engine.scenes().Register("S", [](Scene&) {});
+        engine.scenes().LoadScene("S");
+        engine.Step(kFrame);
+        obj = CreateObject("view");
+        obj->AddComponent<SpriteRenderer>();
+        anim = obj->AddComponent<Animator>();
+        anim->AddState("Idle", AnimationClip::Keyframed("Idle", 1, {AnimationTrack::Scale({{0, 1}})}, true));
+        anim->AddState("OnEnter", AnimationClip::Keyframed("OnEnter", 0.5f,
+                                                           {AnimationTrack::Scale({{0, 0}, {0.5f, 1}}),
+                                                            AnimationTrack::Alpha({{0, 0}, {0.25f, 1}})}));
+        anim->AddState("OnExit", AnimationClip::Keyframed(
+                                     "OnExit", 0.25f, {AnimationTrack::PositionY({{0, 0}, {0.25f, -2}})}));
+        anim->AddState("Shoot", AnimationClip::FromCallback("Shoot", 0.4f, [](Object& o, float t) {
+                           o.transform().localRotation = 90 * t;
+                       }));
+        anim->AddTriggerTransition("Any State", "Shoot", "Shoot");
+        anim->AddExitTransition("Shoot", "Idle");
+        anim->stateFinished.Add([this](const std::string& s, int) { finished.push_back(s); });
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = int(s / kFrame + 0.5f); i < n; ++i) engine.Step(kFrame);
+    }
+    float alpha() const { return obj->GetComponent<SpriteRenderer>()->color.a; }
+};
+
+}  // namespace
+
+TEST_F(AnimatorFixture, StartsInTheDefaultStateOfTheBaseLayer) {
+    EXPECT_EQ(anim->GetLayerIndex("Base Layer"), 0);
+    EXPECT_EQ(anim->GetLayerIndex("Other"), -1);
+    engine.Step(kFrame);
+    EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST_F(AnimatorFixture, TriggerReachesItsStateAndExitTransitionReturns) {
+    engine.Step(kFrame);
+    anim->SetTrigger("Shoot");
+    engine.Step(kFrame);
+    EXPECT_EQ(anim->currentState(), "Shoot");
+    Seconds(0.2f);
+    EXPECT_NEAR(obj->transform().localRotation, 90 * (0.2f + kFrame) / 0.4f, 3.0f);
+    Seconds(0.25f);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    EXPECT_EQ(finished, std::vector<std::string>{"Shoot"});
+    EXPECT_FLOAT_EQ(obj->transform().localRotation, 90);  // ended on its last frame
+
+    // The trigger was used up: nothing happens until it is set again.
+    Seconds(0.5f);
+    EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST_F(AnimatorFixture, PlayStartsAStateFromItsStartOrAGivenNormalisedTime) {
+    anim->Play("OnEnter", 0, 0);
+    EXPECT_FLOAT_EQ(obj->transform().localScale.x, 0);  // posed at once
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    Seconds(0.25f);
+    EXPECT_NEAR(obj->transform().localScale.x, 0.5f, 0.05f);
+    EXPECT_NEAR(alpha(), 1, 1e-4f);
+    anim->Play("OnEnter", -1, 0.5f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 1e-5f);
+    EXPECT_NEAR(obj->transform().localScale.x, 0.5f, 1e-5f);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(obj->transform().localScale.x, 1);
+    EXPECT_EQ(anim->currentState(), "OnEnter");  // no exit transition: it holds its last frame
+    EXPECT_EQ(finished, std::vector<std::string>{"OnEnter"});
+}
+
+TEST_F(AnimatorFixture, ClipLengthByNameAndMissingNames) {
+    EXPECT_FLOAT_EQ(anim->GetClipLength("OnEnter"), 0.5f);
+    EXPECT_FLOAT_EQ(anim->GetClipLength("OnExit"), 0.25f);
+    EXPECT_FLOAT_EQ(anim->GetClipLength("Close"), 0);
+    EXPECT_EQ(anim->clips().size(), 4u);
+    EXPECT_TRUE(anim->HasState(0, "Shoot"));
+    EXPECT_FALSE(anim->HasState(0, "Open"));
+    EXPECT_FALSE(anim->HasState(3, "Shoot"));
+    LogRecorder rec;
+    anim->Play("Open");
+    EXPECT_TRUE(rec.Contains("Open"));
+    engine.Step(kFrame);
+    EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST_F(AnimatorFixture, DisabledAnimatorDoesNotAdvance) {
+    anim->Play("OnExit");
+    anim->SetEnabled(false);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(obj->transform().localPosition.y, 0);
+    anim->SetEnabled(true);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(obj->transform().localPosition.y, -2);
+}
+
+TEST_F(AnimatorFixture, BoolTransitionsAndLoopingClipsReportEveryLoop) {
+    anim->AddBoolTransition("Idle", "OnExit", "closing", true);
+    engine.Step(kFrame);
+    Seconds(2.05f);
+    EXPECT_EQ(finished, (std::vector<std::string>{"Idle", "Idle"}));
+    anim->SetBool("closing", true);
+    engine.Step(kFrame);
+    EXPECT_EQ(anim->currentState(), "OnExit");
+    EXPECT_TRUE(anim->GetBool("closing"));
+}
+
+TEST_F(AnimatorFixture, TracksReachChildrenByPathAndSurviveCopying) {
+    Object* child = CreateObject("Icon", obj);
+    anim->AddState("Pop",
+                   AnimationClip::Keyframed("Pop", 1, {AnimationTrack::ScaleX({{0, 2}, {1, 4}}, "Icon")}));
+    anim->Play("Pop");
+    EXPECT_FLOAT_EQ(child->transform().localScale.x, 2);
+    EXPECT_FLOAT_EQ(obj->transform().localScale.x, 1);
+
+    Object* copy = Instantiate(*obj);
+    auto* copyAnim = copy->GetComponent<Animator>();
+    ASSERT_NE(copyAnim, nullptr);
+    copyAnim->Play("Pop", 0, 1);
+    EXPECT_FLOAT_EQ(copy->transform().Find("Icon")->localScale.x, 4);
+    EXPECT_FLOAT_EQ(child->transform().localScale.x, 2);  // the original is untouched
+}
+
+TEST_F(AnimatorFixture, ACallbackThatChangesStateIsNotOverruled) {
+    anim->stateFinished.Add([this](const std::string& s, int) {
+        if (s == "Shoot") anim->Play("OnExit");
+    });
+    anim->Play("Shoot");
+    Seconds(0.45f);
+    EXPECT_EQ(anim->currentState(), "OnExit");
+}

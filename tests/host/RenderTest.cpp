@@ -1,0 +1,376 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RecordingGraphics.h"
+#include "host/Assets.h"
+#include "host/Camera.h"
+#include "host/DrawScene.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/Pictures.h"
+#include "host/Resources.h"
+#include "host/SdlRenderer.h"
+#include "host/SpriteRenderer.h"
+#include "host/TextureSlots.h"
+#include "host/Window.h"
+
+using namespace host;
+using testing_render::RecordingGraphics;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Left half red, right half blue: shows flips and rotations.
+constexpr const char* kHalves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+<rect x="0" y="0" width="20" height="20" fill="#ff0000"/><rect x="20" y="0" width="20" height="20" fill="#0000ff"/></svg>)";
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+Rgb At(SDL_Surface* s, int x, int y) {
+    Uint32 px = 0;
+    SDL_LockSurface(s);
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    std::memcpy(&px, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(px, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool Near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+struct RenderFixture : ::testing::Test {
+    fs::path dir =
+        fs::temp_directory_path() / ("brixel_render_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Engine engine;
+    std::unique_ptr<SdlRenderer> r = SdlRenderer::Offscreen(100, 100);
+
+    RenderFixture() {
+        fs::create_directories(dir / "Pics");
+        Assets::SetRoots({dir.string()});
+        engine.scenes().Register("S", [](Scene&) {});
+        engine.scenes().LoadScene("S");
+        engine.Step(1 / 60.f);
+    }
+    ~RenderFixture() override {
+        r.reset();
+        Assets::SetRoots({});
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void WritePng(const std::string& rel, int w, int h, Rgb c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b)));
+        IMG_SavePNG(s, (dir / rel).string().c_str());
+        SDL_FreeSurface(s);
+    }
+    void Clear() {
+        SDL_SetRenderDrawColor(r->sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(r->sdl());
+    }
+    Rgb Pixel(int x, int y) { return At(r->surface(), x, y); }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, PicturesLoadByPathSvgBeforePngAndOncePerPath) {
+    Write("Pics/Box.svg", kHalves);
+    WritePng("Pics/Dot.png", 6, 4, {0, 255, 0});
+    WritePng("Pics/Both.png", 3, 3, {0, 255, 0});
+    Write("Pics/Both.svg", kHalves);
+
+    PicturePtr box = LoadPicture("Pics/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->path(), "Pics/Box");
+    EXPECT_EQ(box->size(), (Vec2{40, 20}));
+    EXPECT_EQ(LoadPicture("Pics/Box"), box);  // cached
+    PicturePtr dot = LoadPicture("Pics/Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->size(), (Vec2{6, 4}));
+    EXPECT_EQ(LoadPicture("Pics/Both")->size(), (Vec2{40, 20}));
+}
+
+TEST_F(RenderFixture, MissingOrBrokenPictureIsNullWithOneLogLinePerPath) {
+    Write("Pics/Broken.svg", "this is not svg");
+    LogRecorder rec;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LoadPicture("Pics/Nothing"), nullptr);
+        EXPECT_EQ(LoadPicture("Pics/Broken"), nullptr);
+        EXPECT_EQ(LoadPicture("../escape"), nullptr);
+    }
+    auto count = [&](const char* needle) {
+        int n = 0;
+        for (auto& l : rec.Lines()) n += l.find(needle) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("Pics/Nothing"), 1);
+    EXPECT_EQ(count("Pics/Broken"), 1);
+    EXPECT_EQ(count("../escape"), 1);
+
+    // A sprite without a picture draws nothing and does not fail.
+    auto* cam = CreateObject("cam")->AddComponent<Camera>();
+    (void)cam;
+    CreateObject("s")->AddComponent<SpriteRenderer>(LoadPicture("Pics/Nothing"));
+    RecordingGraphics g;
+    DrawScene(g);
+    EXPECT_TRUE(g.Of("picture").empty());
+}
+
+TEST_F(RenderFixture, SvgRastersAreCachedPerRoundedSizeAndBounded) {
+    Write("Pics/Box.svg", kHalves);
+    PicturePtr box = LoadPicture("Pics/Box");
+    auto& src = dynamic_cast<const PictureSource&>(*box);
+    int w = 0, h = 0;
+    ASSERT_NE(r->TextureFor(*box, {50, 25}, &w, &h), nullptr);
+    EXPECT_EQ(w, RoundUpRasterSize(50));
+    EXPECT_EQ(h, RoundUpRasterSize(50) / 2);  // the picture's aspect is kept
+    SDL_Texture* first = r->TextureFor(*box, {50, 25}, &w, &h);
+    EXPECT_EQ(r->TextureFor(*box, {53, 26.5f}, &w, &h), first);  // rounds to the same step
+    EXPECT_EQ(src.slots().Count(), 1u);
+    EXPECT_NE(r->TextureFor(*box, {100, 50}, &w, &h), first);
+    EXPECT_EQ(src.slots().Count(), 2u);
+    for (int s = 120; s <= 400; s += 40) r->TextureFor(*box, {float(s), float(s) / 2}, &w, &h);
+    EXPECT_LE(src.slots().Count(), 6u);
+
+    // Another renderer has its own copies; they go when it does.
+    auto other = SdlRenderer::Offscreen(10, 10);
+    other->TextureFor(*box, {50, 25}, &w, &h);
+    const size_t withOther = src.slots().Count();
+    other.reset();
+    EXPECT_EQ(src.slots().Count(), withOther - 1);
+
+    EXPECT_EQ(RoundUpRasterSize(1), 1);
+    EXPECT_EQ(RoundUpRasterSize(57), 64);
+    EXPECT_EQ(RoundUpRasterSize(65), 80);
+    EXPECT_EQ(RoundUpRasterSize(100000), 4096);
+}
+
+TEST_F(RenderFixture, UnusedPicturesAreReleased) {
+    Write("Pics/A.svg", kHalves);
+    Write("Pics/B.svg", kHalves);
+    PicturePtr a = LoadPicture("Pics/A");
+    LoadPicture("Pics/B");
+    EXPECT_EQ(LoadedPictureCount(), 2u);
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(LoadedPictureCount(), 1u);
+    EXPECT_EQ(LoadPicture("Pics/A"), a);
+}
+
+TEST_F(RenderFixture, PictureDrawsWithFlipTintRotationAndPart) {
+    PicturePtr halves = MakeSvgPicture("halves", kHalves);
+    ASSERT_NE(halves, nullptr);
+    DrawParams p;
+    p.dst = {10, 10, 80, 40};
+    Clear();
+    r->DrawPicture(*halves, p);
+    EXPECT_EQ(Pixel(20, 30), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(80, 30), (Rgb{0, 0, 255}));
+    EXPECT_EQ(Pixel(5, 5), (Rgb{0, 0, 0}));
+
+    Clear();
+    p.flipX = true;
+    r->DrawPicture(*halves, p);
+    EXPECT_EQ(Pixel(20, 30), (Rgb{0, 0, 255}));
+
+    Clear();
+    p.flipX = false;
+    p.tint = Color(1, 1, 1, 0.5f);
+    r->DrawPicture(*halves, p);
+    EXPECT_TRUE(Near(Pixel(20, 30), {128, 0, 0})) << Pixel(20, 30);
+
+    // A quarter turn clockwise about the centre puts the left (red) half on top.
+    Clear();
+    p.tint = Color::White();
+    p.dst = {10, 30, 80, 40};
+    p.angle = 90;
+    r->DrawPicture(*halves, p);
+    EXPECT_EQ(Pixel(50, 20), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(50, 80), (Rgb{0, 0, 255}));
+
+    // Only the right half of the source, stretched over the whole rectangle.
+    Clear();
+    p.angle = 0;
+    p.srcUV = Rect{0.5f, 0, 0.5f, 1};
+    r->DrawPicture(*halves, p);
+    EXPECT_EQ(Pixel(15, 50), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RenderFixture, RectsLinesAndNestedClips) {
+    Clear();
+    r->FillRect({10, 10, 20, 20}, Color::RGB8(0, 200, 0));
+    EXPECT_EQ(Pixel(15, 15), (Rgb{0, 200, 0}));
+    EXPECT_EQ(Pixel(35, 15), (Rgb{0, 0, 0}));
+
+    r->DrawLine({10, 60}, {90, 60}, 6, Color::RGB8(255, 255, 0));
+    EXPECT_EQ(Pixel(50, 60), (Rgb{255, 255, 0}));
+    EXPECT_EQ(Pixel(50, 62), (Rgb{255, 255, 0}));
+    EXPECT_EQ(Pixel(50, 66), (Rgb{0, 0, 0}));
+
+    Clear();
+    r->PushClip({0, 0, 50, 100});
+    r->PushClip({25, 0, 50, 100});  // intersected: 25..50
+    r->FillRect({0, 0, 100, 100}, Color::RGB8(0, 0, 255));
+    r->PopClip();
+    r->FillRect({0, 90, 100, 10}, Color::RGB8(255, 0, 0));
+    r->PopClip();
+    EXPECT_EQ(Pixel(10, 10), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(30, 10), (Rgb{0, 0, 255}));
+    EXPECT_EQ(Pixel(60, 10), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(10, 95), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(60, 95), (Rgb{0, 0, 0}));
+
+    // A clip with nothing inside hides everything.
+    r->PushClip({0, 0, 50, 50});
+    r->PushClip({60, 60, 10, 10});
+    r->FillRect({0, 0, 100, 100}, Color::RGB8(9, 9, 9));
+    r->PopClip();
+    r->PopClip();
+    EXPECT_EQ(Pixel(10, 10), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RenderFixture, TexturesFromSurfacesDrawOnAnyRenderer) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    auto tex = r->CreateTexture(s);
+    SDL_FreeSurface(s);  // the texture keeps its own copy
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 4);
+    DrawParams p;
+    p.dst = {0, 0, 50, 50};
+    p.tint = Color::RGB8(255, 0, 255);
+    Clear();
+    r->DrawTexture(*tex, p);
+    EXPECT_EQ(Pixel(25, 25), (Rgb{255, 0, 255}));
+
+    auto other = SdlRenderer::Offscreen(20, 20);
+    p.dst = {0, 0, 20, 20};
+    other->DrawTexture(*tex, p);
+    EXPECT_EQ(At(other->surface(), 10, 10), (Rgb{255, 0, 255}));
+}
+
+TEST_F(RenderFixture, SpriteGeometryFollowsTransformPivotFlipAndSize) {
+    auto* cam = CreateObject("cam")->AddComponent<Camera>();
+    cam->orthographicSize = 4.8f;  // 100 px per unit, world origin at (270, 480)
+    Object* o = CreateObject("s");
+    o->transform().localPosition = {1, 1, 0};
+    auto* sr = o->AddComponent<SpriteRenderer>(MakeSvgPicture("halves", kHalves));
+    EXPECT_EQ(sr->DrawSize(), (Vec2{0.4f, 0.2f}));  // natural size at 100 pixels per unit
+    sr->size = Vec2{2, 1};
+    sr->pivot = {0, 0};
+    RecordingGraphics g;
+    DrawScene(g);
+    auto pics = g.Of("picture");
+    ASSERT_EQ(pics.size(), 1u);
+    // Bottom-left pivot at (370, 380): the picture spans x 370..570 and y 280..380.
+    const Rect d = pics[0].params.dst;
+    EXPECT_NEAR(d.x, 370, 1e-3f);
+    EXPECT_NEAR(d.y, 280, 1e-3f);
+    EXPECT_NEAR(d.w, 200, 1e-3f);
+    EXPECT_NEAR(d.h, 100, 1e-3f);
+    EXPECT_EQ(pics[0].params.pivot, (Vec2{0, 1}));
+
+    o->transform().localRotation = 30;  // counter-clockwise in the world
+    o->transform().localScale = {-1, 2, 1};
+    sr->pivot = {0.5f, 0.5f};
+    sr->flipY = true;
+    sr->color = Color(1, 0, 0, 0.5f);
+    g.calls.clear();
+    DrawScene(g);
+    const DrawParams p = g.Of("picture")[0].params;
+    EXPECT_FLOAT_EQ(p.angle, -30);
+    EXPECT_NEAR(p.dst.w, -200, 1e-3f);  // mirrored by the negative scale
+    EXPECT_NEAR(p.dst.h, 200, 1e-3f);
+    EXPECT_NEAR(p.dst.x + p.dst.w / 2, 370, 1e-3f);
+    EXPECT_NEAR(p.dst.y + p.dst.h / 2, 380, 1e-3f);
+    EXPECT_TRUE(p.flipY);
+    EXPECT_EQ(p.tint, Color(1, 0, 0, 0.5f));
+
+    sr->color.a = 0;
+    g.calls.clear();
+    DrawScene(g);
+    EXPECT_TRUE(g.Of("picture").empty());
+}
+
+TEST_F(RenderFixture, HeadlessEngineRendersOnDemandToSurfacesAndPng) {
+    auto* cam = CreateObject("cam")->AddComponent<Camera>();
+    cam->backgroundColor = Color::RGB8(10, 200, 30);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(engine.RenderFrameTo(target));
+    EXPECT_EQ(At(target, 29, 19), (Rgb{10, 200, 30}));
+    SDL_FreeSurface(target);
+
+    const std::string png = (dir / "frame.png").string();
+    ASSERT_TRUE(engine.SaveScreenshot(png));
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 540);
+    EXPECT_EQ(loaded->h, 960);
+    EXPECT_EQ(At(loaded, 0, 959), (Rgb{10, 200, 30}));
+    SDL_FreeSurface(loaded);
+
+    LogRecorder rec;
+    EXPECT_FALSE(engine.SaveScreenshot((dir / "no/such/dir/x.png").string()));
+    EXPECT_TRUE(rec.Contains("x.png"));
+}
+
+TEST(WindowRenderer, WindowedEngineDrawsEveryFrameAndReadsItsScreenshotBack) {
+    // Tests run with SDL's dummy video driver, which opens windows without a display.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    const fs::path png = fs::temp_directory_path() / ("brixel_window_" + std::to_string(::getpid()) + ".png");
+    {
+        Engine engine(EngineOptions{.headless = false, .width = 300, .height = 400, .vsync = false});
+        ASSERT_NE(engine.window(), nullptr);
+        EXPECT_EQ(engine.window()->width(), 300);
+        EXPECT_EQ(engine.window()->height(), 400);
+        EXPECT_EQ(&engine.renderer(), &engine.window()->renderer());
+        engine.scenes().Register("S", [](Scene& s) {
+            s.CreateObject("cam")->AddComponent<Camera>()->backgroundColor = Color::RGB8(200, 100, 50);
+        });
+        engine.scenes().LoadScene("S");
+        engine.Step(1 / 60.f);
+        EXPECT_EQ(Camera::ScreenSize(), (Vec2{300, 400}));
+        ASSERT_TRUE(engine.SaveScreenshot(png.string()));
+    }
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(c->w, 300);
+    EXPECT_EQ(At(c, 150, 200), (Rgb{200, 100, 50}));
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+    fs::remove(png);
+}
+
+TEST_F(RenderFixture, ScaledPicturesKeepClearEdgesWithoutDarkRims) {
+    // A white square with transparent margins, drawn smaller than its raster on white.
+    PicturePtr square =
+        MakeSvgPicture("square", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<rect x="8" y="8" width="48" height="48" fill="#ffffff"/></svg>)svg");
+    ASSERT_NE(square, nullptr);
+    SDL_SetRenderDrawColor(r->sdl(), 255, 255, 255, 255);
+    SDL_RenderClear(r->sdl());
+    DrawParams p;
+    p.dst = {3.3f, 5.7f, 37.4f, 37.4f};
+    p.rasterSize = Vec2{64, 64};  // drawn at 0.58 of its raster: filtering reaches the margins
+    r->DrawPicture(*square, p);
+    int darkest = 255;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) darkest = std::min(darkest, Pixel(x, y).r);
+    EXPECT_GE(darkest, 250);
+}

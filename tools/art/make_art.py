@@ -1,0 +1,1388 @@
+#!/usr/bin/env python3
+"""Generates every board picture of the game as SVG under assets/.
+
+    python3 tools/art/make_art.py            # writes assets/... and assets/ART.md
+    python3 tools/art/make_art.py --check    # fails when a committed file differs
+
+One palette and one drawing style for all of them: a soft vertical gradient, a subtle
+darker outline and a glossy highlight on top. Output is deterministic (no randomness,
+no time stamps), so regenerating leaves git clean.
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep tools/art free of __pycache__
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from svg import Svg, darken, fmt, lighten, mix  # noqa: E402
+from shapes import (SYMBOLS, polygon_points, rounded_poly_path,  # noqa: E402
+                    roundrect_path, star_points)
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---------------------------------------------------------------- palette
+# The six block colours match the explosion tints of the crates, so a crate and the
+# block that breaks it read as one colour.
+BLOCK_COLORS = {
+    1: "#3d9bf2",  # blue
+    2: "#4cbf2e",  # green
+    3: "#ff8c29",  # orange
+    4: "#b657e8",  # purple
+    5: "#f0474b",  # red
+    6: "#ffc81f",  # yellow
+}
+BLOCK_SYMBOLS = {1: "drop", 2: "triangle", 3: "diamond", 4: "moon", 5: "heart", 6: "star"}
+COLOR_NAMES = {1: "blue", 2: "green", 3: "orange", 4: "purple", 5: "red", 6: "yellow"}
+
+WOOD = "#d9903a"
+STEEL = "#8491a6"
+GOLD = "#ffc63a"
+ROCKET = "#f0474b"
+DYNAMITE = "#e8413c"
+INK = "#3a2a4a"  # eyes and the darkest details
+
+BOOSTERS = ["HorizontalBomb", "VerticalBomb", "Dynamite", "ColorBomb", "CrossBomb",
+            "BigCrossDynamite", "BigDynamite", "ColorGenBomb", "BigColorBomb"]
+# Boosters a matched group can make; a colour block's hint picture k + 1 shows kind k.
+MATCH_BOOSTERS = ["HorizontalBomb", "VerticalBomb", "Dynamite", "ColorBomb"]
+
+REGISTRY = []  # (relative path, section, description)
+
+
+def write(rel, svg, section, what):
+    REGISTRY.append((rel, section, what))
+    path = os.path.join(ASSETS, rel + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = svg.text()
+    if CHECK:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                raise SystemExit(f"out of date: {rel}.svg (run tools/art/make_art.py)")
+        return
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+# ---------------------------------------------------------------- style helpers
+def body_gradient(s, base):
+    return s.lin([(0, lighten(base, 0.45)), (0.5, base), (1, darken(base, 0.12))])
+
+
+def outline(base):
+    return darken(base, 0.5)
+
+
+def top_gloss(s, cx, cy, rx, ry, strength=0.7):
+    s.ellipse(cx, cy, rx, ry, fill=s.lin([(0, "#ffffff", strength), (1, "#ffffff", 0)]))
+
+
+def drop_shadow_rect(s, x, y, w, h, r):
+    s.rect(x + 1, y + 4, w, h, r, fill="#000000", fill_opacity=0.18)
+
+
+def tile_body(s, base, x=6, y=6, w=88, h=88, r=20, shadow=True):
+    if shadow:
+        drop_shadow_rect(s, x, y, w, h, r)
+    s.rect(x, y, w, h, r, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+    s.rect(x + 5, y + 5, w - 10, h - 10, max(r - 5, 2), fill="none",
+           stroke=lighten(base, 0.55), stroke_width=1.5, stroke_opacity=0.45)
+    top_gloss(s, x + w / 2, y + h * 0.2, w * 0.38, h * 0.14, 0.85)
+
+
+def symbol(s, name, base, cx, cy, size, shadow=True, light=True):
+    d = SYMBOLS[name]()
+    if shadow:
+        s.group(f"translate({fmt(cx)} {fmt(cy + size * 0.14)}) scale({fmt(size)})")
+        s.path(d, fill=darken(base, 0.45), fill_opacity=0.45)
+        s.end()
+    s.group(f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(size)})")
+    if light:
+        fill = s.lin([(0, "#ffffff"), (1, lighten(base, 0.55))])
+    else:
+        fill = body_gradient(s, base)
+    s.path(d, fill=fill, stroke=darken(base, 0.35), stroke_width=fmt(2.2 / size),
+           stroke_linejoin="round")
+    s.end()
+
+
+def spark(s, cx, cy, r, color="#fff6b0", core="#ffffff", points=4):
+    pts = star_points(cx, cy, r, r * 0.28, n=points, rot=-90)
+    s.poly(pts, fill=color, stroke=darken(color, 0.25), stroke_width=0.8, stroke_linejoin="round")
+    s.circle(cx, cy, r * 0.22, fill=core)
+
+
+def glow(s, cx, cy, r, color, strength=0.85):
+    s.circle(cx, cy, r, fill=s.rad([(0, color, strength), (0.55, color, strength * 0.45),
+                                    (1, color, 0)]))
+
+
+def new(w=100, h=100, viewbox=None):
+    return Svg(w, h, viewbox)
+
+
+# ---------------------------------------------------------------- colour blocks
+def draw_block(s, k, hint=None):
+    base = BLOCK_COLORS[k]
+    tile_body(s, base)
+    if hint is None:
+        symbol(s, BLOCK_SYMBOLS[k], base, 50, 52, 25)
+    else:
+        symbol(s, BLOCK_SYMBOLS[k], base, 40, 42, 21)
+        hint_badge(s, hint, 69, 69)
+
+
+def hint_badge(s, kind, cx, cy):
+    """The small picture on a block that says which booster its group would make."""
+    s.circle(cx, cy + 2, 24, fill="#000000", fill_opacity=0.2)
+    s.circle(cx, cy, 24, fill=s.lin([(0, "#ffffff"), (1, "#e6e9f5")]), stroke="#4a3f7a",
+             stroke_width=2.5)
+    ink = "#4a3f7a"
+    if kind in ("HorizontalBomb", "VerticalBomb"):
+        # a bold double arrow reads at any size, unlike a tiny rocket
+        s.group(f"rotate({90 if kind == 'VerticalBomb' else 0} {fmt(cx)} {fmt(cy)})")
+        s.path(f"M{fmt(cx - 17)},{fmt(cy)} L{fmt(cx - 7)},{fmt(cy - 10)} V{fmt(cy - 4)} "
+               f"H{fmt(cx + 7)} V{fmt(cy - 10)} L{fmt(cx + 17)},{fmt(cy)} L{fmt(cx + 7)},{fmt(cy + 10)} "
+               f"V{fmt(cy + 4)} H{fmt(cx - 7)} V{fmt(cy + 10)} Z", fill=ROCKET, stroke=ink,
+               stroke_width=2, stroke_linejoin="round")
+        s.end()
+    elif kind == "Dynamite":
+        s.rect(cx - 7, cy - 8, 14, 24, 4, fill=DYNAMITE, stroke=ink, stroke_width=2)
+        s.rect(cx - 8, cy + 2, 16, 5, 1.5, fill="#f5d9a0", stroke=ink, stroke_width=1.2)
+        s.path(f"M{fmt(cx)},{fmt(cy - 8)} Q{fmt(cx + 1)},{fmt(cy - 14)} {fmt(cx + 6)},{fmt(cy - 15)}",
+               fill="none", stroke=ink, stroke_width=2.2, stroke_linecap="round")
+        spark(s, cx + 8, cy - 16, 6.5, "#ffd34a")
+    elif kind == "ColorBomb":
+        cols = [BLOCK_COLORS[i] for i in (5, 3, 6, 2, 1, 4)]
+        r = 15
+        for i, c in enumerate(cols):
+            a0 = math.radians(-90 + i * 60)
+            a1 = math.radians(-90 + (i + 1) * 60)
+            s.path(f"M{fmt(cx)},{fmt(cy)} L{fmt(cx + r * math.cos(a0))},{fmt(cy + r * math.sin(a0))} "
+                   f"A{r},{r} 0 0 1 {fmt(cx + r * math.cos(a1))},{fmt(cy + r * math.sin(a1))} Z",
+                   fill=c)
+        s.circle(cx, cy, r, fill="none", stroke=ink, stroke_width=2)
+        s.circle(cx, cy, 5, fill="#ffffff", stroke=ink, stroke_width=1.2)
+
+
+# ---------------------------------------------------------------- boosters
+def draw_rocket(s, vertical=False, shadow=True, body=ROCKET):
+    """A double-ended rocket: it flies both ways along its row (or column)."""
+    if vertical:
+        s.group("rotate(90 50 50)")
+    if shadow:
+        s.rect(18, 41, 64, 24, 12, fill="#000000", fill_opacity=0.18)
+    # motion streaks
+    for y, l in ((30, 16), (70, 16)):
+        s.rect(4, y - 2, l, 4, 2, fill="#ffe37a", fill_opacity=0.8)
+        s.rect(100 - 4 - l, y - 2, l, 4, 2, fill="#ffe37a", fill_opacity=0.8)
+    # fins
+    s.path("M40,38 L34,22 L48,22 L56,38 Z", fill=s.lin([(0, "#4aa8ff"), (1, "#1f5fb8")]),
+           stroke="#173f80", stroke_width=2, stroke_linejoin="round")
+    s.path("M40,62 L34,78 L48,78 L56,62 Z", fill=s.lin([(0, "#1f5fb8"), (1, "#4aa8ff")]),
+           stroke="#173f80", stroke_width=2, stroke_linejoin="round")
+    # nose cones at both ends
+    cone = s.lin([(0, "#ffffff"), (1, "#d7dbe8")])
+    s.path("M24,38 L10,50 L24,62 Z", fill=cone, stroke="#6b6f85", stroke_width=2,
+           stroke_linejoin="round")
+    s.path("M76,38 L90,50 L76,62 Z", fill=cone, stroke="#6b6f85", stroke_width=2,
+           stroke_linejoin="round")
+    # body
+    s.rect(20, 37, 60, 26, 11, fill=body_gradient(s, body), stroke=outline(body), stroke_width=2.5)
+    s.rect(30, 37, 6, 26, 0, fill="#ffffff", fill_opacity=0.85)
+    s.rect(64, 37, 6, 26, 0, fill="#ffffff", fill_opacity=0.85)
+    top_gloss(s, 50, 43, 26, 4, 0.75)
+    # porthole
+    s.circle(50, 50, 7.5, fill=s.rad([(0, "#bfe6ff"), (1, "#2d7fd6")], fx=0.35, fy=0.3),
+             stroke="#173f80", stroke_width=2)
+    if vertical:
+        s.end()
+
+
+def draw_dynamite(s, sticks=3, shadow=True, scale=1.0):
+    s.group(f"translate(50 54) scale({fmt(scale)}) translate(-50 -54)")
+    if shadow:
+        s.ellipse(50, 88, 30, 6, fill="#000000", fill_opacity=0.18)
+    angles = {3: [-14, 0, 14], 5: [-24, -12, 0, 12, 24]}[sticks]
+    order = sorted(range(len(angles)), key=lambda i: -abs(angles[i]))
+    for i in order:
+        a = angles[i]
+        s.group(f"rotate({a} 50 84)")
+        s.rect(41, 30, 18, 56, 7, fill=s.lin([(0, lighten(DYNAMITE, 0.3)), (0.5, DYNAMITE),
+                                              (1, darken(DYNAMITE, 0.3))], x2=1, y2=0),
+               stroke=outline(DYNAMITE), stroke_width=2.2)
+        s.rect(44, 33, 4, 48, 2, fill="#ffffff", fill_opacity=0.35)
+        s.end()
+    # band
+    s.rect(26, 58, 48, 12, 4, fill=s.lin([(0, "#f5d9a0"), (1, "#c99a4e")]), stroke="#7a5624",
+           stroke_width=2)
+    # fuse and spark
+    s.path("M50,30 C50,20 58,18 62,12", fill="none", stroke="#5a4632", stroke_width=3.5,
+           stroke_linecap="round")
+    glow(s, 63, 11, 11, "#ffd34a", 0.9)
+    spark(s, 63, 11, 8, "#fff1a8")
+    s.end()
+
+
+def draw_color_ball(s, k, shadow=True, r=36, cx=50, cy=50):
+    """The colour bomb: a glossy ball of colour wedges; k > 0 picks the colour it removes."""
+    if shadow:
+        s.ellipse(cx, cy + r + 4, r * 0.8, r * 0.16, fill="#000000", fill_opacity=0.2)
+    s.circle(cx, cy, r, fill="#3b2f63", stroke="#221a3d", stroke_width=2.5)
+    cols = [BLOCK_COLORS[i] for i in (5, 3, 6, 2, 1, 4)]
+    n = len(cols)
+    ri = r * 0.9
+    for i, c in enumerate(cols):
+        a0 = math.radians(-90 + i * 360 / n + 4)
+        a1 = math.radians(-90 + (i + 1) * 360 / n - 4)
+        p0 = (cx + ri * math.cos(a0), cy + ri * math.sin(a0))
+        p1 = (cx + ri * math.cos(a1), cy + ri * math.sin(a1))
+        q0 = (cx + ri * 0.42 * math.cos(a0), cy + ri * 0.42 * math.sin(a0))
+        q1 = (cx + ri * 0.42 * math.cos(a1), cy + ri * 0.42 * math.sin(a1))
+        d = (f"M{fmt(q0[0])},{fmt(q0[1])} L{fmt(p0[0])},{fmt(p0[1])} "
+             f"A{fmt(ri)},{fmt(ri)} 0 0 1 {fmt(p1[0])},{fmt(p1[1])} "
+             f"L{fmt(q1[0])},{fmt(q1[1])} A{fmt(ri * 0.42)},{fmt(ri * 0.42)} 0 0 0 "
+             f"{fmt(q0[0])},{fmt(q0[1])} Z")
+        s.path(d, fill=s.lin([(0, lighten(c, 0.35)), (1, c)]))
+    core = BLOCK_COLORS[k] if k else "#ffffff"
+    s.circle(cx, cy, r * 0.4, fill=s.rad([(0, lighten(core, 0.7)), (1, core)], fx=0.4, fy=0.35),
+             stroke="#221a3d", stroke_width=1.8)
+    if k:
+        symbol(s, BLOCK_SYMBOLS[k], core, cx, cy + 1, r * 0.26, shadow=False)
+    else:
+        spark(s, cx, cy, r * 0.3, "#fff6b0")
+    # gloss
+    s.ellipse(cx - r * 0.25, cy - r * 0.5, r * 0.45, r * 0.22,
+              fill=s.lin([(0, "#ffffff", 0.8), (1, "#ffffff", 0)]))
+
+
+def draw_booster(s, kind, k=None):
+    if kind == "HorizontalBomb":
+        draw_rocket(s, vertical=False)
+    elif kind == "VerticalBomb":
+        draw_rocket(s, vertical=True)
+    elif kind == "Dynamite":
+        draw_dynamite(s, 3)
+    elif kind == "ColorBomb":
+        draw_color_ball(s, k)
+    elif kind == "CrossBomb":
+        glow(s, 50, 50, 48, "#ffe37a", 0.45)
+        s.group("translate(50 50) scale(0.92) translate(-50 -50)")
+        draw_rocket(s, vertical=True, body="#f26b2e")
+        draw_rocket(s, vertical=False)
+        s.end()
+    elif kind == "BigCrossDynamite":
+        glow(s, 50, 50, 48, "#ffb347", 0.55)
+        s.group("translate(50 50) scale(0.95) translate(-50 -50)")
+        draw_rocket(s, vertical=True, shadow=False, body="#f26b2e")
+        draw_rocket(s, vertical=False, shadow=False)
+        s.end()
+        draw_dynamite(s, 3, shadow=False, scale=0.62)
+    elif kind == "BigDynamite":
+        glow(s, 50, 52, 48, "#ff8a3a", 0.6)
+        draw_dynamite(s, 5, scale=1.0)
+    elif kind == "ColorGenBomb":
+        glow(s, 50, 50, 48, "#ffffff", 0.5)
+        draw_color_ball(s, k, r=31, cy=52)
+        for cx, cy, what in ((20, 18, "rocket"), (80, 18, "dynamite")):
+            s.circle(cx, cy, 15, fill="#ffffff", stroke="#4a3f7a", stroke_width=2)
+            s.group(f"translate({cx - 14} {cy - 14}) scale(0.28)")
+            if what == "rocket":
+                draw_rocket(s, shadow=False)
+            else:
+                draw_dynamite(s, 3, shadow=False)
+            s.end()
+    elif kind == "BigColorBomb":
+        glow(s, 50, 50, 50, "#fff3a0", 0.7)
+        for i, a in enumerate(range(0, 360, 45)):
+            rr = 46 if i % 2 == 0 else 40
+            x = 50 + rr * math.cos(math.radians(a - 90))
+            y = 50 + rr * math.sin(math.radians(a - 90))
+            spark(s, x, y, 7 if i % 2 == 0 else 5)
+        draw_color_ball(s, None, r=38)
+
+
+# ---------------------------------------------------------------- obstacles
+def draw_crate(s, base, k=None, straps=0):
+    frame = darken(base, 0.1)
+    drop_shadow_rect(s, 7, 7, 86, 86, 10)
+    s.rect(7, 7, 86, 86, 10, fill=body_gradient(s, frame), stroke=outline(base), stroke_width=2.5)
+    plank = lighten(base, 0.3)
+    s.rect(18, 18, 64, 64, 4, fill=s.lin([(0, lighten(plank, 0.2)), (1, plank)]),
+           stroke=darken(base, 0.35), stroke_width=1.8)
+    for y in (34, 50, 66):
+        s.path(f"M18,{y} H82", stroke=darken(base, 0.25), stroke_width=1.4, stroke_opacity=0.6)
+    s.path("M20,78 L78,22", stroke=darken(base, 0.05), stroke_width=9, stroke_linecap="round")
+    s.path("M20,78 L78,22", stroke=darken(base, 0.4), stroke_width=1.5, stroke_opacity=0.5)
+    for x, y in ((13, 13), (87, 13), (13, 87), (87, 87)):
+        s.circle(x, y, 2.6, fill=lighten(base, 0.6), stroke=darken(base, 0.45), stroke_width=1)
+    for i in range(straps):
+        y = 30 + i * (40 / max(1, straps - 1)) if straps > 1 else 50
+        s.rect(8, y - 5, 84, 10, 3, fill=s.lin([(0, "#d9dee8"), (1, "#7d879b")]),
+               stroke="#4b5366", stroke_width=1.5)
+        for x in (16, 50, 84):
+            s.circle(x, y, 2.2, fill="#f4f6fb", stroke="#4b5366", stroke_width=0.8)
+    top_gloss(s, 50, 16, 32, 6, 0.5)
+    if k:
+        s.circle(50, 50, 17, fill="#ffffff", stroke=darken(base, 0.4), stroke_width=2)
+        symbol(s, BLOCK_SYMBOLS[k], BLOCK_COLORS[k], 50, 51, 11, shadow=False, light=False)
+
+
+def draw_metal_box(s):
+    drop_shadow_rect(s, 7, 7, 86, 86, 10)
+    s.rect(7, 7, 86, 86, 10, fill=body_gradient(s, STEEL), stroke=outline(STEEL), stroke_width=2.5)
+    s.rect(17, 17, 66, 66, 5, fill=s.lin([(0, lighten(STEEL, 0.45)), (1, darken(STEEL, 0.05))]),
+           stroke=darken(STEEL, 0.4), stroke_width=1.8)
+    for d in ("M20,20 L80,80", "M80,20 L20,80"):
+        s.path(d, stroke=darken(STEEL, 0.15), stroke_width=8, stroke_linecap="round")
+        s.path(d, stroke=lighten(STEEL, 0.5), stroke_width=2, stroke_linecap="round",
+               stroke_opacity=0.6)
+    for x, y in ((12, 12), (88, 12), (12, 88), (88, 88), (50, 12), (50, 88), (12, 50), (88, 50)):
+        s.circle(x, y, 2.8, fill=lighten(STEEL, 0.7), stroke=darken(STEEL, 0.5), stroke_width=1)
+    top_gloss(s, 50, 18, 34, 7, 0.6)
+
+
+def draw_stone(s):
+    base = "#bfa888"
+    pts = [(16, 34), (30, 14), (58, 10), (80, 20), (92, 46), (86, 76), (62, 90), (30, 88),
+           (10, 66)]
+    s.path(rounded_poly_path([(x + 1, y + 4) for x, y in pts], 10), fill="#000000",
+           fill_opacity=0.18)
+    s.path(rounded_poly_path(pts, 10), fill=body_gradient(s, base), stroke=outline(base),
+           stroke_width=2.5, stroke_linejoin="round")
+    s.path(rounded_poly_path([(26, 36), (36, 22), (56, 19), (70, 26)], 6), fill="none",
+           stroke=lighten(base, 0.5), stroke_width=3, stroke_opacity=0.7, stroke_linecap="round")
+    for d in ("M48,50 L58,60 L54,72", "M58,60 L70,62", "M28,58 L36,66"):
+        s.path(d, fill="none", stroke=darken(base, 0.45), stroke_width=2.2,
+               stroke_linecap="round", stroke_linejoin="round")
+    s.circle(70, 40, 4, fill=darken(base, 0.2), fill_opacity=0.6)
+    s.circle(32, 44, 3, fill=darken(base, 0.2), fill_opacity=0.6)
+
+
+def draw_balloon(s):
+    base = "#f96a9c"
+    s.path("M50,78 C46,86 56,90 50,98", fill="none", stroke="#8a5a6a", stroke_width=2,
+           stroke_linecap="round")
+    s.ellipse(51, 44, 33, 37, fill="#000000", fill_opacity=0.15)
+    s.ellipse(50, 40, 33, 37, fill=s.rad([(0, lighten(base, 0.55)), (0.6, base),
+                                          (1, darken(base, 0.2))], cx=0.38, cy=0.32, r=0.75),
+              stroke=outline(base), stroke_width=2.5)
+    s.path("M44,82 L50,75 L56,82 Z", fill=darken(base, 0.15), stroke=outline(base),
+           stroke_width=2, stroke_linejoin="round")
+    s.ellipse(38, 24, 9, 13, fill="#ffffff", fill_opacity=0.55, transform="rotate(-25 38 24)")
+    s.circle(35, 42, 3, fill="#ffffff", fill_opacity=0.5)
+
+
+def draw_lamp(s, life):
+    lit = life >= 2
+    glass = "#ffed6b" if lit else "#d8d0a0"
+    if lit:
+        glow(s, 50, 40, 48, "#fff3a0", 0.75)
+        for a in range(-150, 0, 30):
+            x1 = 50 + 38 * math.cos(math.radians(a))
+            y1 = 40 + 38 * math.sin(math.radians(a))
+            x2 = 50 + 47 * math.cos(math.radians(a))
+            y2 = 40 + 47 * math.sin(math.radians(a))
+            s.path(f"M{fmt(x1)},{fmt(y1)} L{fmt(x2)},{fmt(y2)}", stroke="#ffb81f",
+                   stroke_width=3.5, stroke_linecap="round")
+    # screw base
+    s.rect(36, 66, 28, 22, 5, fill=s.lin([(0, "#e4e8f0"), (1, "#7d879b")], x2=1, y2=0),
+           stroke="#4b5366", stroke_width=2)
+    for y in (72, 78):
+        s.path(f"M36,{y} H64", stroke="#4b5366", stroke_width=1.6)
+    s.path("M44,88 H56 L53,94 H47 Z", fill="#4b5366")
+    # glass
+    d = "M50,8 C70,8 82,22 82,38 C82,52 68,58 64,68 H36 C32,58 18,52 18,38 C18,22 30,8 50,8 Z"
+    s.path(d, fill=s.rad([(0, "#ffffff"), (0.5, glass), (1, darken(glass, 0.15))], cx=0.45,
+                         cy=0.4, r=0.7), stroke=darken(glass, 0.5), stroke_width=2.5,
+           stroke_linejoin="round")
+    s.path("M42,66 L44,46 L50,52 L56,46 L58,66", fill="none",
+           stroke="#ff9a1f" if lit else "#8a8470", stroke_width=2.2, stroke_linejoin="round")
+    s.ellipse(36, 26, 7, 11, fill="#ffffff", fill_opacity=0.7, transform="rotate(30 36 26)")
+    if not lit:
+        s.path("M60,14 L56,26 L64,32 L58,44", fill="none", stroke="#5a5444", stroke_width=2.2,
+               stroke_linejoin="round", stroke_linecap="round")
+
+
+def egg_path():
+    return "M50,8 C72,8 86,42 86,60 C86,80 70,94 50,94 C30,94 14,80 14,60 C14,42 28,8 50,8 Z"
+
+
+def draw_egg(s, k=None):
+    s.ellipse(51, 92, 30, 5, fill="#000000", fill_opacity=0.18)
+    if k is None:
+        base = "#f4e6cf"
+        s.path(egg_path(), fill=body_gradient(s, base), stroke="#8a7050", stroke_width=2.5)
+        for x, y, r in ((36, 40, 3), (60, 30, 2.5), (64, 62, 3.5), (40, 72, 2.5), (52, 50, 2),
+                        (72, 46, 2)):
+            s.circle(x, y, r, fill="#c9a87a", fill_opacity=0.7)
+    else:
+        base = BLOCK_COLORS[k]
+        s.path(egg_path(), fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+        s.path("M16,50 L26,44 L36,52 L46,44 L56,52 L66,44 L76,52 L84,47 L86,58 L76,63 L66,55 "
+               "L56,63 L46,55 L36,63 L26,55 L15,61 Z", fill="#ffffff", fill_opacity=0.85)
+        symbol(s, BLOCK_SYMBOLS[k], base, 50, 76, 9, shadow=False)
+        s.path("M30,24 L38,32 L34,38 L42,42", fill="none", stroke=darken(base, 0.5),
+               stroke_width=2, stroke_linejoin="round", stroke_linecap="round")
+    s.ellipse(38, 28, 8, 12, fill="#ffffff", fill_opacity=0.6, transform="rotate(25 38 28)")
+
+
+def draw_shell(s, is_open):
+    base = "#efcae4"
+    s.ellipse(50, 90, 38, 6, fill="#000000", fill_opacity=0.18)
+    bottom = "M8,58 C8,80 30,90 50,90 C70,90 92,80 92,58 Z"
+    if is_open:
+        # top half lifted well clear of the bottom one so the pearl reads at small sizes
+        s.path("M12,40 C14,14 34,2 50,2 C66,2 86,14 88,40 C70,34 30,34 12,40 Z",
+               fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5,
+               stroke_linejoin="round")
+        for x in (30, 50, 70):
+            s.path(f"M50,6 Q{x},20 {x},36", fill="none", stroke=darken(base, 0.25),
+                   stroke_width=1.6)
+        s.path("M10,58 C14,40 86,40 90,58 Z", fill="#7a3a66", stroke=outline(base),
+               stroke_width=2)
+        glow(s, 50, 50, 22, "#ffffff", 0.6)
+        s.circle(50, 51, 13, fill=s.rad([(0, "#ffffff"), (0.7, "#f3ecff"), (1, "#c4b4e0")],
+                                        fx=0.35, fy=0.3), stroke="#8a7aa8", stroke_width=1.5)
+        s.path(bottom, fill=body_gradient(s, lighten(base, 0.1)), stroke=outline(base),
+               stroke_width=2.5, stroke_linejoin="round")
+    else:
+        s.path("M8,58 C8,30 28,14 50,14 C72,14 92,30 92,58 Z", fill=body_gradient(s, base),
+               stroke=outline(base), stroke_width=2.5, stroke_linejoin="round")
+        for x in (22, 36, 50, 64, 78):
+            s.path(f"M50,18 Q{x},36 {x},56", fill="none", stroke=darken(base, 0.25),
+                   stroke_width=1.6)
+        s.path(bottom, fill=body_gradient(s, darken(base, 0.05)), stroke=outline(base),
+               stroke_width=2.5, stroke_linejoin="round")
+        top_gloss(s, 44, 26, 22, 6, 0.6)
+    for x in (30, 50, 70):
+        s.path(f"M{x},60 Q{x},78 50,88", fill="none", stroke=darken(base, 0.2), stroke_width=1.4)
+
+
+def draw_gem_box(s, is_open):
+    base = STEEL
+    s.ellipse(50, 92, 40, 5, fill="#000000", fill_opacity=0.18)
+    # chest body
+    s.rect(10, 46, 80, 44, 8, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+    s.rect(10, 58, 80, 8, 0, fill=darken(base, 0.2))
+    if is_open:
+        glow(s, 50, 36, 46, "#a8f0ff", 1.0)
+        s.path("M12,46 L20,12 H80 L88,46 Z", fill=s.lin([(0, darken(base, 0.35)),
+                                                        (1, darken(base, 0.1))]),
+               stroke=outline(base), stroke_width=2.5, stroke_linejoin="round")
+        gem(s, 50, 40, 17)
+    else:
+        s.path("M8,48 C8,24 24,14 50,14 C76,14 92,24 92,48 Z", fill=body_gradient(s, base),
+               stroke=outline(base), stroke_width=2.5, stroke_linejoin="round")
+        s.rect(8, 42, 84, 8, 3, fill=darken(base, 0.2), stroke=outline(base), stroke_width=1.5)
+        gem(s, 50, 30, 11)
+        top_gloss(s, 50, 22, 28, 5, 0.5)
+    s.rect(43, 50, 14, 16, 3, fill=GOLD, stroke="#8a6010", stroke_width=1.8)
+    s.circle(50, 57, 2.5, fill="#8a6010")
+
+
+def gem(s, cx, cy, r):
+    top = [(cx - r, cy - r * 0.3), (cx - r * 0.55, cy - r * 0.8), (cx + r * 0.55, cy - r * 0.8),
+           (cx + r, cy - r * 0.3)]
+    s.poly(top + [(cx, cy + r)], fill=s.lin([(0, "#d8fbff"), (1, "#25b4e8")]),
+           stroke="#126a9a", stroke_width=1.8, stroke_linejoin="round")
+    s.poly([(cx - r, cy - r * 0.3), (cx + r, cy - r * 0.3), (cx, cy + r)], fill="#4fc8f0",
+           fill_opacity=0.6)
+    s.poly([(cx - r * 0.55, cy - r * 0.8), (cx - r * 0.1, cy - r * 0.3),
+            (cx - r, cy - r * 0.3)], fill="#ffffff", fill_opacity=0.6)
+
+
+def draw_small_horse(s):
+    base = "#332fa2"
+    frame = GOLD
+    drop_shadow_rect(s, 6, 6, 88, 88, 14)
+    s.rect(6, 6, 88, 88, 14, fill=body_gradient(s, frame), stroke="#8a6010", stroke_width=2.5)
+    s.rect(15, 15, 70, 70, 8, fill=s.lin([(0, "#dff1ff"), (1, "#a8d4f5")]), stroke="#a87818",
+           stroke_width=2)
+    # rocking horse
+    s.path("M20,78 Q50,92 80,78", fill="none", stroke="#8a4a20", stroke_width=5,
+           stroke_linecap="round")
+    body = s.lin([(0, lighten(base, 0.35)), (1, base)])
+    for x in (34, 62):
+        s.path(f"M{x},58 L{x - 4},78", stroke=base, stroke_width=6, stroke_linecap="round")
+    s.ellipse(48, 54, 20, 11, fill=body, stroke=darken(base, 0.4), stroke_width=2)
+    s.path("M58,50 L66,30 C68,24 76,22 80,28 L84,36 C84,40 80,42 76,40 L72,38 L66,54 Z",
+           fill=body, stroke=darken(base, 0.4), stroke_width=2, stroke_linejoin="round")
+    s.path("M66,26 L66,18 L71,24 Z", fill=base, stroke=darken(base, 0.4), stroke_width=1.5,
+           stroke_linejoin="round")
+    s.path("M64,30 C58,34 58,44 60,50", fill="none", stroke="#ff9048", stroke_width=4,
+           stroke_linecap="round")
+    s.path("M28,50 C22,50 20,56 22,62", fill="none", stroke="#ff9048", stroke_width=4,
+           stroke_linecap="round")
+    s.circle(74, 30, 2, fill="#ffffff")
+    top_gloss(s, 50, 14, 34, 5, 0.55)
+
+
+def draw_jelly(s):
+    base = "#fa2f9e"
+    d = ("M14,70 C10,50 18,20 50,18 C82,20 90,50 86,70 C86,80 80,84 74,80 C70,88 62,90 58,84 "
+         "C54,90 44,90 40,84 C34,90 26,86 26,80 C20,84 14,80 14,70 Z")
+    s.ellipse(50, 88, 36, 6, fill="#000000", fill_opacity=0.18)
+    s.path(d, fill=s.rad([(0, lighten(base, 0.6)), (0.6, base), (1, darken(base, 0.2))],
+                         cx=0.4, cy=0.35, r=0.7), stroke=outline(base), stroke_width=2.5,
+           stroke_linejoin="round", fill_opacity=0.95)
+    s.ellipse(36, 32, 12, 7, fill="#ffffff", fill_opacity=0.65, transform="rotate(-20 36 32)")
+    for x in (40, 60):
+        s.ellipse(x, 52, 5, 7, fill=INK)
+        s.circle(x + 1.5, 49.5, 1.8, fill="#ffffff")
+    s.path("M44,64 Q50,70 56,64", fill="none", stroke=INK, stroke_width=2.5,
+           stroke_linecap="round")
+
+
+def draw_carrot(s, cx=50, cy=50, scale=1.0, shadow=True):
+    s.group(f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(scale)}) translate(-50 -50)")
+    if shadow:
+        s.ellipse(50, 92, 24, 4, fill="#000000", fill_opacity=0.15)
+    for d, c in (("M58,26 C54,12 60,4 66,6 C66,14 64,20 60,28 Z", "#2e9e28"),
+                 ("M60,28 C66,14 78,12 82,18 C76,22 70,26 62,30 Z", "#34c22a"),
+                 ("M56,28 C46,16 36,18 36,24 C42,26 48,28 56,32 Z", "#2e9e28")):
+        s.path(d, fill=s.lin([(0, lighten(c, 0.3)), (1, c)]), stroke="#1c6a18",
+               stroke_width=1.8, stroke_linejoin="round")
+    base = "#ff8a1f"
+    s.path("M44,30 C54,24 70,30 66,42 L34,92 C30,94 28,92 28,88 L44,30 Z",
+           fill=s.lin([(0, lighten(base, 0.3)), (1, darken(base, 0.1))], x2=1, y2=0),
+           stroke=outline(base), stroke_width=2.2, stroke_linejoin="round")
+    for d in ("M46,44 L54,46", "M42,58 L50,60", "M38,72 L44,73"):
+        s.path(d, stroke=darken(base, 0.35), stroke_width=1.8, stroke_linecap="round")
+    s.path("M48,34 L40,64", stroke="#ffffff", stroke_width=3, stroke_opacity=0.5,
+           stroke_linecap="round")
+    s.end()
+
+
+def draw_carrot_pot(s):
+    base = "#c8643a"
+    s.ellipse(50, 92, 34, 5, fill="#000000", fill_opacity=0.18)
+    for x, a in ((32, -18), (50, 0), (68, 18)):
+        s.group(f"rotate({a} {x} 44) translate(0 -6)")
+        s.path(f"M{x - 4},46 C{x - 8},30 {x - 12},20 {x - 6},14 C{x - 2},20 {x},30 {x + 2},46 Z",
+               fill="#34c22a", stroke="#1c6a18", stroke_width=1.6, stroke_linejoin="round")
+        s.path(f"M{x},46 C{x + 2},28 {x + 8},18 {x + 12},16 C{x + 10},26 {x + 6},36 {x + 4},46 Z",
+               fill="#2e9e28", stroke="#1c6a18", stroke_width=1.6, stroke_linejoin="round")
+        s.path(f"M{x - 7},46 C{x - 7},36 {x + 7},36 {x + 7},46 Z", fill="#ff8a1f",
+               stroke="#a8500e", stroke_width=1.5)
+        s.end()
+    s.path("M14,46 H86 L78,90 H22 Z", fill=body_gradient(s, base), stroke=outline(base),
+           stroke_width=2.5, stroke_linejoin="round")
+    s.rect(10, 42, 80, 14, 5, fill=body_gradient(s, lighten(base, 0.1)), stroke=outline(base),
+           stroke_width=2.5)
+    s.ellipse(50, 46, 32, 3, fill="#5a3018", fill_opacity=0.5)
+    s.path("M26,64 H74", stroke=lighten(base, 0.4), stroke_width=3, stroke_opacity=0.6,
+           stroke_linecap="round")
+    top_gloss(s, 50, 45, 34, 3, 0.6)
+
+
+def draw_fish(s):
+    """Drawn facing left; the board turns or flips it for the other directions."""
+    base = "#2fb4d8"
+    s.ellipse(50, 88, 34, 5, fill="#000000", fill_opacity=0.15)
+    s.path("M70,50 L92,30 C96,40 96,60 92,70 Z", fill=s.lin([(0, "#ffb347"), (1, "#f07a1f")]),
+           stroke="#a04a10", stroke_width=2.2, stroke_linejoin="round")
+    s.path("M8,50 C16,28 40,20 58,24 C70,28 76,40 76,50 C76,60 70,72 58,76 C40,80 16,72 8,50 Z",
+           fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5,
+           stroke_linejoin="round")
+    s.path("M40,24 C44,12 58,10 62,14 C60,20 58,24 56,25 Z", fill="#ffb347", stroke="#a04a10",
+           stroke_width=2, stroke_linejoin="round")
+    s.path("M42,56 C48,64 56,64 60,58 C54,56 48,56 42,56 Z", fill="#ffb347", stroke="#a04a10",
+           stroke_width=1.8, stroke_linejoin="round")
+    for x in (52, 62):
+        s.path(f"M{x},34 Q{x - 6},50 {x},66", fill="none", stroke=darken(base, 0.3),
+               stroke_width=1.6, stroke_opacity=0.7)
+    s.circle(26, 44, 7, fill="#ffffff", stroke=darken(base, 0.5), stroke_width=1.5)
+    s.circle(24, 44, 3.8, fill=INK)
+    s.circle(23, 42.5, 1.3, fill="#ffffff")
+    s.path("M12,54 Q16,58 20,56", fill="none", stroke=INK, stroke_width=2, stroke_linecap="round")
+    top_gloss(s, 44, 32, 20, 5, 0.55)
+
+
+def draw_honey(s, life):
+    base = "#fc9a1f"
+    drop_shadow_rect(s, 6, 6, 88, 88, 18)
+    s.rect(6, 6, 88, 88, 18, fill=body_gradient(s, "#e08a22"), stroke=outline(base),
+           stroke_width=2.5)
+    cells = [(50, 50), (50, 26), (50, 74), (29, 38), (71, 38), (29, 62), (71, 62)]
+    full = {3: 7, 2: 4, 1: 2}[min(life, 3)]
+    for i, (x, y) in enumerate(cells):
+        pts = polygon_points(x, y, 13, 6, rot=0)
+        filled = i < full
+        fill = (s.rad([(0, "#ffe58a"), (1, "#fc9a1f")], fx=0.4, fy=0.35) if filled
+                else "#9a5410")
+        s.path(rounded_poly_path(pts, 3), fill=fill, stroke="#7a3f08", stroke_width=2)
+        if filled:
+            s.circle(x - 4, y - 4, 2.5, fill="#ffffff", fill_opacity=0.7)
+    if life < 3:
+        s.path("M80,10 L72,22 L80,28", fill="none", stroke="#5a2e04", stroke_width=2,
+               stroke_linecap="round", stroke_linejoin="round")
+    top_gloss(s, 50, 18, 32, 6, 0.45)
+
+
+def draw_watermelon(s, life):
+    s.ellipse(50, 90, 36, 6, fill="#000000", fill_opacity=0.18)
+    if life >= 2:
+        s.circle(50, 50, 40, fill=s.rad([(0, "#8fe07a"), (0.7, "#3a9e2a"), (1, "#246a18")],
+                                         cx=0.4, cy=0.35, r=0.7), stroke="#174a10",
+                 stroke_width=2.5)
+        for a in (-50, -20, 10, 40):
+            s.path(f"M50,12 Q{50 + a},50 50,88", fill="none", stroke="#1f5a14", stroke_width=4,
+                   stroke_opacity=0.75)
+        s.ellipse(36, 28, 10, 6, fill="#ffffff", fill_opacity=0.5, transform="rotate(-30 36 28)")
+        if life == 2:
+            s.path("M26,46 L38,54 L46,44 L56,58 L64,48 L76,56 L70,70 L58,64 L48,72 L38,62 L30,68 Z",
+                   fill="#e9342d", stroke="#174a10", stroke_width=2, stroke_linejoin="round")
+            for x, y in ((40, 58), (52, 62), (62, 58)):
+                s.ellipse(x, y, 1.6, 2.4, fill=INK)
+    else:
+        s.path("M10,40 H90 C90,66 72,86 50,86 C28,86 10,66 10,40 Z", fill="#3a9e2a",
+               stroke="#174a10", stroke_width=2.5)
+        s.path("M15,40 H85 C85,62 70,79 50,79 C30,79 15,62 15,40 Z", fill="#f4f7e0")
+        s.path("M19,40 H81 C81,59 68,74 50,74 C32,74 19,59 19,40 Z",
+               fill=s.lin([(0, "#ff6b5e"), (1, "#e9342d")]))
+        s.ellipse(50, 40, 40, 6, fill="#ff8a7e", stroke="#b01e2a", stroke_width=1.5)
+        for x, y in ((36, 52), (50, 58), (64, 52), (43, 64), (57, 64)):
+            s.ellipse(x, y, 2, 3, fill=INK)
+
+
+def draw_duck(s, cx=50, cy=50, scale=1.0, crown=False):
+    base = "#ffd21f"
+    s.group(f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(scale)}) translate(-50 -50)")
+    s.ellipse(52, 90, 36, 6, fill="#000000", fill_opacity=0.18)
+    s.path("M14,60 C14,46 30,44 44,50 C56,54 66,48 76,44 C84,42 90,50 88,62 C86,80 70,88 50,88 "
+           "C28,88 14,78 14,60 Z", fill=body_gradient(s, base), stroke=outline(base),
+           stroke_width=2.5, stroke_linejoin="round")
+    s.circle(40, 34, 22, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+    s.path("M14,30 C8,32 6,38 12,40 C16,42 22,40 24,36 Z", fill="#ff8a1f", stroke="#a04a10",
+           stroke_width=2, stroke_linejoin="round")
+    s.circle(36, 28, 4, fill=INK)
+    s.circle(35, 26.5, 1.4, fill="#ffffff")
+    s.path("M50,64 C58,72 72,70 76,60", fill="none", stroke=darken(base, 0.3), stroke_width=2.5,
+           stroke_linecap="round")
+    s.ellipse(44, 20, 10, 5, fill="#ffffff", fill_opacity=0.6, transform="rotate(-20 44 20)")
+    if crown:
+        s.path("M28,14 L30,2 L36,9 L40,-1 L45,9 L51,2 L52,14 Z", fill=GOLD, stroke="#8a6010",
+               stroke_width=1.8, stroke_linejoin="round")
+    s.end()
+
+
+def draw_bear(s, cx=50, cy=50, scale=1.0):
+    base = "#b5733a"
+    s.group(f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(scale)}) translate(-50 -50)")
+    for x in (24, 76):
+        s.circle(x, 26, 13, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+        s.circle(x, 26, 6, fill="#f0c08a")
+    s.circle(50, 54, 34, fill=body_gradient(s, base), stroke=outline(base), stroke_width=2.5)
+    s.ellipse(50, 66, 15, 11, fill="#f0c08a", stroke=darken(base, 0.3), stroke_width=1.5)
+    s.ellipse(50, 60, 5, 3.5, fill=INK)
+    s.path("M50,63 L50,68 M44,70 Q50,74 56,70", fill="none", stroke=INK, stroke_width=2,
+           stroke_linecap="round")
+    for x in (38, 62):
+        s.circle(x, 48, 4, fill=INK)
+        s.circle(x - 1, 46.5, 1.4, fill="#ffffff")
+    top_gloss(s, 50, 30, 20, 5, 0.45)
+    s.end()
+
+
+def draw_can(s, cx=50, cy=50, scale=1.0):
+    base = "#e94a8a"
+    s.group(f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(scale)}) translate(-50 -50)")
+    s.ellipse(50, 90, 24, 5, fill="#000000", fill_opacity=0.18)
+    s.rect(26, 16, 48, 72, 8, fill=s.lin([(0, darken(base, 0.15)), (0.3, lighten(base, 0.4)),
+                                          (1, darken(base, 0.25))], x2=1, y2=0),
+           stroke=outline(base), stroke_width=2.5)
+    s.ellipse(50, 16, 24, 6, fill=s.lin([(0, "#f4f6fb"), (1, "#9aa3b5")]), stroke="#4b5366",
+              stroke_width=2)
+    s.ellipse(50, 16, 8, 2.5, fill="#6b7488")
+    s.rect(26, 42, 48, 20, 0, fill="#ffffff", fill_opacity=0.9)
+    spark(s, 50, 52, 9, "#ffc81f")
+    s.rect(32, 22, 5, 60, 2.5, fill="#ffffff", fill_opacity=0.4)
+    s.end()
+
+
+def draw_container(s, kind):
+    """The 2 x 2 containers; their items sit in the four slots and leave one by one."""
+    base = WOOD if kind == "BigBearPool" else "#5aa8d8"
+    s.rect(9, 13, 184, 184, 26, fill="#000000", fill_opacity=0.18)
+    s.rect(8, 8, 184, 184, 26, fill=body_gradient(s, base), stroke=outline(base), stroke_width=3)
+    s.rect(16, 16, 168, 168, 20, fill="none", stroke=lighten(base, 0.5), stroke_width=2,
+           stroke_opacity=0.5)
+    for x, y in ((24, 24), (104, 24), (24, 104), (104, 104)):
+        s.rect(x, y, 72, 72, 16, fill=s.lin([(0, darken(base, 0.4)), (1, darken(base, 0.2))]),
+               stroke=darken(base, 0.55), stroke_width=2)
+        s.ellipse(x + 36, y + 60, 28, 6, fill="#000000", fill_opacity=0.2)
+    if kind == "BigBearPool":
+        for y in (100,):
+            s.rect(8, y - 4, 184, 8, 0, fill=darken(base, 0.25))
+    top_gloss(s, 100, 30, 70, 12, 0.5)
+
+
+def draw_big_duck(s):
+    glow(s, 100, 104, 98, "#fff3a0", 0.5)
+    draw_duck(s, 100, 108, 1.8, crown=True)
+
+
+def draw_ice(s, opaque=False):
+    a = 0.92 if opaque else 0.62
+    s.rect(4, 4, 92, 92, 14, fill=s.lin([(0, "#e8fbff", a), (0.5, "#9fdcf5", a),
+                                         (1, "#5ab4e0", a)]),
+           stroke="#3a8ab8", stroke_width=2.5)
+    s.rect(10, 10, 80, 80, 10, fill="none", stroke="#ffffff", stroke_width=2, stroke_opacity=0.7)
+    for d in ("M18,30 L34,14", "M16,46 L46,16", "M66,86 L86,66"):
+        s.path(d, stroke="#ffffff", stroke_width=4, stroke_linecap="round", stroke_opacity=0.8)
+    for x, y in ((80, 20), (22, 80)):
+        spark(s, x, y, 6, "#ffffff")
+    s.poly([(4, 60), (12, 64), (4, 70)], fill="#ffffff", fill_opacity=0.6)
+    s.poly([(96, 34), (88, 40), (96, 46)], fill="#ffffff", fill_opacity=0.6)
+
+
+def draw_bubble(s):
+    s.circle(50, 50, 46, fill=s.rad([(0, "#ffffff", 0.0), (0.7, "#bfe8ff", 0.18),
+                                     (0.9, "#9ad0ff", 0.45), (1, "#6aa8f0", 0.75)]),
+             stroke="#5a8ae0", stroke_width=2, stroke_opacity=0.8)
+    s.path("M16,40 A36,36 0 0 1 48,12", fill="none", stroke="#ffffff", stroke_width=6,
+           stroke_linecap="round", stroke_opacity=0.85)
+    s.path("M80,66 A34,34 0 0 1 62,84", fill="none", stroke="#ffb8e8", stroke_width=4,
+           stroke_linecap="round", stroke_opacity=0.7)
+    s.path("M84,40 A36,36 0 0 1 86,56", fill="none", stroke="#b8ffd8", stroke_width=3,
+           stroke_linecap="round", stroke_opacity=0.7)
+    s.circle(26, 30, 4, fill="#ffffff", fill_opacity=0.9)
+
+
+def draw_pip(s):
+    s.circle(50, 54, 40, fill="#000000", fill_opacity=0.2)
+    s.circle(50, 50, 40, fill=s.rad([(0, "#fff7c0"), (0.6, GOLD), (1, "#d08a10")], fx=0.4,
+                                    fy=0.35), stroke="#8a5a08", stroke_width=5)
+    symbol_path = SYMBOLS["heart"]()
+    s.group("translate(50 52) scale(22)")
+    s.path(symbol_path, fill="#f0474b", stroke="#8a1e22", stroke_width=fmt(4 / 22))
+    s.end()
+    s.ellipse(40, 30, 16, 8, fill="#ffffff", fill_opacity=0.6)
+
+
+# ---------------------------------------------------------------- background pieces
+# A background piece covers one cell plus a 10-unit margin on every side: the outline of the
+# field is drawn just outside the playing cells, in the space of the neighbouring outside cell.
+BG_VIEWBOX = "-10 -10 120 120"
+BG_TONES = {"Light": "#eef3ff", "Dark": "#d5e0fa"}
+BG_LINE = "#4a5a9a"
+BG_T = 8     # outline width
+BG_R = 18    # corner radius
+QUADS = {0: (0, 0), 1: (50, 0), 2: (0, 50), 3: (50, 50)}
+
+
+def bg_svg():
+    return new(120, 120, BG_VIEWBOX)
+
+
+def quad_transform(q):
+    """Pieces are drawn for quadrant 0 (top-left) and mirrored into the others."""
+    sx = -1 if q in (1, 3) else 1
+    sy = -1 if q in (2, 3) else 1
+    return f"translate(50 50) scale({sx} {sy}) translate(-50 -50)"
+
+
+def bg_fill(s, tone, rounded):
+    fill = tone
+    if rounded:
+        r = BG_R
+        s.path(f"M0,{r} A{r},{r} 0 0 1 {r},0 H50 V50 H0 Z", fill=fill)
+    else:
+        s.rect(0, 0, 50, 50, fill=fill)
+
+
+def bg_piece(q, piece, tone):
+    s = bg_svg()
+    s.group(quad_transform(q))
+    t, r = BG_T, BG_R
+    if piece == "SquareFill":
+        bg_fill(s, tone, False)
+    elif piece == "RoundFill":
+        bg_fill(s, tone, True)
+    elif piece == "EdgeH":     # along the left side of quadrant 0 (L / R)
+        s.rect(-t, 0, t, 50, fill=BG_LINE)
+        s.rect(-2, 0, 2, 50, fill=lighten(BG_LINE, 0.5))
+    elif piece == "EdgeV":     # along the top side of quadrant 0 (T / B)
+        s.rect(0, -t, 50, t, fill=BG_LINE)
+        s.rect(0, -2, 50, 2, fill=lighten(BG_LINE, 0.5))
+    elif piece == "OuterCorner":
+        ro = r + t
+        s.path(f"M{-t},50 V{r} A{ro},{ro} 0 0 1 {r},{-t} H50 V0 H{r} A{r},{r} 0 0 0 0,{r} V50 Z",
+               fill=BG_LINE)
+        s.path(f"M-2,50 V{r} A{r + 2},{r + 2} 0 0 1 {r},-2 H50 V0 H{r} A{r},{r} 0 0 0 0,{r} V50 Z",
+               fill=lighten(BG_LINE, 0.5))
+    elif piece == "InnerCorner":
+        # Quadrant 0 of an outside cell whose left, top and top-left neighbours are playing
+        # cells: fill the notch with a rounded bay and carry the outline round it.
+        s.path(f"M0,0 H{r} A{r},{r} 0 0 0 0,{r} Z", fill=tone)
+        s.path(f"M0,50 V{r} A{r},{r} 0 0 1 {r},0 H50 V{t} H{r} "
+               f"A{r - t},{r - t} 0 0 0 {t},{r} V50 Z", fill=BG_LINE)
+        s.path(f"M0,50 V{r} A{r},{r} 0 0 1 {r},0 H50 V2 H{r} "
+               f"A{r - 2},{r - 2} 0 0 0 2,{r} V50 Z", fill=lighten(BG_LINE, 0.5))
+    s.end()
+    return s
+
+
+def background_pieces():
+    names = []
+    for tone_name, tone in BG_TONES.items():
+        for q in range(4):
+            names.append((f"Background/SquareFill_Q{q}_{tone_name}", bg_piece(q, "SquareFill", tone),
+                          f"square fill of quadrant {q}, {tone_name.lower()} tone"))
+            names.append((f"Background/RoundFill_Q{q}_{tone_name}", bg_piece(q, "RoundFill", tone),
+                          f"rounded fill of quadrant {q} (outer corner of the field), "
+                          f"{tone_name.lower()} tone"))
+            names.append((f"Background/OuterCorner_Q{q}_{tone_name}",
+                          bg_piece(q, "OuterCorner", tone),
+                          f"outer-corner outline of quadrant {q}, {tone_name.lower()} tone"))
+            names.append((f"Background/InnerCorner_Q{q}_{tone_name}",
+                          bg_piece(q, "InnerCorner", tone),
+                          f"inner-corner outline of quadrant {q}, {tone_name.lower()} tone"))
+        edges = [(0, "L", "EdgeH"), (2, "L", "EdgeH"), (1, "R", "EdgeH"), (3, "R", "EdgeH"),
+                 (0, "T", "EdgeV"), (1, "T", "EdgeV"), (2, "B", "EdgeV"), (3, "B", "EdgeV")]
+        for q, side, piece in edges:
+            names.append((f"Background/Edge{side}_Q{q}_{tone_name}", bg_piece(q, piece, tone),
+                          f"edge \"{side}\" of quadrant {q}, {tone_name.lower()} tone"))
+    return names
+
+
+# ---------------------------------------------------------------- effects
+def effect_svgs():
+    out = []
+
+    s = new()
+    glow(s, 50, 50, 50, "#fff6c0", 0.9)
+    s.rect(8, 8, 84, 84, 22, fill="none", stroke="#ffffff", stroke_width=5, stroke_opacity=0.85)
+    out.append(("Effects/Highlight", s, "highlight glow behind a selected or collecting tile "
+                "(`blockHighlightPool`)"))
+
+    s = new()
+    glow(s, 50, 50, 50, "#ffb81f", 0.95)
+    for i in range(12):
+        a = math.radians(i * 30)
+        x1, y1 = 50 + 30 * math.cos(a), 50 + 30 * math.sin(a)
+        x2, y2 = 50 + 48 * math.cos(a), 50 + 48 * math.sin(a)
+        s.path(f"M{fmt(x1)},{fmt(y1)} L{fmt(x2)},{fmt(y2)}", stroke="#fff3a0", stroke_width=4,
+               stroke_linecap="round", stroke_opacity=0.8)
+    s.circle(50, 50, 38, fill="none", stroke="#ffffff", stroke_width=3, stroke_opacity=0.8)
+    out.append(("Effects/ComboGlow", s, "glow around a booster that touches another booster "
+                "(`comboBoosterParticlesPool`)"))
+
+    s = new()
+    s.rect(0, 34, 100, 32, 16, fill=s.lin([(0, "#ff5ad8", 0), (0.3, "#ff5ad8", 0.6),
+                                           (0.5, "#ffffff", 1), (0.7, "#5ad8ff", 0.6),
+                                           (1, "#5ad8ff", 0)]))
+    s.rect(0, 45, 100, 10, 5, fill="#ffffff")
+    out.append(("Effects/Laser", s, "colour-bomb laser beam, stretched along its length from "
+                "bomb to target (`laserParticlesPool`)"))
+
+    s = new()
+    s.path("M96,50 C80,36 40,30 4,48 L4,52 C40,70 80,64 96,50 Z",
+           fill=s.lin([(0, "#ffffff", 0), (0.6, "#fff3a0", 0.6), (1, "#ffffff", 1)], x2=1, y2=0))
+    s.circle(90, 50, 8, fill="#ffffff")
+    out.append(("Effects/Trail", s, "trail behind a tile flying to the goal panel; its head is "
+                "on the right (`commonTailsParticlesPool`)"))
+
+    s = new()
+    glow(s, 50, 50, 46, "#ffe37a", 0.8)
+    spark(s, 50, 50, 40, "#fff1a8")
+    spark(s, 78, 22, 10, "#ffffff")
+    out.append(("Effects/AwardSpark", s, "spark that flies to a cell when remaining moves are "
+                "turned into boosters (`awardBooosterParticlesPool`)"))
+
+    s = new()
+    spark(s, 50, 50, 46, "#fff1a8")
+    out.append(("Effects/Spark", s, "small four-point spark, a generic particle"))
+
+    s = new()
+    s.path(rounded_poly_path(star_points(50, 54, 46, 21), 5), fill=s.lin([(0, "#fff3a0"),
+                                                                         (1, GOLD)]),
+           stroke="#b07810", stroke_width=3, stroke_linejoin="round")
+    s.ellipse(42, 34, 10, 5, fill="#ffffff", fill_opacity=0.7)
+    out.append(("Effects/Star", s, "star particle of a completed goal (`starParticles`)"))
+
+    s = new()
+    for i in range(8):
+        a = i * 45
+        s.path("M50,50 L46,2 L54,2 Z", fill="#fff6c0", fill_opacity=0.75,
+               transform=f"rotate({a} 50 50)")
+    glow(s, 50, 50, 30, "#ffffff", 0.9)
+    out.append(("Effects/Shine", s, "rotating shine behind a completed goal (`shineParticles`)"))
+
+    # shards: one per colour plus the tintable white one
+    def shard(col):
+        sv = new()
+        sv.path("M20,30 L62,10 L90,46 L70,88 L26,76 Z", fill=sv.lin([(0, lighten(col, 0.4)),
+                                                                     (1, col)]),
+                stroke=darken(col, 0.4), stroke_width=3, stroke_linejoin="round")
+        sv.path("M30,34 L60,20 L70,34", fill="none", stroke="#ffffff", stroke_width=4,
+                stroke_opacity=0.7, stroke_linecap="round")
+        return sv
+
+    for k, c in BLOCK_COLORS.items():
+        out.append((f"Effects/Shard_Block{k}", shard(c),
+                    f"piece thrown when a {COLOR_NAMES[k]} block breaks (`block{k}ParticlesPool`)"))
+    out.append(("Effects/Shard_Ball", shard("#f96a9c"), "balloon scrap (`ballParticlesPool`)"))
+    out.append(("Effects/Shard_Stone", shard("#c9a06a"), "stone chip (`stoneParticlesPool`)"))
+    out.append(("Effects/Shard_SmallHorse", shard("#332fa2"),
+                "frame splinter (`smallHorseParticlesPool`)"))
+    out.append(("Effects/Shard_White", shard("#f4f4f4"),
+                "white piece tinted by the block's explosion colour (`commonExplodeEffectPool`)"))
+
+    s = new()
+    s.path("M50,10 C64,24 70,40 70,56 C70,76 58,90 50,90 C42,90 30,76 30,56 C30,40 36,24 50,10 Z",
+           fill=s.lin([(0, "#ffffff"), (1, "#fff0a0")]), stroke="#d0a010", stroke_width=3)
+    s.path("M50,20 Q50,60 50,86", stroke="#d0a010", stroke_width=2)
+    out.append(("Effects/Feather", s, "feather that flies when a collectable leaves the board "
+                "(`collectableParticlesPool`)"))
+
+    s = new()
+    s.poly([(50, 6), (80, 40), (62, 94), (30, 70), (22, 30)], fill=s.lin([(0, "#ffffff", 0.95),
+                                                                          (1, "#8fd4f5", 0.9)]),
+           stroke="#3a8ab8", stroke_width=3, stroke_linejoin="round")
+    s.path("M40,26 L56,20", stroke="#ffffff", stroke_width=4, stroke_linecap="round")
+    out.append(("Effects/IceShard", s, "ice splinter (`iceParticlesPool`)"))
+
+    s = new()
+    s.circle(50, 50, 40, fill=s.rad([(0, "#ffffff", 0), (0.8, "#bfe8ff", 0.4),
+                                     (1, "#6aa8f0", 0.9)]), stroke="#5a8ae0", stroke_width=3)
+    s.circle(36, 36, 8, fill="#ffffff", fill_opacity=0.9)
+    out.append(("Effects/BubbleDrop", s, "droplet of a burst bubble (`bubbleParticlesPool`)"))
+
+    for name, vertical in (("LineHorizontal", False), ("LineVertical", True)):
+        s = new()
+        if vertical:
+            s.group("rotate(90 50 50)")
+        s.rect(0, 30, 100, 40, 20, fill=s.lin([(0, "#ff8a3a", 0), (0.25, "#ffb347", 0.7),
+                                               (0.5, "#fff6c0", 1), (0.75, "#ffb347", 0.7),
+                                               (1, "#ff8a3a", 0)], x2=1, y2=0))
+        s.rect(0, 44, 100, 12, 6, fill=s.lin([(0, "#ffffff", 0), (0.5, "#ffffff", 1),
+                                              (1, "#ffffff", 0)], x2=1, y2=0))
+        if vertical:
+            s.end()
+        pool = "verticalBombParticlesPool" if vertical else "horizontalBombParticlesPool"
+        what = "column" if vertical else "row"
+        out.append((f"Effects/{name}", s, f"blast streak along the {what}, stretched over the "
+                    f"board (`{pool}`)"))
+
+    s = new()
+    glow(s, 50, 50, 50, "#ffd34a", 0.95)
+    s.path(rounded_poly_path(star_points(50, 50, 46, 26, n=9), 4), fill="#ff8a3a",
+           fill_opacity=0.85)
+    s.path(rounded_poly_path(star_points(50, 50, 30, 16, n=9, rot=-70), 3), fill="#fff3a0")
+    s.circle(50, 50, 10, fill="#ffffff")
+    out.append(("Effects/Explosion", s, "dynamite blast (`dynamiteParticlesPool`)"))
+
+    def rainbow_ring(sv, r, w):
+        cols = [BLOCK_COLORS[i] for i in (5, 3, 6, 2, 1, 4)]
+        for i, c in enumerate(cols):
+            a0 = math.radians(i * 60 - 90)
+            a1 = math.radians((i + 1) * 60 - 90)
+            sv.path(f"M{fmt(50 + r * math.cos(a0))},{fmt(50 + r * math.sin(a0))} "
+                    f"A{r},{r} 0 0 1 {fmt(50 + r * math.cos(a1))},{fmt(50 + r * math.sin(a1))}",
+                    fill="none", stroke=c, stroke_width=w, stroke_linecap="round")
+
+    s = new()
+    glow(s, 50, 50, 50, "#ffffff", 0.9)
+    rainbow_ring(s, 36, 8)
+    spark(s, 50, 50, 20, "#ffffff")
+    out.append(("Effects/ColorBurst", s, "colour-bomb blast (`colorBombParticlesPool`)"))
+
+    s = new()
+    glow(s, 50, 50, 50, "#fff3a0", 0.95)
+    rainbow_ring(s, 42, 6)
+    rainbow_ring(s, 28, 6)
+    for a in range(0, 360, 60):
+        spark(s, 50 + 42 * math.cos(math.radians(a + 30)), 50 + 42 * math.sin(math.radians(a + 30)),
+              7, "#ffffff")
+    spark(s, 50, 50, 22, "#ffffff")
+    out.append(("Effects/BigColorBurst", s, "double colour-bomb blast that clears the board "
+                "(`bigColorBombParticlesPool`)"))
+
+    s = new()
+    s.circle(50, 50, 40, fill="none", stroke="#fff3a0", stroke_width=6, stroke_opacity=0.9)
+    for a in range(0, 360, 45):
+        spark(s, 50 + 40 * math.cos(math.radians(a)), 50 + 40 * math.sin(math.radians(a)), 8)
+    out.append(("Effects/BoosterSpawn", s, "ring of sparks when a booster appears "
+                "(`boosterSpawnParticlesPool`)"))
+
+    s = new()
+    glow(s, 50, 50, 50, "#ffb81f", 0.8)
+    s.circle(50, 50, 44, fill="none", stroke="#ffffff", stroke_width=4)
+    s.circle(50, 50, 32, fill="none", stroke="#ffe37a", stroke_width=3, stroke_dasharray="6 6")
+    out.append(("Effects/ComboSpawn", s, "swirl behind two boosters merging into a combo "
+                "(`comboBoosterSpawnPool`)"))
+
+    s = new()
+    glow(s, 50, 50, 50, "#ffffff", 0.9)
+    rainbow_ring(s, 44, 5)
+    s.circle(50, 50, 32, fill="none", stroke="#ffffff", stroke_width=3)
+    out.append(("Effects/ComboColorBomb", s, "swirl behind two colour bombs merging "
+                "(`comboColorBombPool`)"))
+
+    s = new()
+    s.circle(50, 50, 44, fill=s.rad([(0, "#ffffff", 0.6), (1, "#c8c8d8", 0)]))
+    s.circle(40, 44, 22, fill="#ffffff", fill_opacity=0.7)
+    s.circle(62, 52, 20, fill="#ffffff", fill_opacity=0.6)
+    out.append(("Effects/Smoke", s, "soft puff under a blast"))
+    return out
+
+
+# ---------------------------------------------------------------- catalogue
+def tiles():
+    out = []
+    for k in range(1, 7):
+        s = new()
+        draw_block(s, k)
+        out.append((f"Tiles/Block{k}", s, f"colour block {k}: {COLOR_NAMES[k]}, "
+                    f"{BLOCK_SYMBOLS[k]} symbol; hint entry 0"))
+        for i, kind in enumerate(MATCH_BOOSTERS):
+            s = new()
+            draw_block(s, k, kind)
+            out.append((f"Tiles/Block{k}_{kind}", s, f"block {k} whose group would make a "
+                        f"`{kind}`; hint entry {1 + BOOSTERS.index(kind)}"))
+    for k in range(1, 7):
+        s = new()
+        draw_crate(s, BLOCK_COLORS[k], k)
+        out.append((f"Tiles/Box{k}", s, f"crate broken by {COLOR_NAMES[k]} blocks next to it"))
+    for life in range(1, 6):
+        s = new()
+        draw_crate(s, WOOD, None, straps=life - 1)
+        out.append((f"Tiles/LifeBox_Life{life}", s, f"crate with life {life} "
+                    f"({life - 1} iron straps)"))
+    s = new()
+    draw_crate(s, WOOD, None, straps=2)
+    out.append(("Tiles/LifeBox", s, "crate with lives, default picture (life 3)"))
+
+    one = [("Ball", draw_balloon, "balloon obstacle"),
+           ("Stone", draw_stone, "stone obstacle"),
+           ("MetalBox", draw_metal_box, "steel crate"),
+           ("SmallHorse", draw_small_horse, "framed rocking horse obstacle"),
+           ("Jelly", draw_jelly, "jelly that spreads onto a neighbour"),
+           ("CarrotPot", draw_carrot_pot, "pot that shoots carrots"),
+           ("Carrot", draw_carrot, "carrot, a collect-goal item"),
+           ("Fish", draw_fish, "fish that shoots; faces left"),
+           ("Collectable", draw_duck, "duck collected at the bottom of its column"),
+           ("BigBear", draw_bear, "bear held in a big bear container"),
+           ("Can", draw_can, "can held in a big can container")]
+    for name, fn, what in one:
+        s = new()
+        fn(s)
+        out.append((f"Tiles/{name}", s, what))
+
+    for life in (1, 2):
+        s = new()
+        draw_lamp(s, life)
+        out.append((f"Tiles/Lamp_Life{life}", s, f"light bulb, life {life} "
+                    f"({'lit' if life == 2 else 'cracked'})"))
+    s = new()
+    draw_lamp(s, 2)
+    out.append(("Tiles/Lamp", s, "light bulb, default picture (life 2)"))
+
+    s = new()
+    draw_egg(s)
+    out.append(("Tiles/Egg", s, "egg before it takes a colour"))
+    for k in range(1, 7):
+        s = new()
+        draw_egg(s, k)
+        out.append((f"Tiles/Egg_Block{k}", s, f"egg that took {COLOR_NAMES[k]}; "
+                    f"prepare picture {k - 1}"))
+
+    for state, is_open in (("Open", True), ("Closed", False)):
+        s = new()
+        draw_shell(s, is_open)
+        out.append((f"Tiles/Shell_{state}", s, f"oyster, {state.lower()} "
+                    f"(state picture {0 if is_open else 1})"))
+        s = new()
+        draw_gem_box(s, is_open)
+        out.append((f"Tiles/GemBox_{state}", s, f"gem chest, {state.lower()} "
+                    f"(state picture {0 if is_open else 1})"))
+    s = new()
+    draw_shell(s, False)
+    out.append(("Tiles/Shell", s, "oyster, default picture (closed)"))
+    s = new()
+    draw_gem_box(s, False)
+    out.append(("Tiles/GemBox", s, "gem chest, default picture (closed)"))
+
+    for name, fn in (("Honey", draw_honey), ("Watermelon", draw_watermelon)):
+        for life in (1, 2, 3):
+            s = new()
+            fn(s, life)
+            out.append((f"Tiles/{name}_Life{life}", s, f"{name.lower()}, life {life}"))
+        s = new()
+        fn(s, 3)
+        out.append((f"Tiles/{name}", s, f"{name.lower()}, default picture (life 3)"))
+
+    for name in ("BigBearPool", "CanPool"):
+        s = new(200, 200)
+        draw_container(s, name)
+        item = "bears" if name == "BigBearPool" else "cans"
+        out.append((f"Tiles/{name}", s, f"2 x 2 container holding {item}; its own cell is the "
+                    f"lower-left one"))
+    s = new(200, 200)
+    draw_big_duck(s)
+    out.append(("Tiles/BigCollectable", s, "2 x 2 giant duck collectable"))
+
+    s = new()
+    draw_pip(s)
+    out.append(("Tiles/Pip", s, "life pip shown on blocks with several lives; a copy of it is "
+                "the life-loss piece"))
+
+    for name, what in (("Empty", "outside the playing field: draws nothing"),
+                       ("None", "placeholder of a cell that starts empty: draws nothing"),
+                       ("BigSpot", "cell covered by a big block: the big block draws it")):
+        s = new()
+        s.rect(0, 0, 100, 100, fill="#ffffff", fill_opacity=0)
+        out.append((f"Tiles/{name}", s, f"transparent; {what}"))
+    return out
+
+
+def boosters():
+    out = []
+    for kind in BOOSTERS:
+        s = new()
+        draw_booster(s, kind)
+        extra = " (rainbow, before it has a colour)" if kind in ("ColorBomb", "ColorGenBomb") else ""
+        out.append((f"Boosters/{kind}", s, f"`{kind}`{extra}"))
+        if kind in ("ColorBomb", "ColorGenBomb"):
+            for k in range(1, 7):
+                s = new()
+                draw_booster(s, kind, k)
+                out.append((f"Boosters/{kind}_Block{k}", s, f"`{kind}` removing "
+                            f"{COLOR_NAMES[k]} blocks; sprite list entry {k - 1}"))
+    return out
+
+
+def blockers():
+    out = []
+    s = new()
+    draw_ice(s)
+    out.append(("Blockers/Ice", s, "ice laid over a cell; the tile shows through"))
+    s = new()
+    draw_bubble(s)
+    out.append(("Blockers/Bubble", s, "bubble laid over a cell; the tile shows through"))
+    return out
+
+
+def goal_icons(tile_list):
+    """Goal panel pictures are named "Game/" + the type name."""
+    by_name = {name: svg for name, svg, _ in tile_list}
+    out = []
+    goal_pictures = {f"Block{k}": f"Tiles/Block{k}" for k in range(1, 7)}
+    goal_pictures.update({f"Box{k}": f"Tiles/Box{k}" for k in range(1, 7)})
+    for t in ("Ball", "Stone", "Collectable", "LifeBox", "Lamp", "Egg", "Shell", "GemBox",
+              "SmallHorse", "MetalBox", "Jelly", "CarrotPot", "Carrot", "Fish", "BigBear",
+              "BigBearPool", "Can", "CanPool", "Honey", "Watermelon", "BigCollectable"):
+        goal_pictures[t] = f"Tiles/{t}"
+    for t, src in goal_pictures.items():
+        out.append((f"Game/{t}", by_name[src], f"goal icon for `{t}`"))
+    s = new()
+    draw_ice(s, opaque=True)
+    out.append(("Game/Ice", s, "goal icon for `Ice`"))
+    s = new()
+    s.circle(50, 50, 30, fill=body_gradient(s, "#7ab8f0"))
+    draw_bubble(s)
+    out.append(("Game/Bubble", s, "goal icon for `Bubble`"))
+    return out
+
+
+def item_icons():
+    out = []
+    s = new()
+    s.circle(50, 54, 42, fill="#000000", fill_opacity=0.18)
+    s.circle(50, 50, 42, fill=s.lin([(0, "#fff0a0"), (0.5, GOLD), (1, "#d08a10")]),
+             stroke="#8a5a08", stroke_width=3)
+    s.circle(50, 50, 32, fill="none", stroke="#b07810", stroke_width=3)
+    s.path(rounded_poly_path(star_points(50, 52, 22, 10), 3), fill=s.lin([(0, "#fff7c0"),
+                                                                         (1, "#f0a818")]),
+           stroke="#a06a08", stroke_width=2)
+    s.ellipse(36, 28, 14, 6, fill="#ffffff", fill_opacity=0.6, transform="rotate(-25 36 28)")
+    out.append(("prefabs/Items/Coin", s, "`Coin`"))
+
+    s = new()
+    s.group("translate(50 56) scale(43)")
+    s.path(SYMBOLS["heart"](), fill="#000000", fill_opacity=0.18)
+    s.end()
+    s.group("translate(50 52) scale(43)")
+    s.path(SYMBOLS["heart"](), fill=body_gradient(s, "#f0474b"), stroke="#8a1e22",
+           stroke_width=fmt(3 / 43))
+    s.end()
+    s.ellipse(32, 30, 12, 7, fill="#ffffff", fill_opacity=0.65, transform="rotate(-30 32 30)")
+    out.append(("prefabs/Items/Live", s, "`Live`"))
+
+    s = new()
+    s.path(rounded_poly_path(star_points(51, 58, 46, 21), 6), fill="#000000", fill_opacity=0.18)
+    s.path(rounded_poly_path(star_points(50, 54, 46, 21), 6), fill=body_gradient(s, GOLD),
+           stroke="#8a5a08", stroke_width=3, stroke_linejoin="round")
+    s.ellipse(40, 34, 10, 5, fill="#ffffff", fill_opacity=0.7)
+    out.append(("prefabs/Items/Star", s, "`Star`"))
+
+    for kind in MATCH_BOOSTERS:
+        s = new()
+        s.circle(50, 50, 48, fill=s.rad([(0, "#ffffff"), (1, "#c8d4f5")]), stroke="#8a9ad0",
+                 stroke_width=2)
+        s.group("translate(50 50) scale(0.86) translate(-50 -50)")
+        draw_booster(s, kind)
+        s.end()
+        out.append((f"prefabs/Items/{kind}", s, f"stockpiled `{kind}`"))
+    return out
+
+
+
+# Which pictures each object pool's template uses; the board's templates are built from this.
+def pool_table():
+    rows = []
+    for k in range(1, 7):
+        rows.append((f"block{k}Pool", [f"Tiles/Block{k}"] + [f"Tiles/Block{k}_{b}" for b in MATCH_BOOSTERS]))
+    for k in range(1, 7):
+        rows.append((f"box{k}Pool", [f"Tiles/Box{k}"]))
+    rows += [
+        ("lifeBoxPool", [f"Tiles/LifeBox_Life{n}" for n in range(1, 6)] + ["Tiles/Pip"]),
+        ("emptyTilePool", ["Tiles/Empty"]), ("ballPool", ["Tiles/Ball"]),
+        ("stonePool", ["Tiles/Stone"]), ("collectablePool", ["Tiles/Collectable"]),
+        ("noneTilePool", ["Tiles/None"]), ("bigCollectablePool", ["Tiles/BigCollectable"]),
+        ("bigBearPotPool", ["Tiles/BigBearPool", "Tiles/BigBear", "Tiles/Pip"]),
+        ("bigSpotPool", ["Tiles/BigSpot"]),
+        ("lampPool", ["Tiles/Lamp_Life1", "Tiles/Lamp_Life2", "Tiles/Pip"]),
+        ("eggPool", ["Tiles/Egg"] + [f"Tiles/Egg_Block{k}" for k in range(1, 7)]),
+        ("shellPool", ["Tiles/Shell_Open", "Tiles/Shell_Closed", "Tiles/Pip"]),
+        ("gemBoxPool", ["Tiles/GemBox_Open", "Tiles/GemBox_Closed", "Tiles/Pip"]),
+        ("smallHorsePool", ["Tiles/SmallHorse"]), ("metalBoxPool", ["Tiles/MetalBox"]),
+        ("jellyPool", ["Tiles/Jelly"]), ("carrotPotPool", ["Tiles/CarrotPot"]),
+        ("carrotPool", ["Tiles/Carrot"]), ("fishPool", ["Tiles/Fish"]),
+        ("cansPool", ["Tiles/CanPool", "Tiles/Can", "Tiles/Pip"]),
+        ("honeyPool", [f"Tiles/Honey_Life{n}" for n in (1, 2, 3)] + ["Tiles/Pip"]),
+        ("watermelonPool", [f"Tiles/Watermelon_Life{n}" for n in (1, 2, 3)] + ["Tiles/Pip"]),
+        ("horizontalBombPool", ["Boosters/HorizontalBomb"]),
+        ("verticalBombPool", ["Boosters/VerticalBomb"]),
+        ("crossBombPool", ["Boosters/CrossBomb"]), ("dynamitePool", ["Boosters/Dynamite"]),
+        ("bigDynamitePool", ["Boosters/BigDynamite"]),
+        ("colorBombPool", ["Boosters/ColorBomb"] + [f"Boosters/ColorBomb_Block{k}" for k in range(1, 7)]),
+        ("bigColorBombPool", ["Boosters/BigColorBomb"]),
+        ("bigCrossBombPool", ["Boosters/BigCrossDynamite"]),
+        ("colorGenBombPool", ["Boosters/ColorGenBomb"] + [f"Boosters/ColorGenBomb_Block{k}" for k in range(1, 7)]),
+        ("icePool", ["Blockers/Ice"]), ("bubblePool", ["Blockers/Bubble"]),
+        ("blockHighlightPool", ["Effects/Highlight"]),
+        ("comboBoosterParticlesPool", ["Effects/ComboGlow"]),
+    ]
+    for k in range(1, 7):
+        rows.append((f"block{k}ParticlesPool", [f"Effects/Shard_Block{k}", "Effects/Spark"]))
+    rows += [
+        ("ballParticlesPool", ["Effects/Shard_Ball"]),
+        ("stoneParticlesPool", ["Effects/Shard_Stone", "Effects/Smoke"]),
+        ("collectableParticlesPool", ["Effects/Feather", "Effects/Spark"]),
+        ("commonTailsParticlesPool", ["Effects/Trail"]),
+        ("boosterSpawnParticlesPool", ["Effects/BoosterSpawn", "Effects/Spark"]),
+        ("horizontalBombParticlesPool", ["Effects/LineHorizontal"]),
+        ("verticalBombParticlesPool", ["Effects/LineVertical"]),
+        ("dynamiteParticlesPool", ["Effects/Explosion", "Effects/Smoke"]),
+        ("colorBombParticlesPool", ["Effects/ColorBurst", "Effects/Spark"]),
+        ("iceParticlesPool", ["Effects/IceShard"]),
+        ("bubbleParticlesPool", ["Effects/BubbleDrop"]),
+        ("laserParticlesPool", ["Effects/Laser"]),
+        ("commonExplodeEffectPool", ["Effects/Shard_White"]),
+        ("awardBooosterParticlesPool", ["Effects/AwardSpark"]),
+        ("comboBoosterSpawnPool", ["Effects/ComboSpawn"]),
+        ("comboColorBombPool", ["Effects/ComboColorBomb"]),
+        ("bigColorBombParticlesPool", ["Effects/BigColorBurst", "Effects/Spark"]),
+        ("smallHorseParticlesPool", ["Effects/Shard_SmallHorse"]),
+        ("goal element (`shineParticles`, `starParticles`)", ["Effects/Shine", "Effects/Star"]),
+    ]
+    return rows
+
+SECTION_NOTES = {
+    "Colour blocks": "One colour and one shape symbol each (blue drop, green triangle, orange "
+                     "diamond, purple moon, red heart, yellow star), so no colour is ever the only "
+                     "cue. The booster-hint picture list of a colour block is, in order: entry 0 the "
+                     "plain block (`Tiles/Block1` for colour 1), entry 1 `_HorizontalBomb`, 2 "
+                     "`_VerticalBomb`, 3 `_Dynamite`, "
+                     "4 `_ColorBomb` (entry 1 + the booster kind). Only these four kinds can come "
+                     "from a matched group.",
+    "Obstacles": "A multi-state obstacle has one picture per state (`_LifeN` by life, `_Open` and "
+                 "`_Closed`, `_BlockK` for the colour an egg took) plus a default picture under the "
+                 "bare type name. Life pips are `Tiles/Pip`. The 2 x 2 pictures use a 200 x 200 "
+                 "view box; the big block's own cell is the lower-left one. The fish and the "
+                 "carrot pot are drawn facing left.",
+    "Boosters": "The colour bombs have one picture per colour they remove (`_BlockK`, the sprite "
+                "list entry K − 1) plus a rainbow picture.",
+    "Blockers": "Half transparent, drawn over the tile of the cell.",
+    "Background": "Two tones (`_Light`, `_Dark`) of every piece, one picture per quadrant "
+                  "(Q0 top-left, Q1 top-right, Q2 bottom-left, Q3 bottom-right). Every piece uses "
+                  "the view box `-10 -10 120 120`: the cell is the middle 100 x 100 and the outline "
+                  "reaches 10 units beyond it, so draw each piece 1.2 cells wide, centred on the "
+                  "cell. Edge L and T exist for the quadrants that have that side (L: Q0, Q2; "
+                  "R: Q1, Q3; T: Q0, Q1; B: Q2, Q3). An inner corner belongs to an outside cell "
+                  "and closes the outline where the field bends round it. The fills are light so "
+                  "that a tint by the background colour multiplies cleanly.",
+    "Effects": "Particles and glows; a particle system tints the white and light ones.",
+    "Goal icons": "Named \"Game/\" + the block or blocker type name, as the goal panel loads them.",
+    "Item icons": "Named by the item kind.",
+}
+
+
+def main():
+    tile_list = tiles()
+    groups = [
+        ("Colour blocks", [t for t in tile_list if t[0].startswith("Tiles/Block")]),
+        ("Obstacles", [t for t in tile_list if not t[0].startswith("Tiles/Block")]),
+        ("Boosters", boosters()),
+        ("Blockers", blockers()),
+        ("Background", background_pieces()),
+        ("Effects", effect_svgs()),
+        ("Goal icons", goal_icons(tile_list)),
+        ("Item icons", item_icons()),
+    ]
+    for section, items in groups:
+        for rel, svg, what in items:
+            write(rel, svg, section, what)
+
+    lines = ["# Board art", "",
+             "Generated by `python3 tools/art/make_art.py` from the palette and shapes in "
+             "`tools/art/`; do not edit the SVG files by hand. The game loads a picture by its "
+             "resource path without the extension (`Tiles/Block1` is `assets/Tiles/Block1.svg`).",
+             "",
+             "Style: one palette, a soft top-to-bottom gradient, a subtle darker outline and a "
+             "glossy highlight on top. Cell pictures use a 100 x 100 view box, 2 x 2 blocks "
+             "200 x 200. Only paths, rectangles, circles, ellipses, polygons and linear or "
+             "radial gradients are used, which SDL2_image rasterises itself.",
+             "",
+             "`tools/art/sheet.cpp` renders any list of these through SDL2_image into a contact "
+             "sheet; `docs/art_sheet.png` is one such sheet.", ""]
+    for section, _ in groups:
+        lines += [f"## {section}", "", SECTION_NOTES[section], "", "| Picture | What it is for |",
+                  "|---|---|"]
+        for rel, sec, what in REGISTRY:
+            if sec == section:
+                lines.append(f"| `{rel}` | {what} |")
+        lines.append("")
+    lines += ["## Pictures by pool", "",
+              "The template of each object pool and the pictures it uses (the life-loss piece "
+              "that flies off a block is a copy of its pip, `Tiles/Pip`).", "",
+              "| Pool | Pictures |", "|---|---|"]
+    made = {rel for rel, _, _ in REGISTRY}
+    for pool, pics in pool_table():
+        missing = [p for p in pics if p not in made]
+        if missing:
+            raise SystemExit(f"{pool} names pictures that are not drawn: {missing}")
+        lines.append(f"| {pool} | " + ", ".join(f"`{p}`" for p in pics) + " |")
+    lines.append("")
+    text = "\n".join(lines)
+    path = os.path.join(ASSETS, "ART.md")
+    if CHECK:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                raise SystemExit("out of date: ART.md")
+        print(f"{len(REGISTRY)} pictures up to date")
+        return
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    print(f"wrote {len(REGISTRY)} pictures and assets/ART.md")
+
+
+CHECK = "--check" in sys.argv
+
+if __name__ == "__main__":
+    main()
