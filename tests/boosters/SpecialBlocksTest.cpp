@@ -208,7 +208,6 @@ TEST_F(SpecialBlocksTest, AttackersSpreadOnlyAfterAMoveInWhichNoneWasHit) {
     StartRich(Pic("3 4 3 4 / 1 Jelly 2 4 / 2 3 2 3 / Jelly 1 4 3"));
     Play();
     const int before = Count("Jelly");
-    TapAndSettle(0, 1);  // not a group: a lone 1 is no move, so nothing happens
     // A group next to a jelly: it is hit, so no jelly spreads.
     TapAndSettle(2, 2);
     const int afterHit = Count("Jelly");

@@ -63,7 +63,7 @@ LEVELS = [
         R(0), ". Shell:1 . . . Shell:2 .", R(0), R(0), ". Shell:2 . . . Shell:1 .", R(0), R(0), R(0)]),
     # 23: ducks leave the board at the bottom of their column.
     dict(limit=25, goals=[('block', 'Collectable', 4)], collectable=25, stars=(1500, 2500, 3500), board=[
-        ". Collectable . . . Collectable .", R(0), R(0), R(0), R(0), R(0), R(0), R(0)]),
+        R(0), R(0), R(0), ". Collectable . . . Collectable .", R(0), ". . Collectable . Collectable . .", R(0), R(0)]),
     # 24: the giant duck leaves once nothing is under it.
     dict(limit=25, goals=[('block', 'BigCollectable', 1), ('block', 'Block2', 15)], stars=(1500, 2500, 3500),
          board=[R(0), R(0), R(0), R(0), R(0), R(0), ". . BigSpot BigSpot . . .", ". . BigCollectable BigSpot . . ."]),
