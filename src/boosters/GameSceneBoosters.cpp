@@ -228,10 +228,21 @@ std::vector<Booster*> GameScene::GetBoostersInGame() const {
 void GameScene::RefreshBlocksIcon() {
     if (currentlyAwardingBoosters) return;
     RefreshBoosterIcons();
-    for (Booster* b : GetBoostersInGame()) {
-        std::vector<TileEntity*> group;
-        GetBoosterMatches(b, group);
-        b->SetHighlight(this, !group.empty());
+    // The touching group is non-empty exactly when a neighbour holds an unlocked booster, so the
+    // glow asks only that instead of filling every group.
+    const int w = width(), h = height();
+    for (int idx = 0; idx < int(tileEntities.size()); ++idx) {
+        auto* b = dynamic_cast<Booster*>(tileEntities[idx]);
+        if (!b) continue;
+        const int x = idx % w, y = idx / w;
+        const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
+        bool touches = false;
+        for (int k = 0; k < 4 && !touches; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+            const int n = ny[k] * w + nx[k];
+            touches = IsBoosterBlock(tileEntities[n]) && !IsLockedCell(n);
+        }
+        b->SetHighlight(this, touches);
     }
 }
 
