@@ -63,7 +63,8 @@ double RunChain(BoardSession& session, int* frames) {
     for (int f = 0; f < 60 * 600; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
         session.Frame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         longest = std::max(longest, ms);
         ++*frames;
         if (s.RunningBoosterTasks() == 0 && s.boosterUsingList.empty() && !s.HasTileMoving() && f > 60) break;
@@ -81,12 +82,12 @@ void BM_BigColorBombOverBoardOfBoosters(benchmark::State& state) {
         static const BoosterType kinds[] = {BoosterType::HorizontalBomb, BoosterType::VerticalBomb,
                                             BoosterType::Dynamite, BoosterType::ColorBomb};
         session = std::make_unique<BoardSession>(Board(12, 12,
-                                   [](int i) {
-                                       auto t = std::make_unique<BoosterTile>();
-                                       t->type = kinds[i % 4];
-                                       t->life = 1 + i % 4;
-                                       return t;
-                                   }),
+                                                       [](int i) {
+                                                           auto t = std::make_unique<BoosterTile>();
+                                                           t->type = kinds[i % 4];
+                                                           t->life = 1 + i % 4;
+                                                           return t;
+                                                       }),
                                                  Config(), BoardSession::Options{});
         GameScene& s = session->scene();
         const int centre = 6 * 12 + 6;
@@ -108,12 +109,13 @@ void BM_ColorGenBombOverSixtyBlocks(benchmark::State& state) {
         state.PauseTiming();
         session.reset();
         session = std::make_unique<BoardSession>(Board(10, 10,
-                                   [](int i) {
-                                       auto t = std::make_unique<BlockTile>();
-                                       // 60 of Block1, the rest Block2 … Block4.
-                                       t->type = i % 5 < 3 ? BlockType::Block1 : BlockType(1 + i % 3);
-                                       return t;
-                                   }),
+                                                       [](int i) {
+                                                           auto t = std::make_unique<BlockTile>();
+                                                           // 60 of Block1, the rest Block2 … Block4.
+                                                           t->type = i % 5 < 3 ? BlockType::Block1
+                                                                               : BlockType(1 + i % 3);
+                                                           return t;
+                                                       }),
                                                  Config(), BoardSession::Options{});
         GameScene& s = session->scene();
         const int cell = 99;

@@ -49,7 +49,6 @@ std::vector<TileEntity*> ColorPattern(Booster& self, GameScene* scene, int idx, 
     return tiles;
 }
 
-
 }  // namespace
 
 BlockType CheckedBombColor(BlockType color, std::string_view who) {
@@ -62,7 +61,9 @@ BlockType CheckedBombColor(BlockType color, std::string_view who) {
 
 void Booster::OnReplace(Booster*, Booster*) {}
 
-std::vector<TileEntity*> Booster::Resolve(GameScene*, int) { return {}; }
+std::vector<TileEntity*> Booster::Resolve(GameScene*, int) {
+    return {};
+}
 
 void Booster::ShowFx(GamePools*, GameScene*, int) {}
 
@@ -170,7 +171,9 @@ void ColorBomb::Spawn() {
     RefreshSprite();
 }
 
-void ColorBomb::RefreshSprite() { SetupColorSprite(object(), sprList, colorType); }
+void ColorBomb::RefreshSprite() {
+    SetupColorSprite(object(), sprList, colorType);
+}
 
 std::vector<TileEntity*> ColorBomb::Resolve(GameScene* scene, int idx) {
     return ColorPattern(*this, scene, idx, colorType);
@@ -206,7 +209,9 @@ void ColorGenBomb::Spawn() {
     RefreshSprite();
 }
 
-void ColorGenBomb::RefreshSprite() { SetupColorSprite(object(), sprList, colorType); }
+void ColorGenBomb::RefreshSprite() {
+    SetupColorSprite(object(), sprList, colorType);
+}
 
 void ColorGenBomb::OnReplace(Booster* boosterMain, Booster* boosterSub) {
     auto* cb = dynamic_cast<ColorBombBooster*>(boosterMain);

@@ -13,7 +13,7 @@ class SpriteRenderer;
 namespace Tessel {
 
 class Bomb : public host::Cloneable<Bomb, Booster> {
-public:
+  public:
     enum class Direction { Horizontal = 0, Vertical = 1, All = 2 };
     Direction direction = Direction::Horizontal;
 
@@ -26,7 +26,7 @@ public:
 };
 
 class Dynamite : public host::Cloneable<Dynamite, Booster> {
-public:
+  public:
     using Cloneable::Cloneable;
     std::vector<TileEntity*> Resolve(GameScene* scene, int idx) override;
     void ShowFx(GamePools* gamePools, GameScene* scene, int idx) override;
@@ -35,7 +35,7 @@ public:
 };
 
 class BigDynamite : public host::Cloneable<BigDynamite, Booster> {
-public:
+  public:
     static constexpr int Rang = 3;
     using Cloneable::Cloneable;
     std::vector<TileEntity*> Resolve(GameScene* scene, int idx) override;
@@ -46,7 +46,7 @@ public:
 
 // The board's colour bomb class, with its blast and laser show.
 class ColorBomb : public host::Cloneable<ColorBomb, ColorBombBooster> {
-public:
+  public:
     std::vector<host::PicturePtr> sprList;  // one per colour, by colorType
     using Cloneable::Cloneable;
     void Spawn() override;
@@ -59,7 +59,7 @@ public:
 
 // Turns every block of its colour into a booster and fires them one by one.
 class ColorGenBomb : public host::Cloneable<ColorGenBomb, Booster> {
-public:
+  public:
     BlockType colorType = BlockType::Block1;
     BoosterType boosterType = BoosterType::HorizontalBomb;
     std::vector<host::PicturePtr> sprList;
@@ -73,14 +73,14 @@ public:
 };
 
 class BigColorBomb : public host::Cloneable<BigColorBomb, Booster> {
-public:
+  public:
     using Cloneable::Cloneable;
     std::vector<TileEntity*> Resolve(GameScene* scene, int idx) override;
     void ShowFx(GamePools* gamePools, GameScene* scene, int idx) override;
 };
 
 class BigCrossBomb : public host::Cloneable<BigCrossBomb, Bomb> {
-public:
+  public:
     BigCrossBomb() { direction = Direction::All; }
     explicit BigCrossBomb(BoosterType t) : BigCrossBomb() { type = t; }
     std::vector<TileEntity*> Resolve(GameScene* scene, int idx) override;

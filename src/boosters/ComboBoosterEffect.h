@@ -6,7 +6,7 @@
 namespace Tessel {
 
 class ComboBoosterEffect : public host::Cloneable<ComboBoosterEffect, host::Component> {
-public:
+  public:
     host::PicturePtr spr1, spr2;
     // Takes the pictures the two boosters show now.
     void SetInfo(const TileEntity* booster1, const TileEntity* booster2);

@@ -19,7 +19,9 @@
 namespace Tessel {
 
 namespace {
-bool Has(const std::vector<TileEntity*>& v, const TileEntity* t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+bool Has(const std::vector<TileEntity*>& v, const TileEntity* t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
 }  // namespace
 
 int GameScene::DestroyConnectedStones(int idx, std::vector<TileEntity*>& mergedBlocks) {
@@ -59,8 +61,9 @@ int GameScene::DestroyConnectedStones(int idx, std::vector<TileEntity*>& mergedB
 }
 
 void GameScene::CheckBlockReset(const std::vector<TileEntity*>& touchedMergeBlocks) {
-    const bool attackerHit = std::any_of(touchedMergeBlocks.begin(), touchedMergeBlocks.end(),
-                                         [](TileEntity* t) { return dynamic_cast<BlockWithAttack*>(t) != nullptr; });
+    const bool attackerHit =
+        std::any_of(touchedMergeBlocks.begin(), touchedMergeBlocks.end(),
+                    [](TileEntity* t) { return dynamic_cast<BlockWithAttack*>(t) != nullptr; });
     std::vector<TileEntity*> merged = touchedMergeBlocks;
     // Switch blocks toggle at the end of every move, hit or not.
     std::erase_if(merged, [](TileEntity* t) { return dynamic_cast<BlockAutoSwitchMerge*>(t) != nullptr; });
@@ -133,8 +136,8 @@ std::vector<Block*> GameScene::GetSurroundTiles(int idx, bool withConor) const {
     const int w = width(), h = height(), x = idx % w, y = idx / w;
     std::vector<std::pair<int, int>> cells;
     if (withConor)
-        cells = {{x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}, {x - 1, y + 1},
-                 {x, y + 1},     {x + 1, y + 1}, {x - 1, y}, {x + 1, y}};
+        cells = {{x - 1, y - 1}, {x, y - 1},     {x + 1, y - 1}, {x - 1, y + 1},
+                 {x, y + 1},     {x + 1, y + 1}, {x - 1, y},     {x + 1, y}};
     else
         cells = {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
     for (auto [cx, cy] : cells) {
@@ -187,8 +190,9 @@ Blocker* GameScene::AddBlocker(int idx, BlockerType type) {
 }
 
 Blocker* GameScene::CreateBlocker(int tileIndex) {
-    const BlockerType type = tileIndex >= 0 && tileIndex < int(level.tiles.size()) ? level.tiles[tileIndex]->blockerType
-                                                                                 : BlockerType::None;
+    const BlockerType type = tileIndex >= 0 && tileIndex < int(level.tiles.size())
+                                 ? level.tiles[tileIndex]->blockerType
+                                 : BlockerType::None;
     Blocker* b = AddBlocker(-1, type);
     if (b && tileIndex >= 0 && tileIndex < int(tilePositions.size())) {
         const host::Vec2 p = tilePositions[tileIndex];
@@ -221,8 +225,9 @@ void GameScene::SetUpSpecialTiles() {
         if (auto* big = dynamic_cast<BigBlock*>(t)) {
             big->HandleSurrounds(this, GetSurroundTiles(idx, true));
             if (big->_spotBlocks.empty())
-                host::Log::Warn("level {}: big block {} at cell {} has no spot cells; it covers its own cell only",
-                                level.id, big->TypeName(), idx);
+                host::Log::Warn(
+                    "level {}: big block {} at cell {} has no spot cells; it covers its own cell only",
+                    level.id, big->TypeName(), idx);
         }
         if (auto* b = dynamic_cast<Block*>(t)) {
             if (b->type == BlockType::LifeBox) {
@@ -237,8 +242,9 @@ void GameScene::SetUpSpecialTiles() {
         }
         if (auto* fish = dynamic_cast<BlockShoot*>(t); fish && fish->type == BlockType::Fish) {
             if (lt.life < 0 || lt.life > 3) {
-                host::Log::Warn("level {}: fish at cell {} faces {}, not UP, DOWN, LEFT or RIGHT (0 to 3); it faces LEFT",
-                                level.id, idx, lt.life);
+                host::Log::Warn(
+                    "level {}: fish at cell {} faces {}, not UP, DOWN, LEFT or RIGHT (0 to 3); it faces LEFT",
+                    level.id, idx, lt.life);
                 fish->dir = BlockShoot::DIR::LEFT;
             } else {
                 fish->dir = BlockShoot::DIR(lt.life);

@@ -18,7 +18,8 @@ namespace Tessel {
 
 namespace {
 bool InUse(const std::vector<host::Ref<TileEntity>>& list, const TileEntity* b) {
-    return std::any_of(list.begin(), list.end(), [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
+    return std::any_of(list.begin(), list.end(),
+                       [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
 }
 template <class T>
 bool Contains(const std::vector<T*>& v, const T* x) {
@@ -44,7 +45,8 @@ void GameScene::GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matc
     if (partners.empty()) return;
     if (!Contains<TileEntity>(matchedTiles, go)) matchedTiles.push_back(go);
     for (int i : partners)
-        if (!Contains<TileEntity>(matchedTiles, tileEntities[i])) GetBoosterMatches(tileEntities[i], matchedTiles);
+        if (!Contains<TileEntity>(matchedTiles, tileEntities[i]))
+            GetBoosterMatches(tileEntities[i], matchedTiles);
 }
 
 BoosterType GameScene::GetComboType(BoosterType type1, BoosterType type2) {
@@ -67,7 +69,8 @@ Booster* GameScene::ComboBooster(const std::vector<Booster*>& boosterList) {
     return booster;
 }
 
-host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, std::function<void()> onComplete) {
+host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy,
+                                             std::function<void()> onComplete) {
     TaskCounter running(boosterTasks_);
     if (!blockToDestroy) co_return;
     const int idx = FindTileIndex(blockToDestroy.Get());
@@ -99,8 +102,8 @@ host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, 
     combo->transform().SetPosition(tilePositions[idx]);
     tileEntities[idx] = combo;
     combo->SetSortOrder("Default", GetSortOrder(idx));
-    ObjectPool* fxPool =
-        combo->type == BoosterType::BigColorBomb ? gamePools->comboColorBombPool : gamePools->comboBoosterSpawnPool;
+    ObjectPool* fxPool = combo->type == BoosterType::BigColorBomb ? gamePools->comboColorBombPool
+                                                                  : gamePools->comboBoosterSpawnPool;
     if (host::Object* fx = fxPool ? fxPool->GetObject() : nullptr) {
         if (!fx->GetComponent<PooledObjectAutoReturn>()) fx->AddComponent<PooledObjectAutoReturn>();
         fx->transform().SetPosition(combo->transform().position());
@@ -129,7 +132,8 @@ void GameScene::DestroyBooster(int tileIdx, int score, bool updateLimits, bool w
 void GameScene::DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<TileEntity*>& blocksToDestroy,
                                         UsedBoosterMap& usedBoosters) {
     auto isKey = [&](const TileEntity* b) {
-        return std::any_of(usedBoosters.begin(), usedBoosters.end(), [b](const auto& e) { return e.first.Get() == b; });
+        return std::any_of(usedBoosters.begin(), usedBoosters.end(),
+                           [b](const auto& e) { return e.first.Get() == b; });
     };
     std::vector<TileEntity*> list = blockToDestroy->Resolve(this, FindTileIndex(blockToDestroy));
     if (!isKey(blockToDestroy)) usedBoosters.emplace_back(host::Ref<Booster>(blockToDestroy), list);
@@ -142,7 +146,8 @@ void GameScene::DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<Til
         if (!Contains(blocksToDestroy, t)) blocksToDestroy.push_back(t);
 }
 
-host::Task GameScene::WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits, bool withGravity) {
+host::Task GameScene::WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits,
+                                     bool withGravity) {
     TaskCounter running(boosterTasks_);
     for (auto& [ref, list] : usedBoosters) {
         if (!ref) continue;
@@ -188,8 +193,9 @@ void GameScene::WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int sco
     // Its blocks were already turned into boosters by its show, and the bomb itself is gone.
     if (dynamic_cast<ColorGenBomb*>(b)) std::erase_if(blocksToDestroy, [b](TileEntity* t) { return t != b; });
     const bool colorBomb = dynamic_cast<ColorBomb*>(b) != nullptr;
-    const host::Vec2 pos = tileIdx >= 0 && tileIdx < int(tilePositions.size()) ? tilePositions[tileIdx]
-                                                                              : b->transform().position().xy();
+    const host::Vec2 pos = tileIdx >= 0 && tileIdx < int(tilePositions.size())
+                               ? tilePositions[tileIdx]
+                               : b->transform().position().xy();
     std::vector<TileEntity*> mergedBlocks;
     for (TileEntity* t : blocksToDestroy) {
         const int a = FindTileIndex(t);

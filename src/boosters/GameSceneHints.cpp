@@ -17,11 +17,13 @@ void GameScene::HighlightRandomMatch() {
     suggestedMatchBlocks.clear();
     for (Booster* b : GetBoostersInGame()) suggestedMatchBlocks.emplace_back(b);
     const int cells = int(tileEntities.size());
-    const bool anyTile = std::any_of(tileEntities.begin(), tileEntities.end(), [](TileEntity* t) { return t; });
+    const bool anyTile =
+        std::any_of(tileEntities.begin(), tileEntities.end(), [](TileEntity* t) { return t; });
     if (suggestedMatchBlocks.empty() && !anyTile) {
         // Empty draws are not counted, so probing a board without a single tile would never
         // end; there is nothing to hint or reshuffle either.
-        if (!loggedEmptyBoard_) host::Log::Warn("level {}: no tile on the board; no hint and no reshuffle", level.id);
+        if (!loggedEmptyBoard_)
+            host::Log::Warn("level {}: no tile on the board; no hint and no reshuffle", level.id);
         loggedEmptyBoard_ = true;
         return;
     }
@@ -69,8 +71,8 @@ host::Task GameScene::RegenerateLevel() {
             repeated = repeated || !seen.insert(b->type).second;
         }
     const BlockType color = BlockType(host::Random::Range(0, 6));
-    host::Log::Info("level {}: no move found; {} {} colour blocks", level.id, repeated ? "reshuffling" : "recolouring",
-                    cells.size());
+    host::Log::Info("level {}: no move found; {} {} colour blocks", level.id,
+                    repeated ? "reshuffling" : "recolouring", cells.size());
     if (!repeated) {
         for (int idx : cells) ReplaceTile(idx, color);
         RefreshBlocksIcon();
@@ -86,7 +88,8 @@ host::Task GameScene::RegenerateLevel() {
         const host::Vec2 p = tilePositions[to];
         host::Ref<TileEntity> ref(t);
         t->StartTask([](host::Ref<TileEntity> ref, host::Vec3 to, float d) -> host::Task {
-            auto move = motion::MoveTo(host::Ref<host::Object>(&ref->object()), to, d, motion::InBack(1.70158f));
+            auto move =
+                motion::MoveTo(host::Ref<host::Object>(&ref->object()), to, d, motion::InBack(1.70158f));
             co_await move;
             if (ref) ref->IsMoving = false;
         }(ref, {p.x, p.y, 0}, blockFallSpeed));

@@ -50,7 +50,9 @@ void BlockMerge::OnDamage(GameScene* scene, int damage) {
     if (i >= 0 && i < int(lifeImgs.size()) && lifeImgs[i]) PlayLoseLifeAnim(*lifeImgs[i]);
 }
 
-bool BlockMerge::IsCanMerge(const Block* block) const { return MergeTest(mergeType, block); }
+bool BlockMerge::IsCanMerge(const Block* block) const {
+    return MergeTest(mergeType, block);
+}
 
 void BlockMerge::OnMerge(GameScene*, Block*) {}
 
@@ -102,7 +104,9 @@ void BlockAutoSwitchMerge::Spawn() {
     RefreshImg(false);
 }
 
-bool BlockAutoSwitchMerge::IsCanMerge(const Block* block) const { return isOpen && BlockMerge::IsCanMerge(block); }
+bool BlockAutoSwitchMerge::IsCanMerge(const Block* block) const {
+    return isOpen && BlockMerge::IsCanMerge(block);
+}
 
 void BlockAutoSwitchMerge::OnDamage(GameScene*, int) {
     if (isOpen) Life = 0;
@@ -128,7 +132,8 @@ void BlockAutoSwitchMerge::RefreshImg(bool) {
 void BlockColorMerge::Spawn() {
     BlockMerge::Spawn();
     mergeType = BlockType::None;
-    if (auto* sr = object().GetComponent<host::SpriteRenderer>(); sr && !BlockSprites.empty() && BlockSprites[0])
+    if (auto* sr = object().GetComponent<host::SpriteRenderer>();
+        sr && !BlockSprites.empty() && BlockSprites[0])
         sr->sprite = BlockSprites[0];
 }
 
@@ -192,7 +197,9 @@ void BigBlock::HandleSurrounds(GameScene* scene, const std::vector<Block*>& list
     });
 }
 
-bool BigSpotBlock::IsStatics() const { return mainBlock ? mainBlock->IsStatics() : false; }
+bool BigSpotBlock::IsStatics() const {
+    return mainBlock ? mainBlock->IsStatics() : false;
+}
 
 void BigSpotBlock::Spawn() {
     Block::Spawn();
@@ -239,9 +246,13 @@ void BlockBigMerge::CollectChildren() {
     }
 }
 
-bool BlockBigMerge::IsCanMerge(const Block* block) const { return MergeTest(mergeType, block); }
+bool BlockBigMerge::IsCanMerge(const Block* block) const {
+    return MergeTest(mergeType, block);
+}
 
-void BlockBigMerge::RefreshLife() { ShowPips(lifeImgs, Life); }
+void BlockBigMerge::RefreshLife() {
+    ShowPips(lifeImgs, Life);
+}
 
 void BlockBigMerge::SyncSlotLife() {
     for (BigSpotBlock* s : _spotBlocks)
@@ -291,12 +302,17 @@ void BlockShoot::ApplyFacing() {
     auto* sr = object().GetComponent<host::SpriteRenderer>();
     if (sr) sr->flipX = false;
     switch (dir) {
-        case DIR::UP: transform().localRotation = -90; break;
-        case DIR::DOWN: transform().localRotation = 90; break;
+        case DIR::UP:
+            transform().localRotation = -90;
+            break;
+        case DIR::DOWN:
+            transform().localRotation = 90;
+            break;
         case DIR::RIGHT:
             if (sr) sr->flipX = true;
             break;
-        case DIR::LEFT: break;
+        case DIR::LEFT:
+            break;
     }
 }
 
@@ -318,10 +334,18 @@ std::vector<int> BlockShoot::CoverCandidates(GameScene* scene) const {
     const int w = scene->width(), h = scene->height(), x = own % w, y = own / w;
     int x0 = 0, x1 = w - 1, y0 = 0, y1 = h - 1;
     switch (dir) {
-        case DIR::UP: y1 = y - 1; break;
-        case DIR::DOWN: y0 = y + 1; break;
-        case DIR::LEFT: x1 = x - 1; break;
-        case DIR::RIGHT: x0 = x + 1; break;
+        case DIR::UP:
+            y1 = y - 1;
+            break;
+        case DIR::DOWN:
+            y0 = y + 1;
+            break;
+        case DIR::LEFT:
+            x1 = x - 1;
+            break;
+        case DIR::RIGHT:
+            x0 = x + 1;
+            break;
     }
     for (int cx = x0; cx <= x1; ++cx)
         for (int cy = y0; cy <= y1; ++cy) {
@@ -409,8 +433,8 @@ void BlockWithAttack::Attack(GameScene* scene) {
                         int row) -> host::Task {
         auto move = motion::MoveTo(o, {to.x, to.y, 0}, 0.2f, motion::Linear);
         co_await move;
-        auto squash = motion::ScaleTo(o, sameRow ? host::Vec3{1.2f, 0.5f, 1} : host::Vec3{0.5f, 1.2f, 1}, 0.1f,
-                                      motion::Linear);
+        auto squash = motion::ScaleTo(o, sameRow ? host::Vec3{1.2f, 0.5f, 1} : host::Vec3{0.5f, 1.2f, 1},
+                                      0.1f, motion::Linear);
         co_await squash;
         auto back = motion::ScaleTo(o, {1, 1, 1}, 0.1f, motion::Linear);
         co_await back;
@@ -436,7 +460,11 @@ void BreakEffect(Blocker& b, ObjectPool* pool) {
 }
 }  // namespace
 
-void IceBlocker::PlayDestroyEffect(GamePools& gamePools) { BreakEffect(*this, gamePools.iceParticlesPool); }
-void BubbleBlocker::PlayDestroyEffect(GamePools& gamePools) { BreakEffect(*this, gamePools.bubbleParticlesPool); }
+void IceBlocker::PlayDestroyEffect(GamePools& gamePools) {
+    BreakEffect(*this, gamePools.iceParticlesPool);
+}
+void BubbleBlocker::PlayDestroyEffect(GamePools& gamePools) {
+    BreakEffect(*this, gamePools.bubbleParticlesPool);
+}
 
 }  // namespace Tessel

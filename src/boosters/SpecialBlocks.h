@@ -13,17 +13,17 @@ namespace Tessel {
 class LifePip : public host::Cloneable<LifePip, host::Component> {};
 
 class BlockStatics : public host::Cloneable<BlockStatics, Block>, public IStatics {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 class BlockNormalCollection : public host::Cloneable<BlockNormalCollection, Block>, public ICollectable {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 class BlockMerge : public host::Cloneable<BlockMerge, Block> {
-public:
+  public:
     std::vector<host::PicturePtr> BlockSprites;  // shown: BlockSprites[Life - 1]
     std::vector<host::Ref<host::Object>> lifeImgs;
     BlockType mergeType = BlockType::None;  // None: any colour
@@ -38,18 +38,18 @@ public:
 };
 
 class BlockStaticsMerge : public host::Cloneable<BlockStaticsMerge, BlockMerge>, public IStatics {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 class BlockDynamicsMerge : public host::Cloneable<BlockDynamicsMerge, BlockMerge> {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 // Heals to full life at the end of every move in which it was not hit.
 class BlockAutoResetMerge : public host::Cloneable<BlockAutoResetMerge, BlockDynamicsMerge> {
-public:
+  public:
     host::PicturePtr defaultSprite;
     std::vector<host::PicturePtr> statePic;  // by Life - 1
     int curIndex = 0;
@@ -63,7 +63,7 @@ public:
 
 // Toggles between open and closed at the end of every move; only an open one can be hit.
 class BlockAutoSwitchMerge : public host::Cloneable<BlockAutoSwitchMerge, BlockAutoResetMerge> {
-public:
+  public:
     bool isOpen = false;
 
     using Cloneable::Cloneable;
@@ -76,7 +76,7 @@ public:
 
 // Takes the colour of the first block that hits it, or a random one when a booster does.
 class BlockColorMerge : public host::Cloneable<BlockColorMerge, BlockDynamicsMerge> {
-public:
+  public:
     std::vector<host::PicturePtr> prepareImages;  // by colour
 
     using Cloneable::Cloneable;
@@ -89,7 +89,7 @@ class BigSpotBlock;
 
 // A block over several cells: its own cell is the lower-left one, the others hold its spots.
 class BigBlock : public host::Cloneable<BigBlock, Block> {
-public:
+  public:
     std::vector<BigSpotBlock*> _spotBlocks;
 
     using Cloneable::Cloneable;
@@ -101,7 +101,7 @@ public:
 };
 
 class BigSpotBlock : public host::Cloneable<BigSpotBlock, Block> {
-public:
+  public:
     BigBlock* mainBlock = nullptr;
 
     using Cloneable::Cloneable;
@@ -112,7 +112,7 @@ public:
 
 // A big fixed container; the items inside it are released one per lost life.
 class BlockBigMerge : public host::Cloneable<BlockBigMerge, BigBlock>, public IStatics {
-public:
+  public:
     std::vector<host::Ref<host::Object>> lifeImgs;
     BlockType mergeType = BlockType::None;
     std::vector<Block*> ContainList;
@@ -126,20 +126,20 @@ public:
     void SyncSlotLife();
     void ReleaseContainer(GameScene* scene);
 
-private:
+  private:
     void CollectChildren();
     std::vector<host::Vec3> itemHome;
 };
 
 class BlockBigCollection : public host::Cloneable<BlockBigCollection, BigBlock>, public ICollectable {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 // A fixed block that cannot be destroyed: every hit produces a goal item and may throw a
 // blocker onto the half of the board it faces.
 class BlockShoot : public host::Cloneable<BlockShoot, BlockStaticsMerge> {
-public:
+  public:
     enum class DIR { UP = 0, DOWN = 1, LEFT = 2, RIGHT = 3 };
     BlockType BulletType = BlockType::None;
     BlockerType CoverType = BlockerType::None;
@@ -156,7 +156,7 @@ public:
 
 // Spreads onto a neighbour at the end of a move in which no attacker was hit.
 class BlockWithAttack : public host::Cloneable<BlockWithAttack, BlockStaticsMerge> {
-public:
+  public:
     using Cloneable::Cloneable;
     bool CanAttack(GameScene* scene) const { return !GetAttackTargets(scene).empty(); }
     std::vector<int> GetAttackTargets(GameScene* scene) const;
@@ -164,13 +164,13 @@ public:
 };
 
 class IceBlocker : public host::Cloneable<IceBlocker, Blocker> {
-public:
+  public:
     using Cloneable::Cloneable;
     void PlayDestroyEffect(GamePools& gamePools) override;
 };
 
 class BubbleBlocker : public host::Cloneable<BubbleBlocker, Blocker> {
-public:
+  public:
     using Cloneable::Cloneable;
     void PlayDestroyEffect(GamePools& gamePools) override;
 };

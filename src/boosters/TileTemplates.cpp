@@ -176,7 +176,8 @@ void RegisterTileTemplates() {
     for (const TileTemplate& t : TileTemplates())
         host::Resources::RegisterTemplate("Tiles/" + std::string(host::EnumName(t.type)),
                                           [t](host::Object* parent) { return MakeTile(t, parent); });
-    RegisterBooster<Bomb>(BoosterType::HorizontalBomb, BoosterType::HorizontalBomb, Bomb::Direction::Horizontal);
+    RegisterBooster<Bomb>(BoosterType::HorizontalBomb, BoosterType::HorizontalBomb,
+                          Bomb::Direction::Horizontal);
     RegisterBooster<Bomb>(BoosterType::VerticalBomb, BoosterType::VerticalBomb, Bomb::Direction::Vertical);
     RegisterBooster<Bomb>(BoosterType::CrossBomb, BoosterType::CrossBomb, Bomb::Direction::All);
     RegisterBooster<Dynamite>(BoosterType::Dynamite);
@@ -192,8 +193,9 @@ void RegisterTileTemplates() {
             host::Object* o = host::CreateObject(name, parent);
             o->AddComponent<host::SpriteRenderer>(Picture(path))->size = {CELL, CELL};
             o->tag = "Blocker";
-            Blocker* b = bt.type == BlockerType::Ice ? static_cast<Blocker*>(o->AddComponent<IceBlocker>(bt.type))
-                                                     : o->AddComponent<BubbleBlocker>(bt.type);
+            Blocker* b = bt.type == BlockerType::Ice
+                             ? static_cast<Blocker*>(o->AddComponent<IceBlocker>(bt.type))
+                             : o->AddComponent<BubbleBlocker>(bt.type);
             b->BlockInput = bt.BlockInput;
             b->LockBlock = bt.LockBlock;
             return o;

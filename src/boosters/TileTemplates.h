@@ -11,12 +11,12 @@ namespace Tessel {
 
 struct TileTemplate {
     BlockType type;
-    std::string cls;                   // the class the template carries
-    int life = 1;                      // default (spawn) life
+    std::string cls;  // the class the template carries
+    int life = 1;     // default (spawn) life
     std::string tag = "Block";
-    std::vector<std::string> sprites;  // by life, by state (open, closed) or by colour (egg)
-    int pips = 0;                      // life pips shown on the tile
-    std::vector<BlockType> contains;   // items inside a big container, index 0 released last
+    std::vector<std::string> sprites;       // by life, by state (open, closed) or by colour (egg)
+    int pips = 0;                           // life pips shown on the tile
+    std::vector<BlockType> contains;        // items inside a big container, index 0 released last
     BlockType mergeType = BlockType::None;  // None: hit by any colour next to it
     // Shooters.
     BlockType bullet = BlockType::None;

@@ -54,19 +54,18 @@ constexpr const char* FULL_8 =
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PatternSizes,
-    ::testing::Values(PatternCase{"DynamiteInCorner", FULL_8, 0, 0, BoosterType::Dynamite, 4},
-                      PatternCase{"DynamiteOnEdge", FULL_8, 3, 7, BoosterType::Dynamite, 6},
-                      PatternCase{"DynamiteInside", FULL_8, 3, 3, BoosterType::Dynamite, 9},
-                      PatternCase{"BigDynamiteInCorner", FULL_8, 7, 7, BoosterType::BigDynamite, 16},
-                      PatternCase{"BigDynamiteInside", FULL_8, 3, 3, BoosterType::BigDynamite, 49},
-                      // Two rows (its own and the one below) and three columns, shared cells once.
-                      PatternCase{"BigCrossOnTopRow", FULL_8, 3, 0, BoosterType::BigCrossDynamite,
-                                  8 * 2 + 8 * 3 - 2 * 3},
-                      PatternCase{"BigCrossInCorner", FULL_8, 0, 0, BoosterType::BigCrossDynamite,
-                                  8 * 2 + 8 * 2 - 2 * 2},
-                      PatternCase{"CrossBomb", FULL_8, 2, 5, BoosterType::CrossBomb, 15},
-                      PatternCase{"BigColorBombSkipsEmptyAndCollectables", "1 # C 2 / _ 3 C 4", 1, 1,
-                                  BoosterType::BigColorBomb, 4}),
+    ::testing::Values(
+        PatternCase{"DynamiteInCorner", FULL_8, 0, 0, BoosterType::Dynamite, 4},
+        PatternCase{"DynamiteOnEdge", FULL_8, 3, 7, BoosterType::Dynamite, 6},
+        PatternCase{"DynamiteInside", FULL_8, 3, 3, BoosterType::Dynamite, 9},
+        PatternCase{"BigDynamiteInCorner", FULL_8, 7, 7, BoosterType::BigDynamite, 16},
+        PatternCase{"BigDynamiteInside", FULL_8, 3, 3, BoosterType::BigDynamite, 49},
+        // Two rows (its own and the one below) and three columns, shared cells once.
+        PatternCase{"BigCrossOnTopRow", FULL_8, 3, 0, BoosterType::BigCrossDynamite, 8 * 2 + 8 * 3 - 2 * 3},
+        PatternCase{"BigCrossInCorner", FULL_8, 0, 0, BoosterType::BigCrossDynamite, 8 * 2 + 8 * 2 - 2 * 2},
+        PatternCase{"CrossBomb", FULL_8, 2, 5, BoosterType::CrossBomb, 15},
+        PatternCase{"BigColorBombSkipsEmptyAndCollectables", "1 # C 2 / _ 3 C 4", 1, 1,
+                    BoosterType::BigColorBomb, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoosterPatternTest, ColorBombListsItsColourRowByRowThenItself) {

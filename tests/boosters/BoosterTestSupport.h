@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../board/BoardTestSupport.h"
 #include "board/BoardSession.h"
 #include "board/GamePools.h"
 #include "board/GameScene.h"
@@ -23,7 +24,6 @@
 #include "host/EnumTable.h"
 #include "host/Random.h"
 #include "host/TempDataDir.h"
-#include "../board/BoardTestSupport.h"
 
 namespace Tessel::testing {
 
@@ -41,7 +41,7 @@ inline std::unique_ptr<LevelTile> RichCell(std::string token) {
     std::unique_ptr<LevelTile> t;
     if (token == "H" || token == "V" || token == "D" || token[0] == 'K') {
         auto b = std::make_unique<BoosterTile>();
-        b->type = token == "H" ? BoosterType::HorizontalBomb
+        b->type = token == "H"   ? BoosterType::HorizontalBomb
                   : token == "V" ? BoosterType::VerticalBomb
                   : token == "D" ? BoosterType::Dynamite
                                  : BoosterType::ColorBomb;
@@ -77,8 +77,9 @@ inline Level MakeRichLevel(LevelSpec spec) {
 }
 
 class BoosterTest : public BoardTest {
-protected:
-    GameScene& StartRich(LevelSpec spec, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {
+  protected:
+    GameScene& StartRich(LevelSpec spec, GameConfiguration config = MakeConfig(),
+                         BoardSession::Options o = {}) {
         if (!o.spacing) o.spacing = 0.0f;
         session = std::make_unique<BoardSession>(MakeRichLevel(std::move(spec)), std::move(config), o);
         return session->scene();

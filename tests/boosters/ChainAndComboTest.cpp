@@ -7,7 +7,7 @@ namespace Tessel::testing {
 namespace {
 
 class ChainTest : public BoosterTest {
-protected:
+  protected:
     void RunFor(float seconds) { session->Advance(seconds); }
     std::vector<std::string> Explosions() {
         std::vector<std::string> out;
@@ -45,7 +45,8 @@ TEST_F(ChainTest, TwoHorizontalBombsMakeACrossBombWhoseComboScoreCountsForEveryC
     const GameConfiguration& c = scene().gameConfig;
     const int combo = 2 * c.GetBoosterScore(BoosterType::HorizontalBomb);
     // Cross bomb: four blocks and itself; the vertical bomb it sets off: only itself is left.
-    const int cross = combo + 4 * c.GetBlockScore(BlockType::Block1) + c.GetBoosterScore(BoosterType::CrossBomb);
+    const int cross =
+        combo + 4 * c.GetBlockScore(BlockType::Block1) + c.GetBoosterScore(BoosterType::CrossBomb);
     const int vertical = combo + c.GetBoosterScore(BoosterType::VerticalBomb);
     EXPECT_EQ(scene().gameState.score, cross + vertical);
     EXPECT_EQ(Count("CrossBomb"), 0);
@@ -174,16 +175,15 @@ TEST(ComboTable, KindsFollowTheTwoHighest) {
     struct Case {
         T a, b, result;
     };
-    for (const Case& c : {Case{T::HorizontalBomb, T::HorizontalBomb, T::CrossBomb},
-                          Case{T::VerticalBomb, T::HorizontalBomb, T::CrossBomb},
-                          Case{T::Dynamite, T::VerticalBomb, T::BigCrossDynamite},
-                          Case{T::HorizontalBomb, T::Dynamite, T::BigCrossDynamite},
-                          Case{T::Dynamite, T::Dynamite, T::BigDynamite},
-                          Case{T::ColorBomb, T::Dynamite, T::ColorGenBomb},
-                          Case{T::HorizontalBomb, T::ColorBomb, T::ColorGenBomb},
-                          Case{T::ColorBomb, T::ColorBomb, T::BigColorBomb},
-                          Case{T::BigDynamite, T::ColorBomb, T::CrossBomb},
-                          Case{T::BigColorBomb, T::BigColorBomb, T::CrossBomb}})
+    for (const Case& c :
+         {Case{T::HorizontalBomb, T::HorizontalBomb, T::CrossBomb},
+          Case{T::VerticalBomb, T::HorizontalBomb, T::CrossBomb},
+          Case{T::Dynamite, T::VerticalBomb, T::BigCrossDynamite},
+          Case{T::HorizontalBomb, T::Dynamite, T::BigCrossDynamite},
+          Case{T::Dynamite, T::Dynamite, T::BigDynamite}, Case{T::ColorBomb, T::Dynamite, T::ColorGenBomb},
+          Case{T::HorizontalBomb, T::ColorBomb, T::ColorGenBomb},
+          Case{T::ColorBomb, T::ColorBomb, T::BigColorBomb}, Case{T::BigDynamite, T::ColorBomb, T::CrossBomb},
+          Case{T::BigColorBomb, T::BigColorBomb, T::CrossBomb}})
         EXPECT_EQ(GameScene::GetComboType(c.a, c.b), c.result) << int(c.a) << "+" << int(c.b);
 }
 

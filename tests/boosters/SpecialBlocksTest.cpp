@@ -6,7 +6,7 @@ namespace Tessel::testing {
 namespace {
 
 class SpecialBlocksTest : public BoosterTest {
-protected:
+  protected:
     void TapAndSettle(int col, int row) {
         session->Tap(col, row);
         Settle();
@@ -181,9 +181,10 @@ TEST_F(SpecialBlocksTest, AShooterThrowsOnlyIntoTheHalfItFaces) {
         int col, row;
         size_t candidates;
     };
-    for (const Case& c : {Case{"Fish:0 1 2 / 3 4 1", 0, 0, 0}, Case{"1 2 Fish:3 / 3 4 1", 2, 0, 0},
-                          Case{"1 2 Fish:2 / 3 4 1", 2, 0, 4}, Case{"1 2* Fish:2 / 3 Stone 1", 2, 0, 2},
-                          Case{"1 H 3 / 3 Fish:1 1 / 2 Box1 4", 1, 1, 2}, Case{"1 H 3 / 3 Fish:0 1 / 2 Box1 4", 1, 1, 3}}) {
+    for (const Case& c :
+         {Case{"Fish:0 1 2 / 3 4 1", 0, 0, 0}, Case{"1 2 Fish:3 / 3 4 1", 2, 0, 0},
+          Case{"1 2 Fish:2 / 3 4 1", 2, 0, 4}, Case{"1 2* Fish:2 / 3 Stone 1", 2, 0, 2},
+          Case{"1 H 3 / 3 Fish:1 1 / 2 Box1 4", 1, 1, 2}, Case{"1 H 3 / 3 Fish:0 1 / 2 Box1 4", 1, 1, 3}}) {
         StartRich(Pic(c.picture));
         auto* fish = As<BlockShoot>(c.col, c.row);
         ASSERT_NE(fish, nullptr) << c.picture;
@@ -210,8 +211,9 @@ TEST_F(SpecialBlocksTest, AttackersSpreadOnlyAfterAMoveInWhichNoneWasHit) {
     const int before = Count("Jelly");
     // A group next to a jelly: it is hit, so no jelly spreads.
     TapAndSettle(2, 2);
-    const int afterHit = Count("Jelly");
-    EXPECT_LE(afterHit, before);
+    // Every jelly missing was destroyed; none was added.
+    EXPECT_EQ(Count("Jelly") + scene().gameState.collectedBlocks[BlockType::Jelly], before);
+    EXPECT_GE(scene().gameState.collectedBlocks[BlockType::Jelly], 1);
     // A group far from both jellies: exactly one new jelly.
     std::vector<TileEntity*> g;
     scene().GetMatches(At(3, 0), g);

@@ -28,7 +28,8 @@ int NextTap(const GameScene& s) {
                 if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
                 const int n = ny[k] * w + nx[k];
                 const TileEntity* e = s.tileEntities[n];
-                if (s.blockers[n] || (e && !GameScene::IsColorBlock(e) && !GameScene::IsEmptyBlock(e))) value += 3;
+                if (s.blockers[n] || (e && !GameScene::IsColorBlock(e) && !GameScene::IsEmptyBlock(e)))
+                    value += 3;
             }
         }
         if (value > bestValue) bestValue = value, best = i;
