@@ -10,6 +10,7 @@
 #include "host/Services.h"
 #include "host/Time.h"
 #include "host/Window.h"
+#include "host/ui/EventSystem.h"
 
 namespace host {
 namespace {
@@ -167,6 +168,7 @@ void Engine::Step(float dt) {
 
     input_.BeginFrame();
     if (window_) window_->PumpEvents(*this);
+    ui::EventSystem::ProcessFrame(*this);
 
     UpdateBehaviours();
 

@@ -4,7 +4,8 @@
 //
 // One frame, `Step(dt)`:
 //   0. pending scene changes are applied;
-//   1. input events are read (pointer, back key, focus -> application pause/resume);
+//   1. input events are read (pointer, back key, focus -> application pause/resume), and the
+//      pointer is routed to UI canvases, which claim the presses they take;
 //   2. behaviours get Update in creation order; new ones get Start first;
 //   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
