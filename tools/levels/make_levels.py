@@ -2,55 +2,77 @@
 """Writes the shipped level files under assets/Levels from the compact table below.
 
 Each board is drawn as rows of cells: '.' a random colour block, '1'..'6' a colour block,
-'#' a cell outside the field, '_' a cell that starts empty, 'S' stone, 'B' ball, 'C' a
-collectable, 'H'/'V'/'D' a horizontal bomb, vertical bomb or dynamite, 'k' a box1, 'L' a life
-box (life 3); a trailing '*' on a cell puts ice on it, '~' a bubble.
+'#' a cell outside the field, '_' a cell that starts empty (filled by the first refill),
+'H'/'V'/'D' a horizontal bomb, vertical bomb or dynamite, 'K1'..'K6' a colour bomb of that colour.
+The first ten levels teach what the board itself does: moves and time, collect and score goals,
+the penalty for a tap without a match, boosters from big groups and the remaining-moves award.
+Obstacles and blockers come with the levels after them.
 Deterministic: same table, same files.
 """
 import json
 import pathlib
 
-BLOCK = {'.': 'RandomBlock', '#': 'Empty', '_': 'None', 'S': 'Stone', 'B': 'Ball', 'C': 'Collectable',
-         'k': 'Box1', 'L': 'LifeBox'}
+BLOCK = {'.': 'RandomBlock', '#': 'Empty', '_': 'None'}
 BOOSTER = {'H': 'HorizontalBomb', 'V': 'VerticalBomb', 'D': 'Dynamite'}
 
 LEVELS = [
-    dict(limit=20, colors=4, goals=[('block', 'Block1', 15)], stars=(1500, 3000, 4500), board=[
+    # 1: a few moves, one colour to collect, three colours so groups are easy to find.
+    dict(limit=20, colors=3, goals=[('block', 'Block1', 12)], stars=(300, 500, 700), penalty=0, board=[
         "......", "......", "......", "......", "......", "......", "......"]),
-    dict(limit=22, colors=4, goals=[('block', 'Block2', 20), ('block', 'Block3', 20)], stars=(2000, 3500, 5000),
-         board=["#.....#", ".......", ".......", ".......", ".......", ".......", "#.....#"]),
-    dict(limit=25, colors=5, goals=[('score', 4000)], stars=(4000, 6000, 8000), award=True, board=[
-        ".......", ".......", "...H...", ".......", ".......", ".......", ".......", "......."]),
-    dict(limit=25, colors=4, goals=[('blocker', 'Ice', 12)], stars=(2500, 4000, 6000), board=[
-        ".......", ".......", ".*.*.*.*.*.*.*", ".......", ".*.*.*.*.*.*.*", ".......", "......."]),
-    dict(limit=24, colors=4, goals=[('block', 'Stone', 8), ('block', 'Block4', 15)], stars=(2500, 4500, 6500),
-         board=[".......", ".......", ".......", "SS...SS", ".......", "SS...SS", "......."]),
-    dict(limit=60, colors=4, limitType='Time', goals=[('block', 'Block1', 25)], stars=(2000, 4000, 6000),
-         board=["......", "......", "......", "......", "......", "......", "......", "......"]),
-    dict(limit=26, colors=5, goals=[('block', 'Collectable', 3)], collectable=20, stars=(3000, 5000, 7000),
-         board=["..C..C.", ".......", ".......", ".......", ".......", ".......", "......."]),
-    dict(limit=28, colors=5, goals=[('blocker', 'Bubble', 10), ('block', 'Block5', 20)], stars=(3000, 5500, 8000),
-         board=[".......", "..~..~..~.", ".......", "..~..~..~.", ".......", "..~..~..~.", ".......", "..~.~...."]),
+    # 2: two goals at once on a field with rounded-off corners.
+    dict(limit=22, colors=4, goals=[('block', 'Block2', 15), ('block', 'Block3', 15)], stars=(500, 800, 1100),
+         penalty=0, board=["#.....#", ".......", ".......", ".......", ".......", ".......", "#.....#"]),
+    # 3: a tap without a match now costs a move.
+    dict(limit=20, colors=4, goals=[('block', 'Block4', 18)], stars=(500, 750, 1000), penalty=1, board=[
+        ".......", ".......", ".......", ".......", ".......", ".......", "......."]),
+    # 4: a group of five makes a bomb; one waits on the board and a big group is laid out.
+    dict(limit=20, colors=4, goals=[('block', 'Block1', 20)], stars=(300, 500, 700), penalty=1, board=[
+        ".......", ".......", "...H...", ".......", "1111...", "1......", "......."]),
+    # 5: a score goal; bigger groups score more by making boosters.
+    dict(limit=25, colors=4, goals=[('score', 1200)], stars=(1200, 1500, 1800), penalty=1, board=[
+        "........", "........", "........", "........", "........", "........", "........"]),
+    # 6: the clock instead of moves.
+    dict(limit=60, colors=4, limitType='Time', goals=[('block', 'Block3', 25)], stars=(600, 900, 1200),
+         penalty=2, board=["......", "......", "......", "......", "......", "......", "......", "......"]),
+    # 7: moves left at the win turn into bombs.
+    dict(limit=25, colors=4, goals=[('block', 'Block2', 15)], stars=(800, 1200, 1600), penalty=1, award=True,
+         board=[".......", ".......", ".......", "...D...", ".......", ".......", "......."]),
+    # 8: a field with a hole in the middle and cells that start empty.
+    dict(limit=26, colors=4, goals=[('block', 'Block5', 15), ('block', 'Block1', 15)], stars=(800, 1200, 1600),
+         penalty=1, award=True, colors_list=[1, 2, 4, 5], board=[
+             "_______", ".......", "...#...", "..###..", "...#...", ".......", "......."]),
+    # 9: the clock against a score, with a colour bomb to find.
+    dict(limit=90, colors=5, limitType='Time', goals=[('score', 2000)], stars=(2000, 2600, 3200), penalty=3,
+         board=["........", "........", "........", "...K2....", "........", "........", "........", "........"]),
+    # 10: everything together: two colours and a score, few moves, the award.
+    dict(limit=32, colors=4, goals=[('block', 'Block4', 12), ('block', 'Block6', 12), ('score', 1100)],
+         stars=(1100, 1500, 1900), penalty=2, award=True, colors_list=[1, 4, 5, 6], board=[
+             "##.....##", "#.......#", ".........", "....V....", ".........", ".........", "#.......#",
+             "##.....##"]),
 ]
 
 
 def cells(row):
     out, i = [], 0
     while i < len(row):
-        c, mark = row[i], None
-        if i + 1 < len(row) and row[i + 1] in '*~':
-            mark = row[i + 1]
+        c = row[i]
+        if c == 'K':
+            out.append(row[i:i + 2])
+            i += 2
+        else:
+            out.append(c)
             i += 1
-        out.append((c, mark))
-        i += 1
     return out
 
 
-def tile(c, mark):
-    blocker = {'*': 'Ice', '~': 'Bubble'}.get(mark, 'None')
+def tile(c):
     if c in BOOSTER:
-        return {"$type": "Tessel.Game.Common.BoosterTile", "type": BOOSTER[c], "blockerType": blocker, "life": 1}
-    t = {"$type": "Tessel.Game.Common.BlockTile", "blockerType": blocker, "life": 3 if c == 'L' else 1}
+        return {"$type": "Tessel.Game.Common.BoosterTile", "type": BOOSTER[c], "blockerType": "None", "life": 1}
+    if c.startswith('K'):
+        # A colour bomb's life names its colour: 1 is Block1.
+        return {"$type": "Tessel.Game.Common.BoosterTile", "type": "ColorBomb", "blockerType": "None",
+                "life": int(c[1])}
+    t = {"$type": "Tessel.Game.Common.BlockTile", "blockerType": "None", "life": 1}
     t["type"] = f"Block{c}" if c in '123456' else BLOCK[c]
     return t
 
@@ -66,19 +88,22 @@ def goal(g):
 def main():
     out_dir = pathlib.Path(__file__).resolve().parents[2] / "assets" / "Levels"
     out_dir.mkdir(parents=True, exist_ok=True)
+    for old in out_dir.glob("*.json"):
+        old.unlink()
     for n, entry in enumerate(LEVELS, start=1):
         rows = [cells(r) for r in entry["board"]]
         width = len(rows[0])
         assert all(len(r) == width for r in rows), f"level {n}: ragged board"
+        colours = entry.get("colors_list", list(range(1, entry["colors"] + 1)))
         level = {
             "id": n, "width": width, "height": len(rows),
-            "tiles": [tile(c, m) for r in rows for (c, m) in r],
-            "limitType": entry.get("limitType", "Moves"), "limit": entry["limit"], "penalty": 1,
+            "tiles": [tile(c) for r in rows for c in r],
+            "limitType": entry.get("limitType", "Moves"), "limit": entry["limit"], "penalty": entry["penalty"],
             "goals": [goal(g) for g in entry["goals"]],
-            "availableColors": [f"ColorBlock{i}" for i in range(1, entry["colors"] + 1)],
+            "availableColors": [f"ColorBlock{i}" for i in colours],
             "score1": entry["stars"][0], "score2": entry["stars"][1], "score3": entry["stars"][2],
-            "no3star": False, "awardBoostersWithRemainingMoves": entry.get("award", True),
-            "awardedBoosterType": "HorizontalBomb", "collectableChance": entry.get("collectable", 0),
+            "no3star": False, "awardBoostersWithRemainingMoves": entry.get("award", False),
+            "awardedBoosterType": "HorizontalBomb", "collectableChance": 0,
             "availableBoosters": {"HorizontalBomb": True, "VerticalBomb": True, "Dynamite": True, "ColorBomb": True},
             "isGuide": False, "guideSetups": [],
         }

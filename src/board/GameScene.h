@@ -1,0 +1,246 @@
+#pragma once
+// The board scene: the grid of tiles and blockers, taps, gravity, goals, limits and the end of a
+// level. One class over several files: GameScene.cpp (set-up, queries, geometry), GameSceneTap.cpp
+// (input and matching), GameSceneGravity.cpp, GameSceneBoosterCreate.cpp, GameSceneGoals.cpp
+// (goals, score, limits), GameSceneEnd.cpp (start, end, win, continue), and GameSceneHooks.cpp
+// (the booster-effect and special-block operations that the booster machinery replaces).
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "board/GameState.h"
+#include "board/GameUi.h"
+#include "board/Level.h"
+#include "host/Camera.h"
+#include "host/Math.h"
+#include "host/Object.h"
+#include "host/Task.h"
+
+namespace Tessel {
+
+class Block;
+class BgTile;
+class Blocker;
+class Booster;
+class GamePools;
+class IBoardHost;
+class ObjectPool;
+class TileEntity;
+
+struct TileDef {
+    int x = 0;  // column
+    int y = 0;  // row
+};
+
+// A level or configuration that cannot be loaded or built; the text names the file (and cell).
+struct BoardLoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class LevelOutcome { Playing, Won, NoMoves, Lost };
+
+class GameScene : public host::Behaviour {
+  public:
+    static constexpr float timeBetweenMatchSuggestions = 1.0f;
+    static constexpr float endGamePopupDelay = 0.75f;
+    static constexpr int INITIAL_CONTINUES = 2;
+
+    // --- fields, in the game's declaration order ---
+    GamePools* gamePools = nullptr;
+    GameUi gameUi;
+    ObjectPool* scoreTextPool = nullptr;
+    float blockFallSpeed = 0.25f;
+    float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
+    host::Object* levelLocation = nullptr;
+    // Tints of the background pictures, by cell index parity.
+    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
+    Level level;
+    std::vector<TileEntity*> tileEntities;
+    std::vector<Blocker*> blockers;
+    std::vector<host::Vec2> tilePositions;
+    GameState gameState;
+    GameConfiguration gameConfig;
+    bool gameStarted = false, gameFinished = false;
+    float accTime = 0;
+    float blockWidth = 0.62f, blockHeight = 0.62f;
+    bool suggestedMatch = false;
+    std::vector<host::Ref<TileEntity>> suggestedMatchBlocks;
+    std::vector<host::Ref<host::Object>> flyingObjs;
+    int currentLimit = 0;
+    bool currentlyAwardingBoosters = false, animPlaying = false;
+    std::vector<host::Ref<TileEntity>> boosterUsingList;
+    host::TaskId countdownTask = 0;
+    bool boosterMode = false;
+    BoosterType currentBoosterType = BoosterType::None;  // the picked in-game booster's kind
+    bool applyingPenalty = false;
+    int ingameBoosterBgTweenId = 0;
+    int generatedCollectables = 0, neededCollectables = 0;
+    host::Camera* mainCamera = nullptr;
+    int addMovesOrTimesCnt = INITIAL_CONTINUES;
+    float mapScaler = 1;
+    std::vector<BgTile*> _bgTiles;
+
+    // --- set-up before Start (the scene builder, tests, the simulator) ---
+    IBoardHost* host = nullptr;
+    int levelNumber = 1;    // loads "Levels/" + levelNumber unless a level is given
+    std::string levelPath;  // overrides the number when set
+    std::string configPath = "game_configuration";
+    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
+    std::function<host::Object*(host::Vec2 world)> pointQuery;
+    LevelOutcome outcome = LevelOutcome::Playing;
+    bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
+    std::string loadError;           // why the level could not be played, "" when it could
+
+    // Give the records directly instead of loading them (tests).
+    void SetLevel(Level&& level, GameConfiguration&& config);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- grid queries ---
+    int width() const { return level.width; }
+    int height() const { return level.height; }
+    TileEntity* FindTile(int index) const;
+    int FindTileIndex(const TileEntity* tile) const;
+    bool IsValidTileEntity(TileDef def) const;
+    static bool IsColorBlock(const TileEntity* tile);
+    static bool IsEmptyBlock(const TileEntity* tile);
+    bool IsEmptyBlock(int x, int y) const;
+    static bool IsNoneBlock(const TileEntity* tile);
+    static bool IsStoneBlock(const TileEntity* tile);
+    static bool IsBoosterBlock(const TileEntity* tile);
+    static bool IsBlockType(const TileEntity* tile, BlockType type);
+    TileEntity* CreateBlock(TileEntity* tile);
+    int GetSortOrder(int idx) const;
+    int GetSortOrder(int i, int j) const;
+    bool IsLockedCell(int idx) const;
+    int CellIndexOfObject(const host::Object* object) const;
+    host::Vec2 UncentredPosition(int col, int row) const;
+    float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
+    float VerticalPitch() const { return blockHeight + verticalSpacing; }
+    void FitCamera();
+
+    // --- build ---
+    void ResetLevelData();
+    void RestartGame();
+
+    // --- taps and matching ---
+    bool InputGateOpen() const;
+    void DestroyBlock(TileEntity* blockToDestroy);
+    void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    // The size of the group a tap on each cell would clear (0: none).
+    std::vector<int> GroupSizes() const;
+    int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
+                          bool noJump);
+    void ShowScoreText(int score, host::Vec2 pos);
+    void PerformMove(bool updateLimits);
+    // The tile the pointer would hit at a screen point, or null.
+    TileEntity* LocateTap(host::Vec2 screen, int* cellIndex) const;
+
+    // --- gravity ---
+    host::Task ApplyGravityAsync(bool onlyGravity, bool hasGravity);
+    void ApplyGravity();
+    int FindBottom(int colStart, int row) const;
+    TileEntity* CreateNewBlock();
+    bool HasTileMoving() const;
+    void MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from);
+
+    // --- booster creation ---
+    BoosterType GetCreateBoosterType(int numMatchedBlocks) const;
+    bool CanCreateBooster(int numMatchedBlocks) const {
+        return GetCreateBoosterType(numMatchedBlocks) != BoosterType::None;
+    }
+    BoosterType GetMatchBooster(TileEntity* blockToDestroy) const;
+    void CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx,
+                       std::function<void()> onComplete);
+    void CreateBooster(BoosterType type, int blockIdx);
+    void CreateBooster(Booster* booster, int blockIdx);
+    host::Task PlayTileCollectAnim(std::vector<TileEntity*> blocks, int blockIdx, bool needInstantial,
+                                   std::function<void()> onComplete);
+    void RefreshBoosterIcons();
+
+    // --- goals, score, limits ---
+    void AddGoals(Block* block, std::function<void()> OnComplete, bool nofly, bool noJump);
+    bool IsGoalComplete(BlockType blockType) const;
+    void FlyToGoals(BlockType type, host::Object* flyObj, std::function<void()> onComplete);
+    void FlyToGoals(BlockerType type, host::Object* flyObj, std::function<void()> onComplete);
+    void UpdateGoals();
+    void UpdateScore(int score);
+    void SetViewData();
+    void UpdateLimitText();
+    host::Task StartCountdown();
+    void StopCountdown();
+    void ApplyPenalty();
+    host::Task AnimateLimitDown(int penalty);
+
+    // --- end of level ---
+    void StartGame();
+    void CheckEndGame();
+    void EndGame();
+    host::Task AwardBoosters();
+    host::Task OpenWinPopupAsync();
+    host::Task OpenNoMovesOrTimePopupAsync();
+    void OpenWinPopup();
+    void OpenLosePopup();
+    void Continue();
+    void SendEventGameStart();
+    void SendEventGameWin();
+    void SendEventGameOver();
+    bool AllGoalsComplete() const;
+
+    // --- background ---
+    void CreateBackgroundTiles();
+
+    // --- the booster machinery's places (GameSceneHooks.cpp here; booster effects replace them) ---
+    void DestroyBooster(Booster* booster, int score, bool updateLimits, bool noGravity);
+    int DestroyConnectedStones(int idx, std::vector<TileEntity*>& touchedMergeBlocks);
+    void CheckBlockReset(const std::vector<TileEntity*>& touchedMergeBlocks);
+    bool CheckForCollectables();
+    int DestroyBlocker(int idx);
+    void HandleBoosterCombo(Booster* booster, int idx, std::function<void()> onComplete);
+    void HighlightRandomMatch();
+
+    // Settle tasks that have not finished.
+    int PendingSettles() const { return *settles_; }
+
+    // A sound through the board's host (no-op without one).
+    void PlaySound(std::string_view audioId) const;
+    std::string Text(std::string_view key, std::string_view value = {}) const;
+
+  private:
+    void LoadLevelFiles();
+    void ValidateLevel() const;
+    void BuildBoard();
+    void HandleTap();
+    void HandleBoosterModeTap();
+    void Win();
+    void PlaceBoosterTile(Booster* booster, int blockIdx);
+    host::Task FireBoardBoosters();
+    void OnRestartMessage(const std::any&);
+    host::Task LevelGoalsPopupTask();
+
+    // Shared with the settle tasks, whose frames may outlive the scene by a frame.
+    std::shared_ptr<int> settles_ = std::make_shared<int>(0);
+    bool levelGiven_ = false;
+    bool restartListening_ = false;
+    host::Object* scoreTexts_ = nullptr;
+    host::Object* backgroundRoot_ = nullptr;
+    host::TaskId goalsPopupTask_ = 0;
+    std::vector<host::Ref<host::Object>> collectFlyers_;
+};
+
+// Turns the encrypted form of a level or configuration file back into text: the resource cipher
+// with the application settings' key; tests may put another in its place.
+std::function<std::string(std::string_view)>& BoardDecryptor();
+
+// Stars of a finished attempt: 3 at score3 unless the level says no3star, 2 at score2, 0 below
+// score1, else 1.
+int GetStars(const Level& level, int score);
+
+}  // namespace Tessel

@@ -1,0 +1,86 @@
+#pragma once
+// What the board asks of the game around it: sounds, the scene's popups and end-of-level
+// contexts, tips, texts and analytics. The screens fill it in; tests and the simulator use the
+// recording host below.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tessel {
+
+class GameScene;
+
+using EventParams = std::map<std::string, std::string>;
+
+class IBoardHost {
+  public:
+    virtual ~IBoardHost() = default;
+    // The game screen's context (the moves or time, the score bar, the goal panel), pushed when
+    // the board scene starts and popped when it goes.
+    virtual void PushGameContext(GameScene& scene) = 0;
+    virtual void PopGameContext() = 0;
+    // `audioId` is an eAudioId name ("CubePress"); played once, without a loop.
+    virtual void PlaySound(std::string_view audioId) = 0;
+    // The scene's popup stack, by template name ("Popups/LevelGoalsPopup").
+    virtual void OpenPopup(std::string_view name, GameScene& scene) = 0;
+    virtual void ClosePopup(std::string_view name) = 0;
+    virtual bool IsPopupOpen() const = 0;
+    // The end-of-level contexts. The no-moves dialog calls scene.Continue() on a purchase and
+    // scene.OpenLosePopup() when declined.
+    virtual void PushWinContext(GameScene& scene) = 0;
+    virtual void PushLoseContext(GameScene& scene) = 0;
+    virtual void PushNoMovesContext(GameScene& scene, int price) = 0;
+    virtual void ShowTip(std::string_view text, float seconds) = 0;
+    virtual void ShowAlert(std::string_view text) = 0;
+    virtual void TrackEvent(std::string_view name, const EventParams& params) = 0;
+    // Stars stored for a level after its win screen (the player record).
+    virtual int StoredStars(int level) const = 0;
+};
+
+// Keeps everything it is asked to do, for tests and the simulator.
+class RecordingBoardHost : public IBoardHost {
+  public:
+    struct Event {
+        std::string name;
+        EventParams params;
+    };
+    bool gameContextOpen = false;
+    std::vector<std::string> sounds;
+    std::vector<std::string> popupsOpened;
+    std::vector<std::string> openPopups;  // the popup stack now
+    std::vector<std::string> contexts;    // "win", "lose", "no_moves:<price>"
+    std::vector<std::string> tips;
+    std::vector<std::string> alerts;
+    std::vector<Event> events;
+    std::map<int, int> stars;
+    std::map<int, int> bestScores;
+
+    void PushGameContext(GameScene&) override { gameContextOpen = true; }
+    void PopGameContext() override { gameContextOpen = false; }
+    void PlaySound(std::string_view audioId) override { sounds.emplace_back(audioId); }
+    void OpenPopup(std::string_view name, GameScene&) override;
+    void ClosePopup(std::string_view name) override;
+    bool IsPopupOpen() const override { return !openPopups.empty(); }
+    // The win and no-moves contexts count as open popups until closed; the win screen stores
+    // the stars and the best score as the real one does.
+    void PushWinContext(GameScene& scene) override;
+    void PushLoseContext(GameScene& scene) override;
+    void PushNoMovesContext(GameScene& scene, int price) override;
+    void ShowTip(std::string_view text, float) override { tips.emplace_back(text); }
+    void ShowAlert(std::string_view text) override { alerts.emplace_back(text); }
+    void TrackEvent(std::string_view name, const EventParams& params) override {
+        events.push_back({std::string(name), params});
+    }
+    int StoredStars(int level) const override {
+        auto it = stars.find(level);
+        return it == stars.end() ? 0 : it->second;
+    }
+
+    // The no-moves dialog's two buttons.
+    void BuyContinue(GameScene& scene);
+    void GiveUp(GameScene& scene);
+    int SoundCount(std::string_view id) const;
+};
+
+}  // namespace Tessel

@@ -1,0 +1,57 @@
+// The shipped levels build as the game builds them and can be played from start to end.
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "host/Prefs.h"
+
+using namespace Tessel;
+using namespace Tessel::testing;
+
+namespace {
+
+// The cell of the biggest group on the board, or -1 when there is none.
+int BiggestGroup(const GameScene& s) {
+    int best = -1;
+    size_t bestSize = 1;
+    for (size_t i = 0; i < s.tileEntities.size(); ++i) {
+        if (!GameScene::IsColorBlock(s.tileEntities[i])) continue;
+        std::vector<TileEntity*> g;
+        s.GetMatches(s.tileEntities[i], g);
+        if (g.size() > bestSize) bestSize = g.size(), best = int(i);
+    }
+    return best;
+}
+
+}  // namespace
+
+class ShippedLevelPlay : public host::testing::TempDataDir, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelPlay, GreedyPlayReachesTheEnd) {
+    const int n = GetParam();
+    BoardSession::Options o;
+    o.levelNumber = n;
+    o.seed = 7;
+    BoardSession session(o);
+    GameScene& s = session.scene();
+    EXPECT_EQ(s.level.id, n);
+    ASSERT_TRUE(session.Idle(5));
+    for (int taps = 0; taps < 200 && s.outcome == LevelOutcome::Playing; ++taps) {
+        const int cell = BiggestGroup(s);
+        ASSERT_GE(cell, 0) << "no group to tap on level " << n;
+        const int score = s.gameState.score;
+        session.Tap(cell % s.width(), cell / s.width());
+        EXPECT_GT(s.gameState.score, score);
+        ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
+    }
+    EXPECT_NE(s.outcome, LevelOutcome::Playing) << "level " << n;
+    const BoardSnapshot snap = session.Snapshot();
+    EXPECT_EQ(snap.width * snap.height, int(snap.cells.size()));
+    EXPECT_GE(snap.limit, 0);
+    // Cells outside the field stay outside; everything else is filled once the board has settled.
+    for (size_t i = 0; i < snap.cells.size(); ++i) {
+        if (s.outcome == LevelOutcome::Won) break;  // the award leaves its blasts unfilled
+        EXPECT_TRUE(snap.cells[i].has_value()) << "level " << n << " cell " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPlay, ::testing::Range(1, 11));
