@@ -18,6 +18,8 @@
 
 namespace Tessel {
 
+void RegisterTileTemplates();  // boosters/TileTemplates.cpp
+
 namespace {
 
 constexpr float CELL = 0.62f;
@@ -139,6 +141,8 @@ void RegisterBoardTemplates() {
         o->AddComponent<ScoreText>();
         return o;
     });
+    // The special blocks, booster kinds and blockers replace the plain templates above.
+    RegisterTileTemplates();
 }
 
 ObjectPool* GamePools::MakePool(const std::string& path, int initialSize) {

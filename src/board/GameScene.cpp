@@ -273,7 +273,8 @@ void GameScene::BuildBoard() {
             ReturnToPool(&tile->object());
         }
     }
-    RefreshBoosterIcons();
+    SetUpSpecialTiles();
+    RefreshBlocksIcon();
     FitCamera();
 }
 

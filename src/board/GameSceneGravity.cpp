@@ -132,7 +132,7 @@ void GameScene::ApplyGravity() {
             --n;
         }
     }
-    RefreshBoosterIcons();
+    RefreshBlocksIcon();
 }
 
 int GameScene::FindBottom(int colStart, int row) const {
