@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "SimReplay.h"
 #include "host/Prefs.h"
 
 using namespace Tessel;
@@ -35,11 +36,13 @@ TEST_P(ShippedLevelPlay, GreedyPlayReachesTheEnd) {
     GameScene& s = session.scene();
     EXPECT_EQ(s.level.id, n);
     ASSERT_TRUE(session.Idle(5));
+    brixel::testing::ScriptRecorder script;
     for (int taps = 0; taps < 200 && s.outcome == LevelOutcome::Playing; ++taps) {
         const int cell = BiggestGroup(s);
         ASSERT_GE(cell, 0) << "no group to tap on level " << n;
         const int score = s.gameState.score;
         session.Tap(cell % s.width(), cell / s.width());
+        script.Tap(cell % s.width(), cell / s.width());
         EXPECT_GT(s.gameState.score, score);
         ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
     }
@@ -52,6 +55,12 @@ TEST_P(ShippedLevelPlay, GreedyPlayReachesTheEnd) {
         if (s.outcome == LevelOutcome::Won) break;  // the award leaves its blasts unfilled
         EXPECT_TRUE(snap.cells[i].has_value()) << "level " << n << " cell " << i;
     }
+
+    // The same taps through the simulator end the same way.
+    const auto replay = brixel::testing::ReplayInSimulator(n, 7, script.text, dir_);
+    ASSERT_TRUE(replay) << "brixel-sim failed on level " << n << ":\n" << script.text;
+    EXPECT_EQ((*replay)["outcome"], snap.outcome) << "level " << n;
+    EXPECT_EQ((*replay)["score"], snap.score) << "level " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPlay, ::testing::Range(1, 11));

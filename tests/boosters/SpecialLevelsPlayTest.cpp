@@ -2,6 +2,7 @@
 // booster when there is one, otherwise taps the biggest group, preferring groups that touch an
 // obstacle or a blocker.
 #include "BoosterTestSupport.h"
+#include "SimReplay.h"
 
 namespace Tessel::testing {
 namespace {
@@ -48,20 +49,29 @@ TEST_P(SpecialLevelPlay, GreedyPlayWinsWithinTheLimit) {
     GameScene& s = session.scene();
     ASSERT_EQ(s.level.id, n) << s.loadError;
     ASSERT_TRUE(session.Idle(5));
+    brixel::testing::ScriptRecorder script;
     for (int taps = 0; taps < 300 && s.outcome == LevelOutcome::Playing; ++taps) {
         int cell = NextTap(s);
         if (cell < 0) {
             // A stuck board is reshuffled by the idle hint; wait for it.
             session.Advance(1.5f);
             ASSERT_TRUE(session.Idle(60));
+            script.Wait(1.5f);
             cell = NextTap(s);
             if (cell < 0) continue;
         }
         session.Tap(cell % s.width(), cell / s.width());
+        script.Tap(cell % s.width(), cell / s.width());
         ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
     }
     EXPECT_EQ(s.outcome, LevelOutcome::Won) << "level " << n << " moves left " << s.currentLimit << "\n"
                                             << session.Snapshot().ToJson();
+
+    // The same taps, as a level designer would run them through the simulator.
+    const auto replay = brixel::testing::ReplayInSimulator(n, 11, script.text, dir_);
+    ASSERT_TRUE(replay) << "brixel-sim failed on level " << n << ":\n" << script.text;
+    EXPECT_EQ((*replay)["outcome"], "won") << "level " << n;
+    EXPECT_EQ((*replay)["score"], s.gameState.score) << "level " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpecialLevelPlay, ::testing::Range(11, 31));
