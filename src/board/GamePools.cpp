@@ -17,6 +17,8 @@
 
 namespace Tessel {
 
+void RegisterTileTemplates();  // boosters/TileTemplates.cpp
+
 namespace {
 
 constexpr float CELL = 0.62f;
@@ -133,6 +135,8 @@ void RegisterBoardTemplates() {
         o->AddComponent<ScoreText>();
         return o;
     });
+    // The special blocks, booster kinds and blockers replace the plain templates above.
+    RegisterTileTemplates();
 }
 
 ObjectPool* GamePools::MakePool(const std::string& path, int initialSize) {

@@ -255,7 +255,8 @@ void GameScene::BuildBoard() {
             ReturnToPool(&tile->object());
         }
     }
-    RefreshBoosterIcons();
+    SetUpSpecialTiles();
+    RefreshBlocksIcon();
     FitCamera();
 }
 

@@ -2,8 +2,8 @@
 // The board scene: the grid of tiles and blockers, taps, gravity, goals, limits and the end of a
 // level. One class over several files: GameScene.cpp (set-up, queries, geometry), GameSceneTap.cpp
 // (input and matching), GameSceneGravity.cpp, GameSceneBoosterCreate.cpp, GameSceneGoals.cpp
-// (goals, score, limits), GameSceneEnd.cpp (start, end, win, continue), and GameSceneHooks.cpp
-// (the booster-effect and special-block operations that the booster machinery replaces).
+// (goals, score, limits), GameSceneEnd.cpp (start, end, win, continue); the booster machinery,
+// special blocks, blockers and hints are in boosters/GameScene*.cpp.
 #include <any>
 #include <functional>
 #include <memory>
@@ -196,7 +196,7 @@ public:
     // --- background ---
     void CreateBackgroundTiles();
 
-    // --- the booster machinery's places (GameSceneHooks.cpp here; booster effects replace them) ---
+    // --- the booster machinery's places (boosters/GameScene*.cpp) ---
     void DestroyBooster(Booster* booster, int score, bool updateLimits, bool noGravity);
     int DestroyConnectedStones(int idx, std::vector<TileEntity*>& touchedMergeBlocks);
     void CheckBlockReset(const std::vector<TileEntity*>& touchedMergeBlocks);
@@ -204,6 +204,35 @@ public:
     int DestroyBlocker(int idx);
     void HandleBoosterCombo(Booster* booster, int idx, std::function<void()> onComplete);
     void HighlightRandomMatch();
+
+    // Booster machinery, implemented in boosters/ ------------------------------------------
+    // The boosters of one activation and the tiles each one's pattern listed, in firing order.
+    using UsedBoosterMap = std::vector<std::pair<host::Ref<Booster>, std::vector<TileEntity*>>>;
+    void DestroyBooster(int tileIdx, int score, bool updateLimits, bool withGravity);
+    void DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<TileEntity*>& blocksToDestroy,
+                                 UsedBoosterMap& usedBoosters);
+    host::Task WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits, bool withGravity);
+    void WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int score, std::vector<TileEntity*> blocksToDestroy,
+                            bool updateLimits);
+    host::Task HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, std::function<void()> onComplete);
+    void GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    static BoosterType GetComboType(BoosterType type1, BoosterType type2);
+    Booster* ComboBooster(const std::vector<Booster*>& boosterList);
+    std::vector<Booster*> GetBoostersInGame() const;
+    void RefreshBlocksIcon();
+    host::Object* ShowLaserEffect(int fromIdx, int toIdx);
+    std::vector<Block*> GetSurroundTiles(int idx, bool withConor) const;
+    TileEntity* ReplaceTile(int idx, BlockType replaceType);
+    Blocker* AddBlocker(int idx, BlockerType type);
+    Blocker* CreateBlocker(int tileIndex);
+    host::Task RegenerateLevel();
+    // Links big blocks to their spots and gives shooters their facing, once the board is built.
+    void SetUpSpecialTiles();
+    // Tasks of the booster machinery that have not finished (chains, combos, shows).
+    int RunningBoosterTasks() const { return *boosterTasks_; }
+    std::shared_ptr<int> boosterTasks_ = std::make_shared<int>(0);
+    bool loggedEmptyBoard_ = false;
+    // ------------------------------------------------------------------------------------------
 
     // Settle tasks that have not finished.
     int PendingSettles() const { return *settles_; }

@@ -131,7 +131,7 @@ void GameScene::ApplyGravity() {
             --n;
         }
     }
-    RefreshBoosterIcons();
+    RefreshBlocksIcon();
 }
 
 int GameScene::FindBottom(int colStart, int row) const {

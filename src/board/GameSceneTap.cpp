@@ -19,6 +19,7 @@ namespace Tessel {
 bool GameScene::InputGateOpen() const {
     if (!gameStarted || gameFinished || currentlyAwardingBoosters || animPlaying) return false;
     if (!boosterUsingList.empty() || HasTileMoving()) return false;
+    if (RunningBoosterTasks() > 0) return false;  // a chain between two blasts, a combo forming
     if (host && host->IsPopupOpen()) return false;  // (a running tutorial keeps the gate open: next issue)
     return true;
 }

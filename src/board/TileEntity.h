@@ -2,6 +2,7 @@
 // The tile entity family: every tile on the board is one of these components on a visual object.
 // Behaviour that varies by tile kind goes through the virtual operations; special blocks and
 // booster kinds derive from Block and Booster.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/Event.h"
 #include "host/Graphics.h"
 #include "host/Object.h"
+#include "host/Task.h"
 
 namespace Tessel {
 
@@ -98,6 +100,14 @@ public:
     Booster() = default;
     explicit Booster(BoosterType t) { type = t; }
     std::string TypeName() const override;
+
+    // Booster machinery, implemented in boosters/
+    virtual void OnReplace(Booster* boosterMain, Booster* boosterSub);
+    virtual std::vector<TileEntity*> Resolve(GameScene* scene, int idx);
+    virtual void ShowFx(GamePools* gamePools, GameScene* scene, int idx);
+    virtual host::Task ShowBeforeFx(GameScene* scene, std::vector<TileEntity*> blockToDestory,
+                                    std::function<void()> onComplete);
+    virtual void AddTile(std::vector<TileEntity*>& tiles, GameScene* scene, int x, int y);
 };
 
 // Removes every block of one colour; the colour is chosen when the bomb is made.

@@ -88,8 +88,10 @@ def goal(g):
 def main():
     out_dir = pathlib.Path(__file__).resolve().parents[2] / "assets" / "Levels"
     out_dir.mkdir(parents=True, exist_ok=True)
+    # Only this table's files: levels after it come from make_special_levels.py.
     for old in out_dir.glob("*.json"):
-        old.unlink()
+        if old.stem.isdigit() and int(old.stem) <= len(LEVELS):
+            old.unlink()
     for n, entry in enumerate(LEVELS, start=1):
         rows = [cells(r) for r in entry["board"]]
         width = len(rows[0])

@@ -1,0 +1,70 @@
+// Levels 11 to 30 are won by a greedy player within their limits, with a fixed seed: it fires a
+// booster when there is one, otherwise taps the biggest group, preferring groups that touch an
+// obstacle or a blocker.
+#include "BoosterTestSupport.h"
+
+namespace Tessel::testing {
+namespace {
+
+// The cell to tap next, or -1 when nothing on the board can be tapped.
+int NextTap(const GameScene& s) {
+    const int w = s.width(), h = s.height();
+    auto blocked = [&](int i) { return s.blockers[i] && s.blockers[i]->BlockInput; };
+    for (int i = 0; i < int(s.tileEntities.size()); ++i)
+        if (GameScene::IsBoosterBlock(s.tileEntities[i]) && !blocked(i) && !s.IsLockedCell(i)) return i;
+    int best = -1;
+    double bestValue = 0;
+    for (int i = 0; i < int(s.tileEntities.size()); ++i) {
+        if (!GameScene::IsColorBlock(s.tileEntities[i]) || blocked(i)) continue;
+        std::vector<TileEntity*> g;
+        s.GetMatches(s.tileEntities[i], g);
+        if (g.size() < 2) continue;
+        double value = double(g.size());
+        for (TileEntity* t : g) {
+            const int at = s.FindTileIndex(t), x = at % w, y = at / w;
+            if (s.blockers[at]) value += 3;
+            const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const int n = ny[k] * w + nx[k];
+                const TileEntity* e = s.tileEntities[n];
+                if (s.blockers[n] || (e && !GameScene::IsColorBlock(e) && !GameScene::IsEmptyBlock(e)))
+                    value += 3;
+            }
+        }
+        if (value > bestValue) bestValue = value, best = i;
+    }
+    return best;
+}
+
+class SpecialLevelPlay : public host::testing::TempDataDir, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpecialLevelPlay, GreedyPlayWinsWithinTheLimit) {
+    const int n = GetParam();
+    BoardSession::Options o;
+    o.levelNumber = n;
+    o.seed = 11;
+    BoardSession session(o);
+    GameScene& s = session.scene();
+    ASSERT_EQ(s.level.id, n) << s.loadError;
+    ASSERT_TRUE(session.Idle(5));
+    for (int taps = 0; taps < 300 && s.outcome == LevelOutcome::Playing; ++taps) {
+        int cell = NextTap(s);
+        if (cell < 0) {
+            // A stuck board is reshuffled by the idle hint; wait for it.
+            session.Advance(1.5f);
+            ASSERT_TRUE(session.Idle(60));
+            cell = NextTap(s);
+            if (cell < 0) continue;
+        }
+        session.Tap(cell % s.width(), cell / s.width());
+        ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
+    }
+    EXPECT_EQ(s.outcome, LevelOutcome::Won) << "level " << n << " moves left " << s.currentLimit << "\n"
+                                            << session.Snapshot().ToJson();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SpecialLevelPlay, ::testing::Range(11, 31));
+
+}  // namespace
+}  // namespace Tessel::testing
