@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     const int frames = options.frames;
     try {
         brixel::ApplyPaths(options);
-        host::Engine engine;
+        // No sound device for a headless run: the players still play, silently.
+        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
         brixel::RegisterShowcase(engine.scenes());
         engine.scenes().LoadScene("Showcase");
         for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);

@@ -10,17 +10,18 @@ namespace Tessel {
 
 namespace {
 
-constexpr float QUARTER = 0.31f;
-const host::Vec2 QUADRANT_OFFSET[4] = {{-0.155f, 0.155f}, {0.155f, 0.155f}, {-0.155f, -0.155f}, {0.155f, -0.155f}};
+// Every piece picture covers the whole cell and reaches a tenth of a cell beyond it on each side
+// (its quadrant is drawn inside), so all pieces sit centred on the cell at 1.2 cells.
+constexpr float PIECE_SCALE = 1.2f;
 // The edge pieces of each quadrant's holder: its horizontal-side edge, then its vertical-side one.
 const char* const SIDE_NAMES[4][2] = {{"L", "T"}, {"R", "T"}, {"L", "B"}, {"R", "B"}};
 
-host::Object* Piece(host::Object* parent, const std::string& name, const std::string& picture, int q) {
+host::Object* Piece(host::Object* parent, const std::string& name, const std::string& picture, float cell) {
     host::Object* o = host::CreateObject(name, parent);
-    o->transform().localPosition = QUADRANT_OFFSET[q];
-    host::PicturePtr pic = host::Assets::Resolve(picture, {".svg", ".png"}) ? host::LoadPicture(picture) : nullptr;
+    host::PicturePtr pic =
+        host::Assets::Resolve(picture, {".svg", ".png"}) ? host::LoadPicture(picture) : nullptr;
     auto* sr = o->AddComponent<host::SpriteRenderer>(pic, "Bg", 0);
-    sr->size = host::Vec2{QUARTER, QUARTER};
+    sr->size = host::Vec2{cell * PIECE_SCALE, cell * PIECE_SCALE};
     return o;
 }
 
@@ -36,21 +37,23 @@ void Show(const host::Ref<host::Object>& o, bool on) {
 
 }  // namespace
 
-host::Object* MakeBgTile(host::Object* parent) {
+host::Object* MakeBgTile(host::Object* parent, float cell) {
     host::Object* root = host::CreateObject("Background", parent);
     auto* bg = root->AddComponent<BgTile>();
     for (int q = 0; q < 4; ++q) {
         const std::string qs = "_Q" + std::to_string(q) + "_Light";
-        bg->normalBgs.emplace_back(Piece(root, "normalBg" + std::to_string(q), "Background/SquareFill" + qs, q));
-        bg->roundBgs.emplace_back(Piece(root, "roundBg" + std::to_string(q), "Background/RoundFill" + qs, q));
+        bg->normalBgs.emplace_back(
+            Piece(root, "normalBg" + std::to_string(q), "Background/SquareFill" + qs, cell));
+        bg->roundBgs.emplace_back(
+            Piece(root, "roundBg" + std::to_string(q), "Background/RoundFill" + qs, cell));
         host::Object* holder = host::CreateObject("normalSide" + std::to_string(q), root);
-        for (const char* side : SIDE_NAMES[q]) {
-            host::Object* e = Piece(holder, side, std::string("Background/Edge") + side + qs, q);
-            e->transform().localPosition = QUADRANT_OFFSET[q];
-        }
+        for (const char* side : SIDE_NAMES[q])
+            Piece(holder, side, std::string("Background/Edge") + side + qs, cell);
         bg->normalSides.emplace_back(holder);
-        bg->outConors.emplace_back(Piece(root, "outConor" + std::to_string(q), "Background/OuterCorner" + qs, q));
-        bg->innerConors.emplace_back(Piece(root, "innerConor" + std::to_string(q), "Background/InnerCorner" + qs, q));
+        bg->outConors.emplace_back(
+            Piece(root, "outConor" + std::to_string(q), "Background/OuterCorner" + qs, cell));
+        bg->innerConors.emplace_back(
+            Piece(root, "innerConor" + std::to_string(q), "Background/InnerCorner" + qs, cell));
     }
     return root;
 }
@@ -75,8 +78,10 @@ void BgTile::RefreshBg(const GameScene& scene) {
         Show(outConors[q], round);
         Show(normalSides[q], square);
         if (host::Object* holder = normalSides[q].Get()) {
-            if (auto* hs = holder->transform().Find(SIDE_NAMES[q][0])) hs->object().SetActive(A[q] && D[q] && !B[q]);
-            if (auto* vs = holder->transform().Find(SIDE_NAMES[q][1])) vs->object().SetActive(B[q] && D[q] && !A[q]);
+            if (auto* hs = holder->transform().Find(SIDE_NAMES[q][0]))
+                hs->object().SetActive(A[q] && D[q] && !B[q]);
+            if (auto* vs = holder->transform().Find(SIDE_NAMES[q][1]))
+                vs->object().SetActive(B[q] && D[q] && !A[q]);
         }
         Show(innerConors[q], v && !A[q] && !B[q] && !D[q]);
     }
@@ -98,11 +103,12 @@ void GameScene::CreateBackgroundTiles() {
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
             const int idx = row * w + col;
-            host::Object* cell = MakeBgTile(backgroundRoot_);
+            host::Object* cell = MakeBgTile(backgroundRoot_, HorizontalPitch());
             cell->name = "Background";
             cell->transform().SetPosition(tilePositions[idx]);
             auto* bg = cell->GetComponent<BgTile>();
-            host::Color c = backgroundColors.empty() ? host::Color::White() : backgroundColors[idx % backgroundColors.size()];
+            host::Color c = backgroundColors.empty() ? host::Color::White()
+                                                     : backgroundColors[idx % backgroundColors.size()];
             auto* bt = dynamic_cast<const BlockTile*>(level.tiles[idx].get());
             c.a = bt && bt->type == BlockType::Empty ? 0.0f : 1.0f;
             bg->SetInfo(idx, c);

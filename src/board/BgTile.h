@@ -11,7 +11,7 @@ namespace Tessel {
 class GameScene;
 
 class BgTile : public host::Cloneable<BgTile, host::Component> {
-public:
+  public:
     int idx = 0;
     // Per quadrant: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
     std::vector<host::Ref<host::Object>> normalBgs, roundBgs, normalSides, outConors, innerConors;
@@ -25,7 +25,7 @@ public:
     void RefreshColor();
 };
 
-// The background cell template, built in code from the board pictures.
-host::Object* MakeBgTile(host::Object* parent);
+// The background cell template, built in code from the board pictures, for cells `cell` apart.
+host::Object* MakeBgTile(host::Object* parent, float cell);
 
 }  // namespace Tessel

@@ -8,10 +8,14 @@ namespace Tessel::motion {
 
 float Ease::operator()(float t) const {
     switch (kind) {
-        case Kind::InQuad: return t * t;
-        case Kind::SmoothStep: return t * t * (3 - 2 * t);
-        case Kind::InBack: return t * t * ((overshoot + 1) * t - overshoot);
-        default: return t;
+        case Kind::InQuad:
+            return t * t;
+        case Kind::SmoothStep:
+            return t * t * (3 - 2 * t);
+        case Kind::InBack:
+            return t * t * ((overshoot + 1) * t - overshoot);
+        default:
+            return t;
     }
 }
 

@@ -20,7 +20,9 @@ inline constexpr Ease Linear{Ease::Kind::Linear};
 inline constexpr Ease InQuad{Ease::Kind::InQuad};
 inline constexpr Ease SmoothStep{Ease::Kind::SmoothStep};
 // Back ease-in: pulls back first, by `overshoot`.
-constexpr Ease InBack(float overshoot) { return {Ease::Kind::InBack, overshoot}; }
+constexpr Ease InBack(float overshoot) {
+    return {Ease::Kind::InBack, overshoot};
+}
 
 // Awaiting: make the awaitable first (`auto t = MoveTo(...); co_await t;`). g++ 12 can destroy
 // temporaries that own memory (a closure, a std::function, a Ref) twice when they live across

@@ -43,17 +43,25 @@ T LoadFile(const std::string& file) {
 
 const char* OutcomeName(LevelOutcome o) {
     switch (o) {
-        case LevelOutcome::Won: return "won";
-        case LevelOutcome::NoMoves: return "no_moves";
-        case LevelOutcome::Lost: return "lost";
-        default: return "playing";
+        case LevelOutcome::Won:
+            return "won";
+        case LevelOutcome::NoMoves:
+            return "no_moves";
+        case LevelOutcome::Lost:
+            return "lost";
+        default:
+            return "playing";
     }
 }
 
 }  // namespace
 
-Level LoadLevelFile(const std::string& file) { return LoadFile<Level>(file); }
-GameConfiguration LoadConfigurationFile(const std::string& file) { return LoadFile<GameConfiguration>(file); }
+Level LoadLevelFile(const std::string& file) {
+    return LoadFile<Level>(file);
+}
+GameConfiguration LoadConfigurationFile(const std::string& file) {
+    return LoadFile<GameConfiguration>(file);
+}
 
 BoardSnapshot TakeSnapshot(const GameScene& scene) {
     BoardSnapshot s;
@@ -109,7 +117,7 @@ std::string BoardSnapshot::ToJson() const {
 // Feeds a scripted press into the frame's input after the engine has cleared it and before the
 // board reads it (behaviours update in creation order, and this one is made first).
 class BoardSession::Pointer : public host::Behaviour {
-public:
+  public:
     std::optional<host::Vec2> press;
     void Update() override {
         if (!press) return;
@@ -151,7 +159,8 @@ BoardSession::BoardSession(Options options) : options_(std::move(options)) {
     Boot(std::move(records));
 }
 
-BoardSession::BoardSession(Level level, GameConfiguration config, Options options) : options_(std::move(options)) {
+BoardSession::BoardSession(Level level, GameConfiguration config, Options options)
+    : options_(std::move(options)) {
     Boot(std::make_pair(std::move(level), std::move(config)));
 }
 
@@ -170,7 +179,8 @@ void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> recor
     UseAssetRoots();
     host::Random::Seed(options_.seed);
     engine_ = std::make_unique<host::Engine>(host::EngineOptions{});
-    auto recordsPtr = std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
+    auto recordsPtr =
+        std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
     engine_->scenes().Register("GameScene", [this, recordsPtr](host::Scene& s) {
         host::Object* feeder = s.CreateObject("ScriptedPointer");
         pointer_ = feeder->AddComponent<Pointer>();
@@ -194,14 +204,18 @@ void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> recor
     if (!scene_->loadError.empty()) throw BoardLoadError(scene_->loadError);
 }
 
-void BoardSession::Frame() { engine_->Step(options_.dt); }
+void BoardSession::Frame() {
+    engine_->Step(options_.dt);
+}
 
 void BoardSession::Advance(float seconds) {
     const double until = engine_->gameTime() + seconds - 1e-6;
     while (engine_->gameTime() < until) Frame();
 }
 
-bool BoardSession::TapAccepted() const { return scene_->InputGateOpen(); }
+bool BoardSession::TapAccepted() const {
+    return scene_->InputGateOpen();
+}
 
 void BoardSession::Tap(int col, int row) {
     const int idx = row * scene_->width() + col;
@@ -221,7 +235,8 @@ bool BoardSession::Idle(float maxSeconds) {
         // Right after a match the gate is open for a moment before the fall starts; a script
         // waits for the board to have settled.
         if (TapAccepted() && scene_->PendingSettles() == 0) return true;
-        if (scene_->outcome == LevelOutcome::Won && !host_.contexts.empty() && host_.contexts.back() == "win") return true;
+        if (scene_->outcome == LevelOutcome::Won && !host_.contexts.empty() && host_.contexts.back() == "win")
+            return true;
         if (scene_->outcome == LevelOutcome::Lost || scene_->outcome == LevelOutcome::NoMoves) return true;
         if (engine_->gameTime() >= until) return false;
         Frame();

@@ -41,7 +41,7 @@ struct BoardSnapshot {
 BoardSnapshot TakeSnapshot(const GameScene& scene);
 
 class BoardSession {
-public:
+  public:
     struct Options {
         int levelNumber = 1;     // "Levels/<n>" through the resources
         std::string levelFile;   // a level file on disk instead of the number
@@ -80,7 +80,7 @@ public:
     bool Idle(float maxSeconds = 300);
     BoardSnapshot Snapshot() const { return TakeSnapshot(*scene_); }
 
-private:
+  private:
     void UseAssetRoots();
     void Boot(std::optional<std::pair<Level, GameConfiguration>> records);
 

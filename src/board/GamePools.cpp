@@ -5,9 +5,10 @@
 #include "board/GameUi.h"
 #include "board/Level.h"
 #include "board/ObjectPool.h"
-#include "board/TileEntity.h"
 #include "board/TileDefaults.h"
+#include "board/TileEntity.h"
 #include "host/Assets.h"
+#include "host/Collider2D.h"
 #include "host/Log.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
@@ -42,6 +43,7 @@ void RegisterTile(const std::string& path, const std::string& name, A... args) {
     host::Resources::RegisterTemplate(path, [path, name, args...](host::Object* parent) {
         host::Object* o = MakeVisual(name, path, parent);
         o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
         o->AddComponent<T>(args...);
         return o;
     });
@@ -52,6 +54,7 @@ void RegisterColorBlock(int k) {
     host::Resources::RegisterTemplate(base, [base, k](host::Object* parent) {
         host::Object* o = MakeVisual("Block" + std::to_string(k + 1), base, parent);
         o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
         o->AddComponent<Block>(BlockType(k));
         auto* icon = o->AddComponent<BoosterHintIcon>();
         icon->sprites.push_back(o->GetComponent<host::SpriteRenderer>()->sprite);
@@ -80,7 +83,9 @@ const std::map<BlockType, std::string>& BlockTemplates() {
     static const std::map<BlockType, std::string> t = [] {
         std::map<BlockType, std::string> m;
         for (const auto& e : host::EnumTable<BlockType>::Get().Entries()) {
-            if (e.value == BlockType::RandomBlock || e.value == BlockType::BigBear || e.value == BlockType::Can) continue;
+            if (e.value == BlockType::RandomBlock || e.value == BlockType::BigBear ||
+                e.value == BlockType::Can)
+                continue;
             m[e.value] = "Tiles/" + std::string(e.name);
         }
         return m;
@@ -122,13 +127,14 @@ void RegisterBoardTemplates() {
         });
     }
     for (int k = 1; k <= 6; ++k) RegisterEffect("Effects/Shard_Block" + std::to_string(k), true);
-    for (const char* p : {"Effects/Shard_Ball", "Effects/Shard_Stone", "Effects/Shard_White", "Effects/Shard_SmallHorse",
-                          "Effects/Explosion", "Effects/Feather"})
+    for (const char* p : {"Effects/Shard_Ball", "Effects/Shard_Stone", "Effects/Shard_White",
+                          "Effects/Shard_SmallHorse", "Effects/Explosion", "Effects/Feather"})
         RegisterEffect(p, true);
-    for (const char* p : {"Effects/Highlight", "Effects/ComboGlow", "Effects/Trail", "Effects/BoosterSpawn",
-                          "Effects/LineHorizontal", "Effects/LineVertical", "Effects/Smoke", "Effects/ColorBurst",
-                          "Effects/IceShard", "Effects/BubbleDrop", "Effects/Laser", "Effects/AwardSpark",
-                          "Effects/ComboSpawn", "Effects/ComboColorBomb", "Effects/BigColorBurst"})
+    for (const char* p :
+         {"Effects/Highlight", "Effects/ComboGlow", "Effects/Trail", "Effects/BoosterSpawn",
+          "Effects/LineHorizontal", "Effects/LineVertical", "Effects/Smoke", "Effects/ColorBurst",
+          "Effects/IceShard", "Effects/BubbleDrop", "Effects/Laser", "Effects/AwardSpark",
+          "Effects/ComboSpawn", "Effects/ComboColorBomb", "Effects/BigColorBurst"})
         RegisterEffect(p, false);
     host::Resources::RegisterTemplate("Effects/ScoreText", [](host::Object* parent) {
         host::Object* o = host::CreateObject("ScoreText", parent);
@@ -228,7 +234,9 @@ void GamePools::Init(int n) {
     blockPools = {block1Pool, block2Pool, block3Pool, block4Pool, block5Pool, block6Pool};
 }
 
-std::vector<ObjectPool*> GamePools::AllPools() const { return object().GetComponentsInChildren<ObjectPool>(true); }
+std::vector<ObjectPool*> GamePools::AllPools() const {
+    return object().GetComponentsInChildren<ObjectPool>(true);
+}
 
 void GamePools::Reset() {
     // Each object goes back to the pool that made it, wherever it hangs now (an effect on a
@@ -239,41 +247,76 @@ void GamePools::Reset() {
 
 ObjectPool* GamePools::PoolOfBlock(BlockType type) {
     switch (type) {
-        case BlockType::Block1: return block1Pool;
-        case BlockType::Block2: return block2Pool;
-        case BlockType::Block3: return block3Pool;
-        case BlockType::Block4: return block4Pool;
-        case BlockType::Block5: return block5Pool;
-        case BlockType::Block6: return block6Pool;
-        case BlockType::Empty: return emptyTilePool;
-        case BlockType::Ball: return ballPool;
-        case BlockType::Stone: return stonePool;
-        case BlockType::Collectable: return collectablePool;
-        case BlockType::BigCollectable: return bigCollectablePool;
-        case BlockType::BigSpot: return bigSpotPool;
-        case BlockType::None: return noneTilePool;
-        case BlockType::Box1: return box1Pool;
-        case BlockType::Box2: return box2Pool;
-        case BlockType::Box3: return box3Pool;
-        case BlockType::Box4: return box4Pool;
-        case BlockType::Box5: return box5Pool;
-        case BlockType::Box6: return box6Pool;
-        case BlockType::LifeBox: return lifeBoxPool;
-        case BlockType::Lamp: return lampPool;
-        case BlockType::Egg: return eggPool;
-        case BlockType::Shell: return shellPool;
-        case BlockType::GemBox: return gemBoxPool;
-        case BlockType::SmallHorse: return smallHorsePool;
-        case BlockType::MetalBox: return metalBoxPool;
-        case BlockType::Jelly: return jellyPool;
-        case BlockType::CarrotPot: return carrotPotPool;
-        case BlockType::Carrot: return carrotPool;
-        case BlockType::Fish: return fishPool;
-        case BlockType::BigBearPool: return bigBearPotPool;
-        case BlockType::CanPool: return cansPool;
-        case BlockType::Honey: return honeyPool;
-        case BlockType::Watermelon: return watermelonPool;
-        default: return nullptr;
+        case BlockType::Block1:
+            return block1Pool;
+        case BlockType::Block2:
+            return block2Pool;
+        case BlockType::Block3:
+            return block3Pool;
+        case BlockType::Block4:
+            return block4Pool;
+        case BlockType::Block5:
+            return block5Pool;
+        case BlockType::Block6:
+            return block6Pool;
+        case BlockType::Empty:
+            return emptyTilePool;
+        case BlockType::Ball:
+            return ballPool;
+        case BlockType::Stone:
+            return stonePool;
+        case BlockType::Collectable:
+            return collectablePool;
+        case BlockType::BigCollectable:
+            return bigCollectablePool;
+        case BlockType::BigSpot:
+            return bigSpotPool;
+        case BlockType::None:
+            return noneTilePool;
+        case BlockType::Box1:
+            return box1Pool;
+        case BlockType::Box2:
+            return box2Pool;
+        case BlockType::Box3:
+            return box3Pool;
+        case BlockType::Box4:
+            return box4Pool;
+        case BlockType::Box5:
+            return box5Pool;
+        case BlockType::Box6:
+            return box6Pool;
+        case BlockType::LifeBox:
+            return lifeBoxPool;
+        case BlockType::Lamp:
+            return lampPool;
+        case BlockType::Egg:
+            return eggPool;
+        case BlockType::Shell:
+            return shellPool;
+        case BlockType::GemBox:
+            return gemBoxPool;
+        case BlockType::SmallHorse:
+            return smallHorsePool;
+        case BlockType::MetalBox:
+            return metalBoxPool;
+        case BlockType::Jelly:
+            return jellyPool;
+        case BlockType::CarrotPot:
+            return carrotPotPool;
+        case BlockType::Carrot:
+            return carrotPool;
+        case BlockType::Fish:
+            return fishPool;
+        case BlockType::BigBearPool:
+            return bigBearPotPool;
+        case BlockType::CanPool:
+            return cansPool;
+        case BlockType::Honey:
+            return honeyPool;
+        case BlockType::Watermelon:
+            return watermelonPool;
+        default:
+            return nullptr;
     }
 }
 
@@ -290,24 +333,37 @@ TileEntity* GamePools::GetBlockByType(BlockType type) {
 
 ObjectPool* GamePools::GetBoosterPool(BoosterType type) {
     switch (type) {
-        case BoosterType::HorizontalBomb: return horizontalBombPool;
-        case BoosterType::VerticalBomb: return verticalBombPool;
-        case BoosterType::Dynamite: return dynamitePool;
-        case BoosterType::ColorBomb: return colorBombPool;
-        case BoosterType::CrossBomb: return crossBombPool;
-        case BoosterType::BigCrossDynamite: return bigCrossBombPool;
-        case BoosterType::BigDynamite: return bigDynamitePool;
-        case BoosterType::ColorGenBomb: return colorGenBombPool;
-        case BoosterType::BigColorBomb: return bigColorBombPool;
-        default: throw std::out_of_range("GetBoosterPool: no pool for booster type " + host::EnumName(type));
+        case BoosterType::HorizontalBomb:
+            return horizontalBombPool;
+        case BoosterType::VerticalBomb:
+            return verticalBombPool;
+        case BoosterType::Dynamite:
+            return dynamitePool;
+        case BoosterType::ColorBomb:
+            return colorBombPool;
+        case BoosterType::CrossBomb:
+            return crossBombPool;
+        case BoosterType::BigCrossDynamite:
+            return bigCrossBombPool;
+        case BoosterType::BigDynamite:
+            return bigDynamitePool;
+        case BoosterType::ColorGenBomb:
+            return colorGenBombPool;
+        case BoosterType::BigColorBomb:
+            return bigColorBombPool;
+        default:
+            throw std::out_of_range("GetBoosterPool: no pool for booster type " + host::EnumName(type));
     }
 }
 
 ObjectPool* GamePools::GetBlockerPool(BlockerType type) {
     switch (type) {
-        case BlockerType::Ice: return icePool;
-        case BlockerType::Bubble: return bubblePool;
-        default: return nullptr;
+        case BlockerType::Ice:
+            return icePool;
+        case BlockerType::Bubble:
+            return bubblePool;
+        default:
+            return nullptr;
     }
 }
 
@@ -343,17 +399,38 @@ host::Object* GamePools::GetParticles(const TileEntity& tile) {
     if (!b) return nullptr;
     ObjectPool* pool = nullptr;
     switch (b->type) {
-        case BlockType::Block1: pool = block1ParticlesPool; break;
-        case BlockType::Block2: pool = block2ParticlesPool; break;
-        case BlockType::Block3: pool = block3ParticlesPool; break;
-        case BlockType::Block4: pool = block4ParticlesPool; break;
-        case BlockType::Block5: pool = block5ParticlesPool; break;
-        case BlockType::Block6: pool = block6ParticlesPool; break;
-        case BlockType::Ball: pool = ballParticlesPool; break;
-        case BlockType::Stone: pool = stoneParticlesPool; break;
-        case BlockType::Collectable: pool = collectableParticlesPool; break;
-        case BlockType::SmallHorse: pool = smallHorseParticlesPool; break;
-        default: break;
+        case BlockType::Block1:
+            pool = block1ParticlesPool;
+            break;
+        case BlockType::Block2:
+            pool = block2ParticlesPool;
+            break;
+        case BlockType::Block3:
+            pool = block3ParticlesPool;
+            break;
+        case BlockType::Block4:
+            pool = block4ParticlesPool;
+            break;
+        case BlockType::Block5:
+            pool = block5ParticlesPool;
+            break;
+        case BlockType::Block6:
+            pool = block6ParticlesPool;
+            break;
+        case BlockType::Ball:
+            pool = ballParticlesPool;
+            break;
+        case BlockType::Stone:
+            pool = stoneParticlesPool;
+            break;
+        case BlockType::Collectable:
+            pool = collectableParticlesPool;
+            break;
+        case BlockType::SmallHorse:
+            pool = smallHorseParticlesPool;
+            break;
+        default:
+            break;
     }
     if (pool) return pool->GetObject();
     const auto& colors = BlockDefault::Colors();

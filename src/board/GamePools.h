@@ -15,7 +15,7 @@ struct Level;
 struct LevelTile;
 
 class GamePools : public host::Behaviour {
-public:
+  public:
     // Block pools.
     ObjectPool *block1Pool = nullptr, *block2Pool = nullptr, *block3Pool = nullptr, *block4Pool = nullptr,
                *block5Pool = nullptr, *block6Pool = nullptr;
@@ -24,9 +24,9 @@ public:
     ObjectPool *lifeBoxPool = nullptr, *emptyTilePool = nullptr, *ballPool = nullptr, *stonePool = nullptr,
                *collectablePool = nullptr, *noneTilePool = nullptr, *bigCollectablePool = nullptr,
                *bigBearPotPool = nullptr, *bigSpotPool = nullptr, *lampPool = nullptr, *eggPool = nullptr,
-               *shellPool = nullptr, *gemBoxPool = nullptr, *smallHorsePool = nullptr, *metalBoxPool = nullptr,
-               *jellyPool = nullptr, *carrotPotPool = nullptr, *carrotPool = nullptr, *fishPool = nullptr,
-               *cansPool = nullptr, *honeyPool = nullptr, *watermelonPool = nullptr;
+               *shellPool = nullptr, *gemBoxPool = nullptr, *smallHorsePool = nullptr,
+               *metalBoxPool = nullptr, *jellyPool = nullptr, *carrotPotPool = nullptr, *carrotPool = nullptr,
+               *fishPool = nullptr, *cansPool = nullptr, *honeyPool = nullptr, *watermelonPool = nullptr;
     // Booster pools.
     ObjectPool *horizontalBombPool = nullptr, *verticalBombPool = nullptr, *crossBombPool = nullptr,
                *dynamitePool = nullptr, *bigDynamitePool = nullptr, *colorBombPool = nullptr,
@@ -37,11 +37,12 @@ public:
     ObjectPool *blockHighlightPool = nullptr, *comboBoosterParticlesPool = nullptr;
     ObjectPool *block1ParticlesPool = nullptr, *block2ParticlesPool = nullptr, *block3ParticlesPool = nullptr,
                *block4ParticlesPool = nullptr, *block5ParticlesPool = nullptr, *block6ParticlesPool = nullptr;
-    ObjectPool *ballParticlesPool = nullptr, *stoneParticlesPool = nullptr, *collectableParticlesPool = nullptr,
-               *commonTailsParticlesPool = nullptr, *boosterSpawnParticlesPool = nullptr,
-               *horizontalBombParticlesPool = nullptr, *verticalBombParticlesPool = nullptr,
-               *dynamiteParticlesPool = nullptr, *colorBombParticlesPool = nullptr, *iceParticlesPool = nullptr,
-               *bubbleParticlesPool = nullptr, *laserParticlesPool = nullptr, *commonExplodeEffectPool = nullptr,
+    ObjectPool *ballParticlesPool = nullptr, *stoneParticlesPool = nullptr,
+               *collectableParticlesPool = nullptr, *commonTailsParticlesPool = nullptr,
+               *boosterSpawnParticlesPool = nullptr, *horizontalBombParticlesPool = nullptr,
+               *verticalBombParticlesPool = nullptr, *dynamiteParticlesPool = nullptr,
+               *colorBombParticlesPool = nullptr, *iceParticlesPool = nullptr, *bubbleParticlesPool = nullptr,
+               *laserParticlesPool = nullptr, *commonExplodeEffectPool = nullptr,
                *awardBooosterParticlesPool = nullptr, *comboBoosterSpawnPool = nullptr,
                *comboColorBombPool = nullptr, *bigColorBombParticlesPool = nullptr,
                *smallHorseParticlesPool = nullptr;
@@ -65,7 +66,7 @@ public:
 
     ObjectPool* PoolOfBlock(BlockType type);
 
-private:
+  private:
     ObjectPool* MakePool(const std::string& path, int initialSize);
 };
 

@@ -36,7 +36,9 @@ void GameScene::Awake() {
     host::Object* scorePoolObject = host::CreateObject("scoreTextPool", scoreTexts_);
     scoreTextPool = scorePoolObject->AddComponent<ObjectPool>();
     scoreTextPool->prefabPath = "Effects/ScoreText";
-    scoreTextPool->prefab = [](host::Object* parent) { return host::Resources::Instantiate("Effects/ScoreText", parent); };
+    scoreTextPool->prefab = [](host::Object* parent) {
+        return host::Resources::Instantiate("Effects/ScoreText", parent);
+    };
     if (!mainCamera) mainCamera = host::Camera::main();
     if (!mainCamera) {
         host::Object* cam = host::CreateObject("Main Camera");
@@ -49,6 +51,7 @@ void GameScene::Awake() {
 void GameScene::Start() {
     brixel::Message::AddListener<&GameScene::OnRestartMessage>(brixel::MsgType::GAME_RESTART, this);
     restartListening_ = true;
+    if (host) host->PushGameContext(*this);
     try {
         if (!levelGiven_) LoadLevelFiles();
         ValidateLevel();
@@ -63,11 +66,15 @@ void GameScene::Start() {
 }
 
 void GameScene::OnDestroy() {
-    if (restartListening_) brixel::Message::RemoveListener<&GameScene::OnRestartMessage>(brixel::MsgType::GAME_RESTART, this);
+    if (restartListening_)
+        brixel::Message::RemoveListener<&GameScene::OnRestartMessage>(brixel::MsgType::GAME_RESTART, this);
     restartListening_ = false;
+    if (host) host->PopGameContext();
 }
 
-void GameScene::OnRestartMessage(const std::any&) { RestartGame(); }
+void GameScene::OnRestartMessage(const std::any&) {
+    RestartGame();
+}
 
 void GameScene::LoadLevelFiles() {
     JsonFileLoader loader(BoardDecryptor());
@@ -106,13 +113,14 @@ void GameScene::ValidateLevel() const {
             if (b->type != BlockType::RandomBlock && !gamePools->PoolOfBlock(b->type))
                 why = fmt::format("block type {} yields no tile", host::EnumName(b->type));
         } else if (auto* bo = dynamic_cast<const BoosterTile*>(t)) {
-            if (!bo->IsPlaceable()) why = fmt::format("booster type {} cannot be placed", host::EnumName(bo->type));
+            if (!bo->IsPlaceable())
+                why = fmt::format("booster type {} cannot be placed", host::EnumName(bo->type));
         } else {
             why = "the entry has no \"$type\"";
         }
         if (!why.empty())
-            throw BoardLoadError(fmt::format("{}: cell {} (column {}, row {}): {}", file, i, int(i) % level.width,
-                                             int(i) / level.width, why));
+            throw BoardLoadError(fmt::format("{}: cell {} (column {}, row {}): {}", file, i,
+                                             int(i) % level.width, int(i) / level.width, why));
     }
 }
 
@@ -131,22 +139,30 @@ int GameScene::FindTileIndex(const TileEntity* tile) const {
     return -1;
 }
 
-bool GameScene::IsValidTileEntity(TileDef d) const { return d.x >= 0 && d.x < width() && d.y >= 0 && d.y < height(); }
+bool GameScene::IsValidTileEntity(TileDef d) const {
+    return d.x >= 0 && d.x < width() && d.y >= 0 && d.y < height();
+}
 
 bool GameScene::IsColorBlock(const TileEntity* tile) {
     auto* b = dynamic_cast<const Block*>(tile);
     return b && b->IsColorBlock();
 }
-bool GameScene::IsEmptyBlock(const TileEntity* tile) { return IsBlockType(tile, BlockType::Empty); }
+bool GameScene::IsEmptyBlock(const TileEntity* tile) {
+    return IsBlockType(tile, BlockType::Empty);
+}
 bool GameScene::IsEmptyBlock(int x, int y) const {
     if (!IsValidTileEntity({x, y})) return true;
     return IsEmptyBlock(FindTile(y * width() + x));
 }
-bool GameScene::IsNoneBlock(const TileEntity* tile) { return IsBlockType(tile, BlockType::None); }
+bool GameScene::IsNoneBlock(const TileEntity* tile) {
+    return IsBlockType(tile, BlockType::None);
+}
 bool GameScene::IsStoneBlock(const TileEntity* tile) {
     return dynamic_cast<const Block*>(tile) && tile->IsStatics();
 }
-bool GameScene::IsBoosterBlock(const TileEntity* tile) { return dynamic_cast<const Booster*>(tile) != nullptr; }
+bool GameScene::IsBoosterBlock(const TileEntity* tile) {
+    return dynamic_cast<const Booster*>(tile) != nullptr;
+}
 bool GameScene::IsBlockType(const TileEntity* tile, BlockType type) {
     auto* b = dynamic_cast<const Block*>(tile);
     return b && b->type == type;
@@ -162,7 +178,9 @@ int GameScene::GetSortOrder(int idx) const {
     // Integer division truncates, so a tile in no cell (-1) sorts as column -1 of row 0.
     return GetSortOrder(idx % width(), idx / width());
 }
-int GameScene::GetSortOrder(int i, int j) const { return (width() - i) * 100 + height() - j; }
+int GameScene::GetSortOrder(int i, int j) const {
+    return (width() - i) * 100 + height() - j;
+}
 
 bool GameScene::IsLockedCell(int idx) const {
     if (idx < 0 || idx >= int(blockers.size())) return false;

@@ -44,7 +44,7 @@ struct BoardLoadError : std::runtime_error {
 enum class LevelOutcome { Playing, Won, NoMoves, Lost };
 
 class GameScene : public host::Behaviour {
-public:
+  public:
     static constexpr float timeBetweenMatchSuggestions = 1.0f;
     static constexpr float endGamePopupDelay = 0.75f;
     static constexpr int INITIAL_CONTINUES = 2;
@@ -56,7 +56,8 @@ public:
     float blockFallSpeed = 0.25f;
     float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
     host::Object* levelLocation = nullptr;
-    std::vector<host::Color> backgroundColors{host::Color::RGB8(0x2f, 0x4c, 0x7a), host::Color::RGB8(0x28, 0x42, 0x6b)};
+    // Tints of the background pictures, by cell index parity.
+    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
     Level level;
     std::vector<TileEntity*> tileEntities;
     std::vector<Blocker*> blockers;
@@ -85,15 +86,14 @@ public:
 
     // --- set-up before Start (the scene builder, tests, the simulator) ---
     IBoardHost* host = nullptr;
-    int levelNumber = 1;  // loads "Levels/" + levelNumber unless a level is given
-    std::string levelPath;          // overrides the number when set
+    int levelNumber = 1;    // loads "Levels/" + levelNumber unless a level is given
+    std::string levelPath;  // overrides the number when set
     std::string configPath = "game_configuration";
-    // Maps a world point to the collider's object there (the 2D physics point query); the
-    // default looks the point up on the board's cells.
+    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
     std::function<host::Object*(host::Vec2 world)> pointQuery;
     LevelOutcome outcome = LevelOutcome::Playing;
     bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
-    std::string loadError;  // why the level could not be played, "" when it could
+    std::string loadError;           // why the level could not be played, "" when it could
 
     // Give the records directly instead of loading them (tests).
     void SetLevel(Level&& level, GameConfiguration&& config);
@@ -157,7 +157,8 @@ public:
         return GetCreateBoosterType(numMatchedBlocks) != BoosterType::None;
     }
     BoosterType GetMatchBooster(TileEntity* blockToDestroy) const;
-    void CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx, std::function<void()> onComplete);
+    void CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx,
+                       std::function<void()> onComplete);
     void CreateBooster(BoosterType type, int blockIdx);
     void CreateBooster(Booster* booster, int blockIdx);
     host::Task PlayTileCollectAnim(std::vector<TileEntity*> blocks, int blockIdx, bool needInstantial,
@@ -241,7 +242,7 @@ public:
     void PlaySound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
 
-private:
+  private:
     void LoadLevelFiles();
     void ValidateLevel() const;
     void BuildBoard();

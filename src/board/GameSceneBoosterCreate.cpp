@@ -45,27 +45,30 @@ void GameScene::RefreshBoosterIcons() {
     }
 }
 
-void GameScene::CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx, std::function<void()> onComplete) {
+void GameScene::CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx,
+                              std::function<void()> onComplete) {
     const int count = int(blocksToDestroy.size());
     auto* first = blocksToDestroy.empty() ? nullptr : dynamic_cast<Block*>(blocksToDestroy.front());
     const BlockType firstType = first ? first->type : BlockType::Block1;
-    StartTask(PlayTileCollectAnim(std::move(blocksToDestroy), blockIdx, true, [this, count, firstType, blockIdx, onComplete] {
-        const BoosterType type = GetCreateBoosterType(count);
-        if (type != BoosterType::None) {
-            host::Object* o = gamePools->GetBoosterPool(type)->GetObject();
-            if (auto* booster = o ? o->GetComponent<Booster>() : nullptr) {
-                if (auto* cb = dynamic_cast<ColorBombBooster*>(booster)) cb->colorType = firstType;
-                booster->Spawn();
-                CreateBooster(booster, blockIdx);
-            }
-        }
-        if (onComplete) onComplete();
-    }));
+    StartTask(PlayTileCollectAnim(std::move(blocksToDestroy), blockIdx, true,
+                                  [this, count, firstType, blockIdx, onComplete] {
+                                      const BoosterType type = GetCreateBoosterType(count);
+                                      if (type != BoosterType::None) {
+                                          host::Object* o = gamePools->GetBoosterPool(type)->GetObject();
+                                          if (auto* booster = o ? o->GetComponent<Booster>() : nullptr) {
+                                              if (auto* cb = dynamic_cast<ColorBombBooster*>(booster))
+                                                  cb->colorType = firstType;
+                                              booster->Spawn();
+                                              CreateBooster(booster, blockIdx);
+                                          }
+                                      }
+                                      if (onComplete) onComplete();
+                                  }));
 }
 
 void GameScene::CreateBooster(BoosterType type, int blockIdx) {
-    if (type != BoosterType::HorizontalBomb && type != BoosterType::VerticalBomb && type != BoosterType::Dynamite &&
-        type != BoosterType::ColorBomb)
+    if (type != BoosterType::HorizontalBomb && type != BoosterType::VerticalBomb &&
+        type != BoosterType::Dynamite && type != BoosterType::ColorBomb)
         throw std::invalid_argument("CreateBooster: " + host::EnumName(type) + " cannot be placed");
     host::Object* o = gamePools->GetBoosterPool(type)->GetObject();
     auto* booster = o ? o->GetComponent<Booster>() : nullptr;
@@ -76,7 +79,9 @@ void GameScene::CreateBooster(BoosterType type, int blockIdx) {
     CreateBooster(booster, blockIdx);
 }
 
-void GameScene::CreateBooster(Booster* booster, int blockIdx) { PlaceBoosterTile(booster, blockIdx); }
+void GameScene::CreateBooster(Booster* booster, int blockIdx) {
+    PlaceBoosterTile(booster, blockIdx);
+}
 
 void GameScene::PlaceBoosterTile(Booster* booster, int blockIdx) {
     if (blockIdx < 0 || blockIdx >= int(tileEntities.size())) return;
@@ -85,7 +90,8 @@ void GameScene::PlaceBoosterTile(Booster* booster, int blockIdx) {
     tileEntities[blockIdx] = booster;
     booster->SetSortOrder("", GetSortOrder(blockIdx));
     if (host::Object* fx = gamePools->boosterSpawnParticlesPool->GetObject()) {
-        if (!fx->GetComponent<PooledObjectAutoReturn>()) fx->AddComponent<PooledObjectAutoReturn>()->lifetime = 2.0f;
+        if (!fx->GetComponent<PooledObjectAutoReturn>())
+            fx->AddComponent<PooledObjectAutoReturn>()->lifetime = 2.0f;
         fx->transform().SetPosition(booster->transform().position());
         for (auto* p : fx->GetComponentsInChildren<host::ParticleSystem>()) p->Play();
     }
@@ -95,8 +101,8 @@ void GameScene::PlaceBoosterTile(Booster* booster, int blockIdx) {
 host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int blockIdx, bool needInstantial,
                                           std::function<void()> onComplete) {
     animPlaying = true;
-    const host::Vec2 target = blockIdx >= 0 && blockIdx < int(tilePositions.size()) ? tilePositions[blockIdx]
-                                                                                     : host::Vec2{};
+    const host::Vec2 target =
+        blockIdx >= 0 && blockIdx < int(tilePositions.size()) ? tilePositions[blockIdx] : host::Vec2{};
     auto arrived = std::make_shared<bool>(blocks.empty());
     for (TileEntity* tile : blocks) {
         host::Object* flyer = &tile->object();
@@ -110,11 +116,14 @@ host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int b
         }
         flyer->SetActive(true);
         auto* flyTile = flyer->GetComponent<TileEntity>();
-        if (flyTile) flyTile->SetHighlight(this, true);
+        if (flyTile) {
+            flyTile->SetTappable(false);
+            flyTile->SetHighlight(this, true);
+        }
         host::Ref<host::Object> ref(flyer);
         const bool own = needInstantial;
-        StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target, std::shared_ptr<bool> arrived,
-                     bool own) -> host::Task {
+        StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Vec2 target,
+                     std::shared_ptr<bool> arrived, bool own) -> host::Task {
             const host::Vec3 to{target.x, target.y, 0};
             auto flight = motion::MoveTo(ref, to, 0.3f, motion::InBack(2));
             co_await flight;

@@ -55,7 +55,9 @@ host::Task GameScene::LevelGoalsPopupTask() {
     StartGame();
 }
 
-void GameScene::StartGame() { gameStarted = true; }
+void GameScene::StartGame() {
+    gameStarted = true;
+}
 
 bool GameScene::AllGoalsComplete() const {
     for (const auto& g : level.goals)
@@ -97,7 +99,8 @@ host::Task GameScene::FireBoardBoosters() {
     std::vector<std::pair<int, host::Ref<Booster>>> onBoard;
     for (TileEntity* t : tileEntities)
         if (auto* b = dynamic_cast<Booster*>(t)) onBoard.emplace_back(int(b->type), host::Ref<Booster>(b));
-    std::stable_sort(onBoard.begin(), onBoard.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(onBoard.begin(), onBoard.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [type, ref] : onBoard) {
         if (!ref || FindTileIndex(ref.Get()) < 0) continue;  // taken by an earlier blast
         Booster* b = ref.Get();
@@ -133,7 +136,8 @@ host::Task GameScene::AwardBoosters() {
         } while (tileEntities[idx] && !IsColorBlock(tileEntities[idx]));
         host::Object* fx = gamePools->awardBooosterParticlesPool->GetObject();
         ++*inFlight;
-        StartTask([](GameScene* scene, host::Ref<host::Object> fx, int idx, std::shared_ptr<int> inFlight) -> host::Task {
+        StartTask([](GameScene* scene, host::Ref<host::Object> fx, int idx,
+                     std::shared_ptr<int> inFlight) -> host::Task {
             const host::Vec2 to = scene->tilePositions[idx];
             if (fx) fx->transform().SetPosition(scene->gameUi.limitTextPosition);
             const host::Vec3 target{to.x, to.y, 0};

@@ -21,8 +21,8 @@ namespace Tessel {
 
 void GameScene::AddGoals(Block* block, std::function<void()> OnComplete, bool nofly, bool noJump) {
     const BlockType type = block->type;
-    const bool flies = !nofly && BlockDefault::CanFlyToGoalFlags().count(type) && gameUi.goalUi.isGoalTarget(type) &&
-                       !IsGoalComplete(type);
+    const bool flies = !nofly && BlockDefault::CanFlyToGoalFlags().count(type) &&
+                       gameUi.goalUi.isGoalTarget(type) && !IsGoalComplete(type);
     gameState.collectedBlocks[type] += 1;
     if (!flies) {
         if (OnComplete) OnComplete();
@@ -85,8 +85,8 @@ void GameScene::FlyToGoals(BlockType type, host::Object* flyObj, std::function<v
     const host::Vec3 to = element->position;
     StartTask(motion::ScaleTo(ref, {mapScaler, mapScaler, mapScaler}, t, motion::Linear));
     host::Ref<host::Object> trailRef(trail);
-    StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Ref<host::Object> trail, host::Vec3 to, float t,
-                 size_t elementIndex, std::function<void()> completion) -> host::Task {
+    StartTask([](GameScene* scene, host::Ref<host::Object> ref, host::Ref<host::Object> trail, host::Vec3 to,
+                 float t, size_t elementIndex, std::function<void()> completion) -> host::Task {
         auto flight = motion::MoveTo(ref, to, t, motion::InQuad);
         co_await flight;
         if (trail) ReturnToPool(trail.Get());
@@ -98,7 +98,8 @@ void GameScene::FlyToGoals(BlockType type, host::Object* flyObj, std::function<v
             if (auto* a = ref->GetComponent<host::Animator>()) a->SetEnabled(true);
         }
         co_await host::WaitSeconds(0.3f);
-        if (elementIndex < scene->gameUi.goalUi.elements.size()) scene->gameUi.goalUi.elements[elementIndex].scale = 1;
+        if (elementIndex < scene->gameUi.goalUi.elements.size())
+            scene->gameUi.goalUi.elements[elementIndex].scale = 1;
     }(this, ref, trailRef, to, t, elementIndex, std::move(completion)));
 }
 
@@ -106,7 +107,9 @@ void GameScene::FlyToGoals(BlockerType, host::Object*, std::function<void()> onC
     if (onComplete) onComplete();
 }
 
-void GameScene::UpdateGoals() { gameUi.goalUi.UpdateGoals(gameState, host); }
+void GameScene::UpdateGoals() {
+    gameUi.goalUi.UpdateGoals(gameState, host);
+}
 
 void GameScene::UpdateScore(int score) {
     gameState.score += score;

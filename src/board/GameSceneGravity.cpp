@@ -43,15 +43,16 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     const host::Vec2 target = tilePositions[toIndex];
     host::Ref<TileEntity> ref(tile);
     // Owned by the tile: going back to its pool ends the fall.
-    tile->StartTask([](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
-        host::Ref<host::Object> object(&ref->object());
-        const host::Vec3 to{target.x, target.y, 0};
-        auto fall = motion::MoveTo(object, to, d, motion::InQuad);
-        co_await fall;
-        if (!ref) co_return;
-        if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
-        ref->IsMoving = false;
-    }(this, ref, target, blockFallSpeed));
+    tile->StartTask(
+        [](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
+            host::Ref<host::Object> object(&ref->object());
+            const host::Vec3 to{target.x, target.y, 0};
+            auto fall = motion::MoveTo(object, to, d, motion::InQuad);
+            co_await fall;
+            if (!ref) co_return;
+            if (ref->object().activeInHierarchy()) ref->PlayFallAnim(*scene);
+            ref->IsMoving = false;
+        }(this, ref, target, blockFallSpeed));
 }
 
 void GameScene::ApplyGravity() {

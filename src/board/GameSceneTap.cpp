@@ -9,8 +9,10 @@
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "host/Collider2D.h"
 #include "host/Engine.h"
 #include "host/ParticleSystem.h"
+#include "host/Physics2D.h"
 #include "host/PieceScatter.h"
 #include "host/Time.h"
 
@@ -39,17 +41,8 @@ TileEntity* GameScene::LocateTap(host::Vec2 screen, int* cellIndex) const {
     host::Object* hit = nullptr;
     if (pointQuery) {
         hit = pointQuery(world);
-    } else {
-        // Without the physics query a tile's collider is its cell.
-        const float hw = blockWidth / 2, hh = blockHeight / 2;
-        for (TileEntity* t : tileEntities) {
-            if (!t || !t->object().activeInHierarchy()) continue;
-            const host::Vec2 c = t->transform().position().xy();
-            if (std::abs(world.x - c.x) <= hw && std::abs(world.y - c.y) <= hh) {
-                hit = &t->object();
-                break;
-            }
-        }
+    } else if (host::Collider2D* c = host::Physics2D::OverlapPoint(world)) {
+        hit = &c->object();
     }
     if (!hit || hit->tag != "Block") return nullptr;
     auto* tile = hit->GetComponent<TileEntity>();
@@ -221,13 +214,14 @@ void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
         CreateBooster(matchedTiles, tileIndex, settle);
 }
 
-int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
-                                 bool noJump) {
+int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect,
+                                 bool noFly, bool noJump) {
     if (!tileEntity) return 0;
     auto* block = dynamic_cast<Block*>(tileEntity);
     if (block) {
         block->OnDamage(this, 1);
         if (!block->IsDead()) return 0;
+        block->SetTappable(false);
         host::Ref<Block> ref(block);
         AddGoals(
             block,

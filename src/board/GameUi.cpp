@@ -72,12 +72,14 @@ GoalUiElement* GoalUi::GetGoalUiElement(BlockType type) {
 }
 const GoalUiElement* GoalUi::GetGoalUiElement(BlockType type) const {
     for (const auto& e : elements)
-        if (auto* g = dynamic_cast<const CollectBlockGoal*>(e.CurrentGoal); g && g->blockType == type) return &e;
+        if (auto* g = dynamic_cast<const CollectBlockGoal*>(e.CurrentGoal); g && g->blockType == type)
+            return &e;
     return nullptr;
 }
 GoalUiElement* GoalUi::GetGoalUiElement(BlockerType type) {
     for (auto& e : elements)
-        if (auto* g = dynamic_cast<const CollectBlockerGoal*>(e.CurrentGoal); g && g->blockerType == type) return &e;
+        if (auto* g = dynamic_cast<const CollectBlockerGoal*>(e.CurrentGoal); g && g->blockerType == type)
+            return &e;
     return nullptr;
 }
 

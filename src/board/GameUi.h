@@ -16,7 +16,7 @@ struct GameState;
 class IBoardHost;
 
 class GoalUiElement {
-public:
+  public:
     std::string image;  // picture path of the goal ("Game/Block2"); "" when it could not be loaded
     host::PicturePtr picture;
     std::string amountText;
@@ -39,7 +39,7 @@ public:
 };
 
 class GoalUi {
-public:
+  public:
     std::vector<GoalUiElement> elements;
     bool highlighted = false;
 
@@ -52,7 +52,7 @@ public:
 };
 
 class ProgressBar {
-public:
+  public:
     float fillAmount = 0;
     int star1 = 0, star2 = 0, star3 = 0;
     bool starLit[3] = {false, false, false};
@@ -62,7 +62,7 @@ public:
 };
 
 class GameUi {
-public:
+  public:
     std::string limitTitleText;
     std::string limitText;
     std::string scoreText;
@@ -79,7 +79,7 @@ public:
 
 // A floating "+N" over the board, anchored on the interface canvas (reference resolution).
 class ScoreText : public host::Cloneable<ScoreText, host::Component> {
-public:
+  public:
     static constexpr host::Vec2 CANVAS_SIZE{1080, 1920};
     std::string text;
     host::Vec2 anchoredPosition;

@@ -14,8 +14,12 @@ class GameScene;
 using EventParams = std::map<std::string, std::string>;
 
 class IBoardHost {
-public:
+  public:
     virtual ~IBoardHost() = default;
+    // The game screen's context (the moves or time, the score bar, the goal panel), pushed when
+    // the board scene starts and popped when it goes.
+    virtual void PushGameContext(GameScene& scene) = 0;
+    virtual void PopGameContext() = 0;
     // `audioId` is an eAudioId name ("CubePress"); played once, without a loop.
     virtual void PlaySound(std::string_view audioId) = 0;
     // The scene's popup stack, by template name ("Popups/LevelGoalsPopup").
@@ -36,11 +40,12 @@ public:
 
 // Keeps everything it is asked to do, for tests and the simulator.
 class RecordingBoardHost : public IBoardHost {
-public:
+  public:
     struct Event {
         std::string name;
         EventParams params;
     };
+    bool gameContextOpen = false;
     std::vector<std::string> sounds;
     std::vector<std::string> popupsOpened;
     std::vector<std::string> openPopups;  // the popup stack now
@@ -51,6 +56,8 @@ public:
     std::map<int, int> stars;
     std::map<int, int> bestScores;
 
+    void PushGameContext(GameScene&) override { gameContextOpen = true; }
+    void PopGameContext() override { gameContextOpen = false; }
     void PlaySound(std::string_view audioId) override { sounds.emplace_back(audioId); }
     void OpenPopup(std::string_view name, GameScene&) override;
     void ClosePopup(std::string_view name) override;

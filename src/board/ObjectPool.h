@@ -12,12 +12,12 @@ class ObjectPool;
 
 // Marks an object made by a pool, so it can go back to the right one.
 class PooledObject : public host::Cloneable<PooledObject, host::Component> {
-public:
+  public:
     host::Ref<ObjectPool> pool;
 };
 
 class ObjectPool : public host::Behaviour {
-public:
+  public:
     // Makes one copy of the pool's template under `parent` (usually a registered template path).
     using Factory = std::function<host::Object*(host::Object* parent)>;
 
@@ -35,18 +35,18 @@ public:
     host::Object* CreateInstance();
     int createdCount() const { return created_; }
 
-private:
+  private:
     int created_ = 0;
 };
 
 // Returns its object to its pool after `lifetime` seconds of being active.
 class PooledObjectAutoReturn : public host::Cloneable<PooledObjectAutoReturn, host::Behaviour> {
-public:
+  public:
     float lifetime = 2.0f;
     void OnEnable() override { elapsed_ = 0; }
     void Update() override;
 
-private:
+  private:
     float elapsed_ = 0;
 };
 

@@ -11,7 +11,8 @@ void SetLayer(host::Object& object, int layer, std::string_view sortLayer, int s
         if (sortOrder >= 0) r->sortingOrder = sortOrder;
     }
     auto& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i) SetLayer(t.GetChild(i).object(), layer, sortLayer, sortOrder * 2 + i);
+    for (int i = 0; i < t.childCount(); ++i)
+        SetLayer(t.GetChild(i).object(), layer, sortLayer, sortOrder * 2 + i);
 }
 
 }  // namespace Tessel::GameUtil

@@ -30,7 +30,8 @@ struct BlockerDefault {
 
 // The sound of a pair, or "" when the table has none.
 template <class Type>
-std::string LookUpSound(const std::map<TileSoundType, std::map<Type, std::string>>& table, TileSoundType s, Type t) {
+std::string LookUpSound(const std::map<TileSoundType, std::map<Type, std::string>>& table, TileSoundType s,
+                        Type t) {
     auto a = table.find(s);
     if (a == table.end()) return {};
     auto b = a->second.find(t);

@@ -7,6 +7,7 @@
 #include "board/SetLayer.h"
 #include "board/TileDefaults.h"
 #include "host/Animator.h"
+#include "host/Collider2D.h"
 #include "host/Layers.h"
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
@@ -21,9 +22,16 @@ TileEntity::TileEntity(const TileEntity& o)
       curSortLayer(o.curSortLayer),
       curSortOrder(o.curSortOrder) {}
 
-bool TileEntity::IsStatics() const { return dynamic_cast<const IStatics*>(this) != nullptr; }
+bool TileEntity::IsStatics() const {
+    return dynamic_cast<const IStatics*>(this) != nullptr;
+}
+
+void TileEntity::SetTappable(bool tappable) {
+    for (auto* c : object().GetComponents<host::Collider2D>()) c->SetEnabled(tappable);
+}
 
 void TileEntity::OnEnable() {
+    SetTappable(true);
     object().transform().localScale = host::Vec3::One();
     object().transform().localRotation = 0;
     if (auto* sr = object().GetComponent<host::SpriteRenderer>()) {
@@ -42,14 +50,18 @@ void TileEntity::OnDisable() {
     object().transform().localRotation = 0;
 }
 
-void TileEntity::Spawn() { onSpawn(); }
+void TileEntity::Spawn() {
+    onSpawn();
+}
 
 void TileEntity::Explode(GameScene* scene) {
     onExplode();
     SetHighlight(scene, false);
 }
 
-GameScene* TileEntity::OwningScene() const { return object().GetComponentInParent<GameScene>(); }
+GameScene* TileEntity::OwningScene() const {
+    return object().GetComponentInParent<GameScene>();
+}
 
 void TileEntity::SetSortOrder(std::string_view sortLayer, int sortOrder) {
     std::string layerName(sortLayer);
@@ -94,7 +106,9 @@ void PlayFrom(const TileEntity& tile, const std::string& id) {
 }
 }  // namespace
 
-void TileEntity::PlaySound(TileSoundType s, BlockType t) { PlayFrom(*this, LookUpSound(BlockDefault::Sounds(), s, t)); }
+void TileEntity::PlaySound(TileSoundType s, BlockType t) {
+    PlayFrom(*this, LookUpSound(BlockDefault::Sounds(), s, t));
+}
 void TileEntity::PlaySound(TileSoundType s, BoosterType t) {
     PlayFrom(*this, LookUpSound(BoosterDefault::Sounds(), s, t));
 }
@@ -106,7 +120,9 @@ void TileEntity::PlayExplodeEffect() {
     if (auto* ps = object().GetComponent<host::PieceScatter>()) ps->Play();
 }
 
-bool TileEntity::IsLocked(const GameScene& scene) const { return scene.IsLockedCell(scene.FindTileIndex(this)); }
+bool TileEntity::IsLocked(const GameScene& scene) const {
+    return scene.IsLockedCell(scene.FindTileIndex(this));
+}
 
 void TileEntity::PlayFallAnim(GameScene&) {
     auto* animator = object().GetComponent<host::Animator>();
@@ -135,7 +151,9 @@ void Block::Spawn() {
     Life = InitLife;
 }
 
-void Block::OnDamage(GameScene*, int damage) { Life = std::max(0, Life - damage); }
+void Block::OnDamage(GameScene*, int damage) {
+    Life = std::max(0, Life - damage);
+}
 
 void Block::RefreshIcon(GameScene& scene) {
     if (!IsColorBlock()) return;
@@ -165,9 +183,15 @@ void Block::PlayLoseLifeAnim(host::Object& lifeObj) {
     }
 }
 
-std::string Block::TypeName() const { return host::EnumName(type); }
-std::string Booster::TypeName() const { return host::EnumName(type); }
-std::string Blocker::TypeName() const { return host::EnumName(type); }
+std::string Block::TypeName() const {
+    return host::EnumName(type);
+}
+std::string Booster::TypeName() const {
+    return host::EnumName(type);
+}
+std::string Blocker::TypeName() const {
+    return host::EnumName(type);
+}
 
 void Blocker::PlayDestroyEffect(GamePools& pools) {
     ObjectPool* pool = type == BlockerType::Ice ? pools.iceParticlesPool : pools.bubbleParticlesPool;

@@ -28,7 +28,7 @@ struct ICollectable {
 };
 
 class TileEntity : public host::Behaviour {
-public:
+  public:
     host::Event<> onSpawn;
     host::Event<> onExplode;
     bool IsMoving = false;
@@ -60,12 +60,15 @@ public:
     bool IsLocked(const GameScene& scene) const;
     void PlayFallAnim(GameScene& scene);
 
+    // A tile leaving the board (flying to the goal panel or into a booster) takes no more taps.
+    void SetTappable(bool tappable);
+
     // The board this tile belongs to (its pool hangs under the scene), or null.
     GameScene* OwningScene() const;
 };
 
 class Block : public host::Cloneable<Block, TileEntity> {
-public:
+  public:
     int InitLife = -1;
     int maxLife = 1;
     BlockType type = BlockType::Block1;
@@ -85,17 +88,17 @@ public:
 
 // Stones and other blocks that hold their cell.
 class StaticBlock : public host::Cloneable<StaticBlock, Block>, public IStatics {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 class CollectableBlock : public host::Cloneable<CollectableBlock, Block>, public ICollectable {
-public:
+  public:
     using Cloneable::Cloneable;
 };
 
 class Booster : public host::Cloneable<Booster, TileEntity> {
-public:
+  public:
     BoosterType type = BoosterType::HorizontalBomb;
     Booster() = default;
     explicit Booster(BoosterType t) { type = t; }
@@ -112,13 +115,13 @@ public:
 
 // Removes every block of one colour; the colour is chosen when the bomb is made.
 class ColorBombBooster : public host::Cloneable<ColorBombBooster, Booster> {
-public:
+  public:
     BlockType colorType = BlockType::Block1;
     using Cloneable::Cloneable;
 };
 
 class Blocker : public host::Cloneable<Blocker, TileEntity> {
-public:
+  public:
     BlockerType type = BlockerType::None;
     bool BlockInput = false;  // taps on the cell are ignored
     bool LockBlock = false;   // the tile under it cannot match, fall or be refilled past
@@ -130,7 +133,7 @@ public:
 
 // The picture list on a colour block: entry 0 the plain block, entry 1 + k the hint for booster k.
 class BoosterHintIcon : public host::Cloneable<BoosterHintIcon, host::Component> {
-public:
+  public:
     std::vector<host::PicturePtr> sprites;
     int current = 0;
     void Show(int index);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Animator.h"
+#include "host/Audio.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/LineRenderer.h"
@@ -14,6 +15,7 @@
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
 #include "host/Time.h"
+#include "widgets/ShowcaseUi.h"
 
 namespace brixel {
 namespace {
@@ -182,9 +184,14 @@ void Build(Scene& scene) {
 
     scene.CreateObject("Input")->AddComponent<ShowcaseClicks>(burst, pieces, board);
 
-    // The interface half of the showcase (a canvas with a button that plays a sound, a Chinese
-    // label and a scroll area) hangs under this root once the UI toolkit is in.
-    scene.CreateObject("InterfaceRoot");
+    // The interface half: a canvas with a Chinese title, a scroll strip and a button that
+    // plays the button sound through an ordinary audio player.
+    Object* uiRoot = scene.CreateObject("InterfaceRoot");
+    auto* click = uiRoot->AddComponent<AudioSource>();
+    click->clip = AudioClip::Load("audio/UI/Button");
+    BuildShowcaseCanvas(uiRoot, [source = Ref<AudioSource>(click)] {
+        if (source) source->Play();
+    });
 }
 
 }  // namespace

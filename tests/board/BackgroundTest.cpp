@@ -46,7 +46,8 @@ TEST_F(BoardTest, FullFieldRoundsOnlyTheBoardCornersAndLeavesTheMiddlePlain) {
     // Neighbouring cells alternate the two colours by cell index.
     EXPECT_EQ(s._bgTiles[0]->_color, s.backgroundColors[0]);
     EXPECT_EQ(s._bgTiles[1]->_color, s.backgroundColors[1]);
-    EXPECT_EQ(s._bgTiles[0]->normalBgs[1]->GetComponent<host::SpriteRenderer>()->color, s.backgroundColors[0]);
+    EXPECT_EQ(s._bgTiles[0]->normalBgs[1]->GetComponent<host::SpriteRenderer>()->color,
+              s.backgroundColors[0]);
 }
 
 TEST_F(BoardTest, EmptyCellInsideTheFieldClosesWithFourInnerCorners) {

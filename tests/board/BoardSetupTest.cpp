@@ -41,7 +41,8 @@ TEST_F(BoardTest, NineByNineGeometryWithoutSpacingAndMapScaler) {
     // Camera fit: zoom x max(W, H) x (screen height / width) x 0.5 on the 540 x 960 screen.
     EXPECT_NEAR(s.mainCamera->orthographicSize, 4.96f * (960.0f / 540.0f) * 0.5f, 1e-4);
     // Every tile sits on its cell's centre.
-    for (int i = 0; i < 81; ++i) EXPECT_EQ(s.tileEntities[i]->transform().position().xy(), s.tilePositions[i]);
+    for (int i = 0; i < 81; ++i)
+        EXPECT_EQ(s.tileEntities[i]->transform().position().xy(), s.tilePositions[i]);
 }
 
 TEST_F(BoardTest, LevelAnchorShiftsTheGridVertically) {
@@ -98,9 +99,9 @@ TEST(SetLayer, ChildrenGetTwiceTheOrderPlusTheirIndex) {
 
 TEST_F(BoardTest, BoardQueriesOnEmptyAndOutsideCells) {
     GameScene& s = Start(Pic("1 # / _ S"));
-    EXPECT_TRUE(s.IsEmptyBlock(-1, 0));   // off the board
-    EXPECT_TRUE(s.IsEmptyBlock(1, 0));    // an Empty block
-    EXPECT_FALSE(s.IsEmptyBlock(0, 1));   // an empty cell (the None placeholder is gone)
+    EXPECT_TRUE(s.IsEmptyBlock(-1, 0));  // off the board
+    EXPECT_TRUE(s.IsEmptyBlock(1, 0));   // an Empty block
+    EXPECT_FALSE(s.IsEmptyBlock(0, 1));  // an empty cell (the None placeholder is gone)
     EXPECT_FALSE(s.IsEmptyBlock(0, 0));
     EXPECT_EQ(s.FindTile(2), nullptr);
     EXPECT_EQ(s.FindTile(-1), nullptr);
@@ -120,7 +121,8 @@ TEST_F(BoardTest, HighlightUsesTheRightEffectOnceAndTheGameLayer) {
     booster->SetHighlight(&s, true);
     ASSERT_TRUE(block->_bgEffect);
     EXPECT_EQ(block->_bgEffect->GetComponent<PooledObject>()->pool.Get(), s.gamePools->blockHighlightPool);
-    EXPECT_EQ(booster->_bgEffect->GetComponent<PooledObject>()->pool.Get(), s.gamePools->comboBoosterParticlesPool);
+    EXPECT_EQ(booster->_bgEffect->GetComponent<PooledObject>()->pool.Get(),
+              s.gamePools->comboBoosterParticlesPool);
     EXPECT_EQ(s.gamePools->blockHighlightPool->createdCount(), 1);  // twice shown, one effect
     EXPECT_EQ(block->curSortLayer, "Game");
     EXPECT_EQ(block->curSortOrder, s.GetSortOrder(0));

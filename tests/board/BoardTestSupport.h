@@ -47,20 +47,27 @@ inline std::unique_ptr<LevelTile> Cell(const std::string& token) {
     std::unique_ptr<LevelTile> t;
     if (c == 'H' || c == 'V' || c == 'D' || c == 'K') {
         auto b = std::make_unique<BoosterTile>();
-        b->type = c == 'H' ? BoosterType::HorizontalBomb
+        b->type = c == 'H'   ? BoosterType::HorizontalBomb
                   : c == 'V' ? BoosterType::VerticalBomb
                   : c == 'D' ? BoosterType::Dynamite
                              : BoosterType::ColorBomb;
         t = std::move(b);
     } else {
         auto b = std::make_unique<BlockTile>();
-        if (c >= '1' && c <= '6') b->type = BlockType(c - '1');
-        else if (c == '.') b->type = BlockType::RandomBlock;
-        else if (c == '#') b->type = BlockType::Empty;
-        else if (c == '_') b->type = BlockType::None;
-        else if (c == 'S') b->type = BlockType::Stone;
-        else if (c == 'C') b->type = BlockType::Collectable;
-        else ADD_FAILURE() << "unknown cell " << token;
+        if (c >= '1' && c <= '6')
+            b->type = BlockType(c - '1');
+        else if (c == '.')
+            b->type = BlockType::RandomBlock;
+        else if (c == '#')
+            b->type = BlockType::Empty;
+        else if (c == '_')
+            b->type = BlockType::None;
+        else if (c == 'S')
+            b->type = BlockType::Stone;
+        else if (c == 'C')
+            b->type = BlockType::Collectable;
+        else
+            ADD_FAILURE() << "unknown cell " << token;
         t = std::move(b);
     }
     if (ice) t->blockerType = BlockerType::Ice;
@@ -137,7 +144,7 @@ inline GameConfiguration MakeConfig() {
 
 // A fresh data folder (so "next_level" starts missing) and a board session on a picture.
 class BoardTest : public host::testing::TempDataDir {
-protected:
+  protected:
     std::unique_ptr<BoardSession> session;
 
     GameScene& Start(LevelSpec spec, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {

@@ -174,3 +174,25 @@ TEST_F(BoardTest, ScoreGoalShowsTheScoreHeadlineInsteadOfAnElement) {
     EXPECT_FALSE(s.gameUi.goalHeadline);
     EXPECT_EQ(s.gameUi.scoreGoalAmountText, "4000");
 }
+
+TEST_F(BoardTest, BoosterModePlacesOnABlockAndIgnoresBoostersAndBlockers) {
+    GameScene& s = Start(Pic("1 H / 2* 3 / 4 1"));
+    Play();
+    s.boosterMode = true;
+    s.currentBoosterType = BoosterType::Dynamite;
+    session->Tap(1, 0);  // a booster
+    session->Tap(0, 1);  // a cell with a blocker
+    EXPECT_TRUE(s.boosterMode);
+    EXPECT_EQ(Name(1, 0), "HorizontalBomb");
+    EXPECT_EQ(Name(0, 1), "Block2");
+    session->Tap(1, 1);
+    EXPECT_FALSE(s.boosterMode);
+    EXPECT_EQ(Name(1, 1), "Dynamite");
+    EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);
+    EXPECT_EQ(s.currentLimit, 20);  // placing spends no move
+    ASSERT_TRUE(session->Idle(5));
+    s.boosterMode = true;
+    session->Tap(9, 9);  // outside the board
+    EXPECT_FALSE(s.boosterMode);
+    EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);
+}

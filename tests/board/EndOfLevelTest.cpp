@@ -186,7 +186,7 @@ TEST_F(BoardTest, RestartRebuildsTheAttemptAndSendsLevelStartAgain) {
 
 // Levels that cannot be played are reported with the file (and cell), never built half-way.
 class BadLevel : public host::testing::TempDataDir {
-protected:
+  protected:
     std::string Write(const std::string& name, const std::string& text) {
         const auto path = dir_ / name;
         std::ofstream(path) << text;
@@ -225,7 +225,8 @@ TEST_F(BadLevel, ReportsTheFileAndTheReason) {
          "booster type CrossBomb cannot be placed"},
         {"notype.json", R"({"width": 1, "height": 1, "tiles": [{"type": "Block1"}], )" + colours + "}",
          "has no \"$type\""},
-        {"nocolours.json", R"({"width": 1, "height": 1, "tiles": [)" + cell + "]}", "\"availableColors\" is empty"},
+        {"nocolours.json", R"({"width": 1, "height": 1, "tiles": [)" + cell + "]}",
+         "\"availableColors\" is empty"},
         {"enum.json", R"({"width": 1, "height": 1, "limitType": "Turns", "tiles": [)" + cell + "]}", "Turns"},
         {"garbage.json", "not a level", "garbage.json"},
     };

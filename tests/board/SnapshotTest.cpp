@@ -28,6 +28,7 @@ TEST_F(BoardTest, SnapshotListsCellsLivesBlockersAndTheAttempt) {
     EXPECT_EQ(j["outcome"], "playing");
     EXPECT_EQ(j["nextLevel"], 1);
     EXPECT_GT(j["time"].get<double>(), 0.0);
+    EXPECT_TRUE(session->host().gameContextOpen);
 }
 
 TEST_F(BoardTest, LevelAndConfigurationFilesOnDiskBuildLikeResources) {
@@ -49,4 +50,23 @@ TEST_F(BoardTest, LevelAndConfigurationFilesOnDiskBuildLikeResources) {
     EXPECT_EQ(scene().gameState.score, 14);
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(scene().outcome, LevelOutcome::Won);
+}
+
+TEST_F(BoardTest, TheSameSeedAndScriptGiveTheSameBoard) {
+    auto play = [&](uint64_t seed) {
+        BoardSession::Options o;
+        o.levelNumber = 4;
+        o.seed = seed;
+        session.reset();
+        session = std::make_unique<BoardSession>(o);
+        session->Idle(5);
+        for (int i = 0; i < 6; ++i) {
+            session->Tap(i % 7, 6 - i % 3);
+            session->Idle(30);
+        }
+        return session->Snapshot().ToJson();
+    };
+    const std::string a = play(11), b = play(11), c = play(12);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
 }

@@ -28,10 +28,11 @@ void Lock(GameScene& s, int idx) {
 }  // namespace
 
 TEST_F(BoardTest, LShapedGroupIsFoundFromEveryMemberAndDiagonalsNeverJoin) {
-    GameScene& s = Start(Pic("3 1 2 1 /"
-                             "3 2 1 2 /"
-                             "3 3 3 1 /"
-                             "1 2 1 3"));
+    GameScene& s =
+        Start(Pic("3 1 2 1 /"
+                  "3 2 1 2 /"
+                  "3 3 3 1 /"
+                  "1 2 1 3"));
     const std::vector<int> L{0, 4, 8, 9, 10};
     for (int member : L) {
         std::vector<TileEntity*> group;
@@ -160,7 +161,8 @@ TEST_P(Gravity, ColumnSettles) {
             EXPECT_EQ(t, nullptr) << "row " << r;
         } else if (want == "new") {
             ASSERT_NE(t, nullptr) << "row " << r;
-            EXPECT_EQ(std::find(before.begin(), before.end(), t), before.end()) << "row " << r << " is not new";
+            EXPECT_EQ(std::find(before.begin(), before.end(), t), before.end())
+                << "row " << r << " is not new";
         } else {
             ASSERT_NE(t, nullptr) << "row " << r;
             EXPECT_EQ(t->TypeName(), want) << "row " << r;
@@ -177,8 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, Gravity,
     ::testing::Values(
         GravityCase{"ALandsOnB", "1 / _ / _ / 2", {}, {"new", "new", "Block1", "Block2"}},
-        GravityCase{"StoneHoldsItsCell", "1 / 2 / _ / S / _ / _", {}, {"new", "Block1", "Block2", "Stone", "-", "-"}},
-        GravityCase{"TilesFallThroughAnEmptyBlock", "1 / 2 / # / _", {}, {"new", "Block1", "Empty", "Block2"}},
+        GravityCase{
+            "StoneHoldsItsCell", "1 / 2 / _ / S / _ / _", {}, {"new", "Block1", "Block2", "Stone", "-", "-"}},
+        GravityCase{
+            "TilesFallThroughAnEmptyBlock", "1 / 2 / # / _", {}, {"new", "Block1", "Empty", "Block2"}},
         GravityCase{"LockedEmptyCellCatchesTheTile", "1 / _* / _ / _", {1}, {"new", "Block1", "-", "-"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,7 +236,8 @@ TEST_F(BoardTest, FindBottomProbesTheSettledColumn) {
 }
 
 TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
-    LevelSpec spec = Pic(". . . . . . / . .* . . .* . / . . . . . . / .* . . . . . / . . . .* . . / . . . . . .");
+    LevelSpec spec =
+        Pic(". . . . . . / . .* . . .* . / . . . . . . / .* . . . . . / . . . .* . . / . . . . . .");
     spec.colors = {ColorBlockType::ColorBlock1, ColorBlockType::ColorBlock2};
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         BoardSession::Options o;
@@ -248,4 +253,17 @@ TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
             EXPECT_EQ(sizes[i], int(g.size())) << "seed " << seed << " cell " << i;
         }
     }
+}
+
+TEST_F(BoardTest, ABlockThatSurvivesItsDamageScoresNothingAndStays) {
+    GameScene& s = Start(Pic("1 1 / 2 3"));
+    Play();
+    auto* tough = dynamic_cast<Block*>(At(1, 0));
+    tough->Life = 2;
+    session->Tap(0, 0);
+    EXPECT_EQ(At(1, 0), tough);
+    EXPECT_EQ(tough->Life, 1);
+    EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(s.gameState.score, 10);
+    EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block1], 1);
 }
