@@ -1,8 +1,12 @@
-// The game window.
+// The game window: the board for the selected level (--level N, else the player's next level), or
+// the engine's showcase scene with --showcase.
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
 #include "flow/CommandLine.h"
+#include "flow/GameData.h"
+#include "flow/GameSceneSetup.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "widgets/Showcase.h"
@@ -21,15 +25,30 @@ public:
 
 int main(int argc, char** argv) {
     const auto options = brixel::CommandLine::Parse(argc, argv);
-    for (const auto& e : options.errors) std::fprintf(stderr, "brixel: %s\n", e.c_str());
-    if (!options.errors.empty()) return 2;
+    std::vector<std::string> errors = options.errors;
+    int level = 0;
+    if (options.level) {
+        const std::string& v = *options.level;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
+        if (ec != std::errc() || p != v.data() + v.size() || level < 1)
+            errors.push_back("--level wants a level number from 1, not " + v);
+    }
+    for (const auto& e : errors) std::fprintf(stderr, "brixel: %s\n", e.c_str());
+    if (!errors.empty()) return 2;
     try {
         brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.headless = false});
         brixel::RegisterShowcase(engine.scenes());
         // Made before any scene is loaded, so it lives in the scene that outlives them all.
         host::CreateObject("Quit")->AddComponent<QuitOnBack>();
-        engine.scenes().LoadScene("Showcase");
+        if (options.showcase) {
+            engine.scenes().LoadScene("Showcase");
+        } else {
+            brixel::BootGameServices();
+            brixel::RegisterGameScene(engine.scenes());
+            brixel::LevelSelection::lastSelectedLevel = level > 0 ? level : brixel::GameData::NextLevel();
+            engine.scenes().LoadScene("GameScene");
+        }
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());

@@ -1,31 +1,57 @@
-// Headless runner: boots the engine without a window and steps it at a fixed frame time.
+// Headless runner.
+//   brixel-sim --level FILE|N [--config FILE] [--seed N] [--data-dir DIR] [--script FILE|-]
+//              [--dt SECONDS] [--screenshot FILE.png]
+// builds the board scene for a level as the game does and plays a script on it (SimScript.h),
+// printing state lines as JSON. Exit status 0 after the script, 2 for a bad option or script line,
+// 3 when the level or the configuration cannot be loaded.
 //   brixel-sim [--frames N] [--screenshot out.png]
-// With --screenshot the current scene is drawn after the frames and saved as PNG.
+// without --level steps the engine's showcase scene and draws it.
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "board/BoardSession.h"
+#include "board/GameScene.h"
+#include "board/TileEntity.h"
 #include "flow/CommandLine.h"
+#include "flow/GameSceneSetup.h"
+#include "flow/SimScript.h"
+#include "host/Audio.h"
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/Log.h"
+#include "services/TalkingDataPlugin.h"
+#include "ui/BaseView.h"
+#include "ui/EndScreens.h"
+#include "ui/GameBoardHost.h"
+#include "ui/UIManager.h"
 #include "widgets/Showcase.h"
 
-int main(int argc, char** argv) {
-    const auto options = brixel::CommandLine::Parse(argc, argv);
-    for (const auto& e : options.errors) std::fprintf(stderr, "brixel-sim: %s\n", e.c_str());
-    if (!options.errors.empty()) return 2;
-    const int frames = options.frames;
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_LOAD_FAILED = 3;
+
+int RunShowcase(const brixel::CommandLine& options) {
     try {
         brixel::ApplyPaths(options);
         // No sound device for a headless run: the players still play, silently.
         host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
         brixel::RegisterShowcase(engine.scenes());
         engine.scenes().LoadScene("Showcase");
-        for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
-        std::printf("brixel-sim: %d frames, %.3f s of game time\n", frames, engine.gameTime());
+        for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);
+        std::printf("brixel-sim: %d frames, %.3f s of game time\n", options.frames, engine.gameTime());
         if (options.screenshot) {
             if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
-                             options.screenshot->c_str());
+                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
                 return 1;
             }
             std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());
@@ -35,4 +61,194 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+// The script's view of the board session, with the sounds and analytics events since the last
+// state line.
+class SessionTarget : public brixel::sim::Target {
+public:
+    // `analyticsFrom`: where this run's events start in the analytics record.
+    SessionTarget(Tessel::BoardSession& session, uintmax_t analyticsFrom)
+        : session_(session), analyticsRead_(analyticsFrom) {}
+
+    static uintmax_t AnalyticsSize() {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(AnalyticsFile(), ec);
+        return ec ? 0 : size;
+    }
+
+    void Tap(int col, int row) override { session_.Tap(col, row); }
+    bool PressBooster(const std::string&) override { return false; }  // no in-game booster buttons yet
+    void Advance(double seconds) override { session_.Advance(float(seconds)); }
+    bool TapWouldBeAccepted() override { return session_.TapAccepted() && session_.scene().PendingSettles() == 0; }
+    bool LevelEnded() override {
+        const auto& s = session_.scene();
+        const auto& contexts = session_.host().contexts;
+        return (s.outcome == Tessel::LevelOutcome::Won && !contexts.empty() && contexts.back() == "win") ||
+               s.outcome == Tessel::LevelOutcome::Lost || s.outcome == Tessel::LevelOutcome::NoMoves;
+    }
+    bool Continue() override {
+        auto* popup = NoMovesPopup();
+        if (!popup) return false;
+        popup->OnPlay();
+        session_.Frame();
+        return true;
+    }
+    bool GiveUp() override {
+        auto* popup = NoMovesPopup();
+        if (!popup) return false;
+        popup->OnExit();
+        session_.Frame();
+        return true;
+    }
+    std::string StateLine() override {
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(session_.Snapshot().ToJson());
+        nlohmann::json sounds = nlohmann::json::array();
+        if (auto* rec = host::Audio::Recording()) {
+            for (const auto& e : rec->Plays()) sounds.push_back(std::filesystem::path(e.clip).stem().string());
+            rec->Clear();
+        }
+        j["sounds"] = sounds;
+        j["events"] = NewEvents();
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    bool Screenshot(const std::string& file) override { return session_.engine().SaveScreenshot(file); }
+
+private:
+    static std::filesystem::path AnalyticsFile() { return host::Files::DataPath(brixel::TalkingDataPlugin::FILE_NAME); }
+
+    nlohmann::json NewEvents() {
+        nlohmann::json events = nlohmann::json::array();
+        std::ifstream in(AnalyticsFile(), std::ios::binary);
+        if (!in) return events;
+        in.seekg(std::streamoff(analyticsRead_));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break;  // a line still being written
+            analyticsRead_ += line.size() + 1;
+            auto tree = nlohmann::json::parse(line, nullptr, false);
+            if (!tree.is_object() || tree.value("kind", "") != "event") continue;
+            nlohmann::json params = tree.contains("params") && tree["params"].is_object() ? tree["params"]
+                                                                                            : nlohmann::json::object();
+            events.push_back({{"name", tree.value("id", "")}, {"params", params}});
+        }
+        return events;
+    }
+
+    // The out-of-moves dialog's popup once it is up; frames run while it loads.
+    brixel::NoMovesOrTimePopup* NoMovesPopup() {
+        if (session_.scene().outcome != Tessel::LevelOutcome::NoMoves) return nullptr;
+        for (int i = 0; i < 30; ++i) {
+            if (host::Object* o = brixel::UIManager::Instance().FindBuiltUI(brixel::UIType::NoMovesView))
+                if (auto* view = o->GetComponent<brixel::BaseView>(); view && view->_popup)
+                    if (auto* popup = dynamic_cast<brixel::NoMovesOrTimePopup*>(view->_popup.Get());
+                        popup && !popup->isClosing() && popup->gameScene)
+                        return popup;
+            session_.Frame();
+        }
+        return nullptr;
+    }
+
+    Tessel::BoardSession& session_;
+    uintmax_t analyticsRead_ = 0;
+};
+
+std::optional<std::string> ReadScript(const std::string& source) {
+    if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int RunLevel(brixel::CommandLine options) {
+    std::string script;
+    if (options.script) {
+        auto text = ReadScript(*options.script);
+        if (!text) {
+            std::fprintf(stderr, "brixel-sim: the script %s cannot be read\n", options.script->c_str());
+            return EXIT_BAD_INPUT;
+        }
+        script = std::move(*text);
+    }
+    const auto parsed = brixel::sim::ParseScript(script);
+    if (parsed.error) {
+        std::fprintf(stderr, "brixel-sim: %s\n", parsed.error->c_str());
+        return EXIT_BAD_INPUT;
+    }
+
+    // A fresh player in a temporary folder unless a data folder is given.
+    std::optional<std::filesystem::path> tempDir;
+    if (!options.dataDir) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brixel-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "brixel-sim: no temporary data folder\n");
+            return 1;
+        }
+        tempDir = pattern;
+        options.dataDir = pattern;
+    }
+    struct Cleanup {
+        std::optional<std::filesystem::path> dir;
+        ~Cleanup() {
+            std::error_code ec;
+            if (dir) std::filesystem::remove_all(*dir, ec);
+        }
+    } cleanup{tempDir};
+    brixel::ApplyPaths(options);
+
+    Tessel::BoardSession::Options so;
+    const std::string& level = *options.level;
+    int number = 0;
+    auto [p, ec] = std::from_chars(level.data(), level.data() + level.size(), number);
+    if (ec == std::errc() && p == level.data() + level.size() && number >= 1)
+        so.levelNumber = number;
+    else
+        so.levelFile = level;
+    if (options.config) so.configFile = *options.config;
+    if (options.seed) so.seed = *options.seed;
+    if (options.dt) so.dt = float(*options.dt);
+    so.audio = host::AudioMode::Recording;
+    so.buildScene = [booted = false](host::Scene& scene, Tessel::RecordingBoardHost& recorder) mutable {
+        if (!booted) brixel::BootGameServices();
+        booted = true;
+        Tessel::GameScene* board = brixel::BuildGameScene(scene);
+        if (auto* real = dynamic_cast<brixel::GameBoardHost*>(board->host)) real->listener = &recorder;
+        return board;
+    };
+
+    const uintmax_t analyticsFrom = SessionTarget::AnalyticsSize();
+    std::unique_ptr<Tessel::BoardSession> session;
+    try {
+        session = std::make_unique<Tessel::BoardSession>(std::move(so));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brixel-sim: %s\n", e.what());
+        return EXIT_LOAD_FAILED;
+    }
+    SessionTarget target(*session, analyticsFrom);
+    const auto failure = brixel::sim::RunScript(parsed.lines, target, [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    if (failure) {
+        std::fprintf(stderr, "brixel-sim: %s\n", failure->c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (options.screenshot && !target.Screenshot(*options.screenshot)) {
+        std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = brixel::CommandLine::Parse(argc, argv);
+    for (const auto& e : options.errors) std::fprintf(stderr, "brixel-sim: %s\n", e.c_str());
+    if (!options.errors.empty()) return EXIT_BAD_INPUT;
+    // Quiet unless something goes wrong: the state lines are the output.
+    host::Log::SetEnabled(false);
+    if (!options.level) return RunShowcase(options);
+    return RunLevel(options);
 }

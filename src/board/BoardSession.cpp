@@ -178,20 +178,26 @@ void BoardSession::UseAssetRoots() {
 void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> records) {
     UseAssetRoots();
     host::Random::Seed(options_.seed);
-    engine_ = std::make_unique<host::Engine>(host::EngineOptions{});
+    host::EngineOptions engineOptions;
+    engineOptions.audio = options_.audio;
+    engine_ = std::make_unique<host::Engine>(engineOptions);
     auto recordsPtr =
         std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
     engine_->scenes().Register("GameScene", [this, recordsPtr](host::Scene& s) {
         host::Object* feeder = s.CreateObject("ScriptedPointer");
         pointer_ = feeder->AddComponent<Pointer>();
-        host::Object* cam = s.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().localPosition = {0, 0, -10};
-        auto* camera = cam->AddComponent<host::Camera>();
-        host::Object* o = s.CreateObject("GameScene");
-        scene_ = o->AddComponent<GameScene>();
-        scene_->host = &host_;
-        scene_->mainCamera = camera;
+        if (options_.buildScene) {
+            scene_ = options_.buildScene(s, host_);
+        } else {
+            host::Object* cam = s.CreateObject("Main Camera");
+            cam->tag = "MainCamera";
+            cam->transform().localPosition = {0, 0, -10};
+            auto* camera = cam->AddComponent<host::Camera>();
+            host::Object* o = s.CreateObject("GameScene");
+            scene_ = o->AddComponent<GameScene>();
+            scene_->host = &host_;
+            scene_->mainCamera = camera;
+        }
         scene_->levelNumber = options_.levelNumber;
         if (!options_.levelFile.empty()) scene_->levelPath = options_.levelFile;
         if (options_.spacing) scene_->horizontalSpacing = scene_->verticalSpacing = *options_.spacing;

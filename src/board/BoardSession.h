@@ -3,6 +3,7 @@
 // cell through the real input gate, advance game time, ask whether a tap would be accepted, and
 // read the board's state. Used by the simulator and the tests.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,9 +12,11 @@
 
 #include "board/IBoardHost.h"
 #include "board/Level.h"
+#include "host/AudioBackend.h"
 
 namespace host {
 class Engine;
+class Scene;
 }
 
 namespace Tessel {
@@ -51,6 +54,10 @@ class BoardSession {
         // Board settings (tests use exact geometry).
         std::optional<float> spacing;
         std::optional<float> fallSeconds;
+        // Builds the scene's objects in place of the bare board (the game's own scene with its
+        // screens) and returns the board; the session's recording host is handed in to listen.
+        std::function<GameScene*(host::Scene&, RecordingBoardHost&)> buildScene;
+        host::AudioMode audio = host::AudioMode::Device;
     };
 
     // Builds the scene as the game does. Throws BoardLoadError when the level or the

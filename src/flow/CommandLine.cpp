@@ -1,6 +1,7 @@
 #include "flow/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/Assets.h"
@@ -32,6 +33,32 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
                 else
                     c.frames = n;
             }
+        } else if (arg == "--level") {
+            c.level = value();
+        } else if (arg == "--config") {
+            c.config = value();
+        } else if (arg == "--script") {
+            c.script = value();
+        } else if (arg == "--seed") {
+            if (auto v = value()) {
+                uint64_t n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size())
+                    c.errors.push_back("--seed wants a whole number, not " + *v);
+                else
+                    c.seed = n;
+            }
+        } else if (arg == "--dt") {
+            if (auto v = value()) {
+                char* end = nullptr;
+                const double d = std::strtod(v->c_str(), &end);
+                if (v->empty() || *end != '\0' || !(d > 0) || d > 1)
+                    c.errors.push_back("--dt wants seconds above 0 and at most 1, not " + *v);
+                else
+                    c.dt = d;
+            }
+        } else if (arg == "--showcase") {
+            c.showcase = true;
         } else {
             c.errors.push_back("unknown option " + arg);
         }

@@ -1,5 +1,6 @@
 #pragma once
 // Options shared by the game window and the headless runner.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ struct CommandLine {
     std::optional<std::string> assetDir;    // --assets DIR: asset folder to use before the built-in ones
     std::optional<std::string> screenshot;  // --screenshot FILE.png (headless runner)
     int frames = 60;                        // --frames N (headless runner)
+    std::optional<std::string> level;       // --level N (or FILE, headless runner)
+    std::optional<std::string> config;      // --config FILE: a configuration file instead of the built-in
+    std::optional<uint64_t> seed;           // --seed N
+    std::optional<std::string> script;      // --script FILE|-
+    std::optional<double> dt;               // --dt SECONDS: the simulator's frame time
+    bool showcase = false;                  // --showcase: the engine's showcase scene
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, char** argv);

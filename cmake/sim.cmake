@@ -1,0 +1,31 @@
+# The level simulator as a program: a short script's exit status and state line, a script line it
+# cannot read (status 2) and a level file that is not a level (status 3).
+if(BRIXEL_FUZZ)
+  return()
+endif()
+
+set(BRIXEL_SIM_TESTS ${CMAKE_SOURCE_DIR}/tests/sim)
+function(brixel_sim_test name status)
+  cmake_parse_arguments(T "" "OUT;ERR" "ARGS" ${ARGN})
+  # A list would split into separate test arguments; the check script splits it again.
+  string(REPLACE ";" "|" args "${T_ARGS}")
+  set(defs -DSIM=$<TARGET_FILE:brixel-sim> "-DARGS=${args}" -DSTATUS=${status})
+  if(T_OUT)
+    list(APPEND defs "-DOUT_REGEX=${T_OUT}")
+  endif()
+  if(T_ERR)
+    list(APPEND defs "-DERR_REGEX=${T_ERR}")
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${BRIXEL_SIM_TESTS}/check_sim.cmake)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+brixel_sim_test(SimScriptTapSpendsAMove 0
+  ARGS --level 1 --seed 1 --script ${BRIXEL_SIM_TESTS}/first_tap.txt
+  OUT "\"limit\":19,.*\"gameStarted\":true,.*\"outcome\":\"playing\".*\"sounds\":\\[[^]]*\"CubePress\"")
+brixel_sim_test(SimBadScriptLineIsStatus2 2
+  ARGS --level 1 --script ${BRIXEL_SIM_TESTS}/bad_line.txt
+  ERR "line 2")
+brixel_sim_test(SimBrokenLevelFileIsStatus3 3
+  ARGS --level ${BRIXEL_SIM_TESTS}/broken_level.json
+  ERR "broken_level.json")

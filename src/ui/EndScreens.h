@@ -1,0 +1,105 @@
+#pragma once
+// The board's popups and the end-of-level screens. The level-goals panel and the award banner open
+// on the board scene's popup stack; the win, lose and out-of-moves screens are views (WinView,
+// LoseView, NoMovesView) that each host one puzzle popup ("Popups/WinPopup", "Popups/LosePopup",
+// "Popups/NoMovesOrTimePopup"), fill it with the result and pop themselves when it is gone.
+#include <functional>
+#include <memory>
+
+#include "board/GameScene.h"
+#include "board/Popup.h"
+#include "host/Object.h"
+#include "ui/BaseView.h"
+
+namespace host::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace host::ui
+
+namespace brixel {
+
+// Where Next and Map lead while there is no level map: the flow sets it to load a level.
+std::function<void(int level)>& LevelLoader();
+
+// Start of a level: its number, the goals (or the score to reach), closed by the board after 2.4 s.
+class LevelGoalsPopup : public Tessel::Popup {
+public:
+    host::Ref<host::ui::Text> levelText, headline;
+    host::Ref<host::Object> goalGroup;
+    void Fill(const Tessel::GameScene& scene);
+};
+
+// Shown before the remaining moves turn into boosters.
+class BoosterAwardPopup : public Tessel::Popup {
+public:
+    host::Ref<host::ui::Text> titleText;
+};
+
+class EndGamePopup : public Tessel::Popup {
+public:
+    host::Ref<host::ui::Text> levelText, scoreText;
+    host::Ref<host::Object> goalGroup;
+    host::Ref<Tessel::GameScene> gameScene;
+    void SetLevel(int level);
+    void SetScore(int score);
+    // Copies of the board's goal elements, each showing whether its goal was met.
+    void CopyGoals(const Tessel::GameUi& gameUi);
+    // Replay: a life is needed; the board restarts and the popup closes.
+    void OnReplay();
+};
+
+class WinPopup : public EndGamePopup {
+public:
+    host::Ref<host::ui::Image> stars[3];
+    int shownStars = 0;
+    void SetStars(int count);
+    void OnNext();
+};
+
+class LosePopup : public EndGamePopup {
+public:
+    // The level map's place: plays the same level again.
+    void OnMap();
+};
+
+class NoMovesOrTimePopup : public Tessel::Popup {
+public:
+    host::Ref<host::ui::Text> numCoinsText, title1Text, title2Text, numExtraMovesText, costText;
+    host::Ref<Tessel::GameScene> gameScene;
+    int cost = 0;
+    void Start() override;
+    void SetGameScene(Tessel::GameScene* scene, int price);
+    // Buys the continue when the coins suffice (else only the button's sound).
+    void OnPlay();
+    // Gives up: the lose screen.
+    void OnExit();
+};
+
+class WinView : public BaseView {
+public:
+    void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnExit(std::shared_ptr<BaseContext> context) override;
+    int storedStars = 0;  // the stars shown this time
+};
+
+class LoseView : public BaseView {
+public:
+    void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnExit(std::shared_ptr<BaseContext> context) override;
+};
+
+class NoMovesView : public BaseView {
+public:
+    void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnExit(std::shared_ptr<BaseContext> context) override;
+};
+
+// Stars the win screen shows for a score and stores given the stars stored before: 3 and 2
+// replace fewer, 1 replaces 0 or 1, 0 stores nothing. Returns {shown, stored}.
+std::pair<int, int> WinStars(const Tessel::Level& level, int score, int previous);
+
+// Registers the game screen's, the board popups' and the end screens' templates.
+void RegisterGameScreens();
+
+}  // namespace brixel

@@ -1,0 +1,117 @@
+#include "ui/GameBoardHost.h"
+
+#include <algorithm>
+
+#include "board/BaseScene.h"
+#include "board/GameScene.h"
+#include "board/Popup.h"
+#include "flow/GameData.h"
+#include "services/AnalyticsTool.h"
+#include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
+#include "ui/EndScreens.h"
+#include "ui/GameContexts.h"
+#include "ui/GameView.h"
+#include "ui/UIManager.h"
+
+namespace brixel {
+
+namespace {
+
+std::string_view LastPart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+GameView* TheGameView() {
+    host::Object* o = UIManager::Instance().FindBuiltUI(UIType::GameView);
+    return o && o->activeSelf() ? o->GetComponent<GameView>() : nullptr;
+}
+
+}  // namespace
+
+GameBoardHost::GameBoardHost(Tessel::BaseScene* popupScene) : popupScene_(popupScene) {}
+
+void GameBoardHost::PlaySound(std::string_view audioId) {
+    if (listener) listener->PlaySound(audioId);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(audioId);
+}
+
+void GameBoardHost::OpenPopup(std::string_view name, Tessel::GameScene& scene) {
+    if (listener) listener->OpenPopup(name, scene);
+    Tessel::BaseScene* stack = popupScene_.Get();
+    if (!stack) return;
+    std::erase(closeOnOpen_, std::string(name));
+    host::Ref<Tessel::GameScene> board(&scene);
+    stack->OpenPopup(std::string(name), [this, board, key = std::string(name)](Tessel::Popup* popup) {
+        if (!popup) return;
+        if (auto it = std::find(closeOnOpen_.begin(), closeOnOpen_.end(), key); it != closeOnOpen_.end()) {
+            closeOnOpen_.erase(it);
+            popup->Close();
+            return;
+        }
+        if (auto* goals = dynamic_cast<LevelGoalsPopup*>(popup); goals && board) goals->Fill(*board);
+    });
+}
+
+void GameBoardHost::ClosePopup(std::string_view name) {
+    if (listener) listener->ClosePopup(name);
+    Tessel::BaseScene* stack = popupScene_.Get();
+    if (!stack) return;
+    for (auto it = stack->currentPopups.rbegin(); it != stack->currentPopups.rend(); ++it) {
+        host::Object* o = it->Get();
+        if (!o || o->name != LastPart(name)) continue;
+        if (auto* popup = o->GetComponent<Tessel::Popup>(); popup && !popup->isClosing()) {
+                    popup->Close();
+            return;
+        }
+    }
+    if (stack->IsLoadingPopup()) closeOnOpen_.emplace_back(name);
+}
+
+bool GameBoardHost::IsPopupOpen() const {
+    if (Tessel::BaseScene* stack = popupScene_.Get(); stack && (stack->OpenPopupCount() > 0 || stack->IsLoadingPopup()))
+        return true;
+    auto top = ContextManager::Instance().PeekOrNull();
+    return top && !dynamic_cast<GameContext*>(top.get());
+}
+
+void GameBoardHost::PushWinContext(Tessel::GameScene& scene) {
+    if (listener) listener->PushWinContext(scene);
+    ContextManager::PushContext(std::make_shared<WinContext>(&scene));
+}
+
+void GameBoardHost::PushLoseContext(Tessel::GameScene& scene) {
+    if (listener) listener->PushLoseContext(scene);
+    ContextManager::PushContext(std::make_shared<LoseContext>(&scene));
+}
+
+void GameBoardHost::PushNoMovesContext(Tessel::GameScene& scene, int price) {
+    if (listener) listener->PushNoMovesContext(scene, price);
+    ContextManager::PushContext(std::make_shared<NoMovesContext>(&scene, price));
+}
+
+void GameBoardHost::ShowTip(std::string_view text, float seconds) {
+    if (listener) listener->ShowTip(text, seconds);
+    if (GameView* view = TheGameView()) view->ShowTip(text, seconds);
+}
+
+void GameBoardHost::ShowAlert(std::string_view text) {
+    if (listener) listener->ShowAlert(text);
+    if (GameView* view = TheGameView()) view->ShowTip(text, 0);
+}
+
+void GameBoardHost::TrackEvent(std::string_view name, const Tessel::EventParams& params) {
+    if (listener) listener->TrackEvent(name, params);
+    if (params.empty()) {
+        AnalyticsTool::inst().EventBuild(name);
+        return;
+    }
+    AnalyticsParams& shared = AnalyticsTool::inst().GetTempDic();
+    for (const auto& [k, v] : params) shared[k] = v;
+    AnalyticsTool::inst().EventBuild(name, &shared);
+}
+
+int GameBoardHost::StoredStars(int level) const { return GameData::GetStarCount(level); }
+
+}  // namespace brixel

@@ -1,0 +1,276 @@
+#include "ui/GameView.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "host/Engine.h"
+#include "host/Pictures.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/Layout.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+#include "ui/GameContexts.h"
+#include "ui/LangProxy.h"
+#include "ui/ScreenArt.h"
+
+namespace brixel {
+
+using namespace host;
+using namespace host::ui;
+
+namespace {
+
+constexpr float kGoalIcon = 88;
+constexpr float kBarWidth = 860;
+constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb", "Boosters/Dynamite",
+                                         "Boosters/ColorBomb"};
+
+Button* BoosterSlot(Object* parent, int i) {
+    Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0}, {150, 150},
+                               {-285.0f + 190.0f * float(i), 110});
+    auto* img = o->AddComponent<Image>();
+    img->picture = art::PanelPicture("Bar");
+    img->type = ImageType::Sliced;
+    img->border = {40, 40, 40, 40};
+    auto* button = o->AddComponent<Button>();
+    button->transition = Transition::None;
+    // Placeholder: the in-game boosters make these live.
+    button->interactable = false;
+    art::Picture(o, "Icon", LoadPicture(kBoosterIcons[i]), {0.5f, 0.5f}, {110, 110}, {0, 4});
+    return button;
+}
+
+}  // namespace
+
+GoalIcon MakeGoalIcon(Object* parent, float size) {
+    GoalIcon w;
+    w.root = CreateUiObject("GoalElement", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {size + 16, size + 56});
+    w.icon = art::Picture(w.root, "Image", nullptr, {0.5f, 1}, {size, size}, {0, -size / 2 - 4});
+    w.tick = art::Picture(w.root, "Tick", art::TickPicture(), {0.5f, 0}, {size * 0.5f, size * 0.5f},
+                          {size * 0.3f, size * 0.35f});
+    w.amount = art::Label(w.root, "Amount", "", size * 0.42f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 52}, {0, 24});
+    return w;
+}
+
+void ShowGoal(GoalIcon& w, const Tessel::GoalUiElement& e) {
+    w.icon->picture = e.picture;
+    w.amount->text = e.amountText;
+    w.amount->object().SetActive(e.amountTextVisible && !e.tickImage);
+    w.tick->object().SetActive(e.tickImage);
+}
+
+void GameView::Build(Object& root) {
+    auto* view = root.AddComponent<GameView>();
+    // The board sits between these two.
+    Object* bottom = CreateUiObject("BottomPanel", &root, {0, 0}, {1, 0}, {0, 200});
+    RectOf(*bottom).pivot = {0.5f, 0};
+    view->bottomPanel = bottom;
+
+    // Top: the level, then moves | goals | score, then the star bar.
+    Object* top = CreateUiObject("TopPanel", &root, {0, 1}, {1, 1}, {0, 372});
+    RectOf(*top).pivot = {0.5f, 1};
+    view->topPanel = top;
+
+    Object* levelPlate = &art::Panel(top, "LevelPlate", "Bar", {0.5f, 1}, {0.5f, 1}, {360, 74}, {0, -50})->object();
+    view->levelText = art::Label(levelPlate, "LevelText", "", 46, art::TEXT_GOLD);
+
+    Object* limitPanel = &art::Panel(top, "LimitPanel", "Bar", {0, 1}, {0, 1}, {250, 200}, {150, -200})->object();
+    view->limitTitleText = art::Label(limitPanel, "LimitTitle", "", 40, art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    view->limitText = art::Label(limitPanel, "LimitText", "", 90, art::TEXT_GOLD, {0, 0}, {1, 0}, {0, 120}, {0, 70});
+
+    Object* goalPanel = &art::Panel(top, "GoalPanel", "Bar", {0.5f, 1}, {0.5f, 1}, {520, 200}, {0, -200})->object();
+    view->goalHeadline = art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
+                                    art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
+    view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 40, art::TEXT_LIGHT, {0, 1}, {1, 1},
+                                         {0, 50}, {0, -34});
+    Object* goals = CreateUiObject("GoalUi", goalPanel, {0, 0}, {1, 0}, {-20, 140}, {0, 76});
+    auto* row = goals->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 6;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    view->goalRoot = goals;
+
+    Object* scorePanel = &art::Panel(top, "ScorePanel", "Bar", {1, 1}, {1, 1}, {250, 200}, {-150, -200})->object();
+    art::Label(scorePanel, "ScoreTitle", LangProxy::GetSingleton().getText("LB_GAME_SCORE"), 40, art::TEXT_LIGHT,
+               {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    view->scoreText = art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
+
+    Object* bar = &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})->object();
+    Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
+    auto* fill = fillObj->AddComponent<Image>();
+    fill->picture = art::BarFillPicture();
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    view->progressBarImage = fill;
+    view->barWidth = kBarWidth;
+    for (int k = 0; k < 3; ++k)
+        view->starMarks[k] =
+            art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false), {0, 0.5f}, {76, 76}, {0, 0});
+
+    // Bottom: the booster buttons; the settings button sits in the top-left corner.
+    view->buyBooster1Button = BoosterSlot(&root, 0);
+    view->buyBooster2Button = BoosterSlot(&root, 1);
+    view->buyBooster3Button = BoosterSlot(&root, 2);
+    view->buyBooster4Button = BoosterSlot(&root, 3);
+    Text* gear = nullptr;
+    view->settingBtn = art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52},
+                                       &gear);
+    gear->text = "II";
+    gear->fontSize = 48;
+    // The settings popup comes with the in-game settings; until then the button does nothing.
+
+    // Tip bubble over the board's top edge.
+    Object* tip = &art::Panel(&root, "TipRoot", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 150}, {0, 420})->object();
+    view->tipRoot = tip;
+    view->tipTxt = art::Label(tip, "TipTxt", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-40, -20});
+    tip->SetActive(false);
+}
+
+void GameView::OnEnter(std::shared_ptr<BaseContext> context) {
+    SetActive(true);
+    BaseView::OnEnter(context);
+    if (auto game = std::dynamic_pointer_cast<GameContext>(context)) gameScene = game->gameScene;
+    goals_.clear();
+    if (goalRoot)
+        for (int i = goalRoot->transform().childCount() - 1; i >= 0; --i)
+            Destroy(&goalRoot->transform().GetChild(i).object());
+    SetTip(false);
+    Update();
+}
+
+void GameView::OnExit(std::shared_ptr<BaseContext> context) {
+    BaseView::OnExit(context);
+    gameScene = nullptr;
+    SetActive(false);
+}
+
+void GameView::SetTip(bool active) {
+    if (tipTask_) Engine::Current().tasks().Stop(tipTask_);
+    tipTask_ = 0;
+    if (tipRoot) tipRoot->SetActive(active);
+}
+
+void GameView::ShowTip(std::string_view text, float duration) {
+    if (tipTxt) tipTxt->text = std::string(text);
+    SetTip(true);
+    if (duration > 0) tipTask_ = StartTask(HideTipLater(duration));
+}
+
+Task GameView::HideTipLater(float seconds) {
+    co_await WaitSeconds(seconds);
+    tipTask_ = 0;
+    if (tipRoot) tipRoot->SetActive(false);
+}
+
+Vec3 GameView::WorldPointOf(const RectTransform& element, const Camera* worldCamera) {
+    const auto c = element.GetWorldCorners();
+    Vec3 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0};
+    const Canvas* canvas = element.canvas();
+    if (!canvas || !worldCamera) return centre;
+    Vec3 screen;
+    if (canvas->IsOverlay()) {
+        screen = {centre.x, Camera::ScreenSize().y - centre.y, 0};
+    } else if (const Camera* cam = canvas->EventCamera()) {
+        screen = cam->WorldToScreenPoint(centre);
+    } else {
+        return centre;
+    }
+    Vec3 world = worldCamera->ScreenToWorldPoint(screen);
+    world.z = 0;
+    return world;
+}
+
+namespace {
+// Screen pixels (y down) of an element's top and bottom edges.
+std::pair<float, float> ScreenEdges(const RectTransform& element) {
+    const auto c = element.GetWorldCorners();
+    const Canvas* canvas = element.canvas();
+    auto toScreen = [&](Vec3 p) -> float {
+        if (!canvas || canvas->IsOverlay()) return Camera::ScreenSize().y - p.y;
+        const Camera* cam = canvas->EventCamera();
+        return cam ? cam->WorldToScreenPoint(p).y : p.y;
+    };
+    const float a = toScreen(c[0]), b = toScreen(c[1]);
+    return {std::min(a, b), std::max(a, b)};
+}
+}  // namespace
+
+void GameView::FitBoard() {
+    Tessel::GameScene* scene = gameScene.Get();
+    Camera* cam = scene ? scene->mainCamera : nullptr;
+    if (!cam || scene->tilePositions.empty() || !topPanel || !bottomPanel) return;
+    const Vec2 screen = Camera::ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    // The board's own fit, then room for the panels above and below it.
+    scene->FitCamera();
+    Vec2 lo = scene->tilePositions.front(), hi = lo;
+    for (const Vec2& p : scene->tilePositions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const float halfW = (hi.x - lo.x + scene->HorizontalPitch()) / 2 + 0.1f;
+    const float halfH = (hi.y - lo.y + scene->VerticalPitch()) / 2 + 0.1f;
+    const float bandTop = ScreenEdges(RectOf(*topPanel)).second;
+    const float bandBottom = ScreenEdges(RectOf(*bottomPanel)).first;
+    const float band = bandBottom - bandTop;
+    if (band <= 0) return;
+    const float needed = std::max(halfH * screen.y / band, halfW * screen.y / screen.x);
+    cam->orthographicSize = std::max(cam->orthographicSize, needed);
+    const float worldPerPixel = 2 * cam->orthographicSize / screen.y;
+    const float offset = (bandTop + bandBottom) / 2 - screen.y / 2;  // pixels below the screen's centre
+    Vec3& p = cam->transform().localPosition;
+    p.x = (lo.x + hi.x) / 2;
+    p.y = (lo.y + hi.y) / 2 + offset * worldPerPixel;
+}
+
+void GameView::SyncGoals() {
+    auto& elements = gameScene->gameUi.goalUi.elements;
+    bool same = elements.size() == goals_.size();
+    for (size_t i = 0; same && i < elements.size(); ++i) same = goals_[i].goal == elements[i].CurrentGoal && goals_[i].root;
+    if (!same) {
+        for (auto& g : goals_)
+            if (g.root) Destroy(g.root.Get());
+        goals_.clear();
+        for (const auto& e : elements) {
+            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), kGoalIcon);
+            goals_.push_back({icon.root, icon.icon, icon.tick, icon.amount, e.CurrentGoal});
+        }
+    }
+    const Camera* cam = gameScene->mainCamera;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        GoalIcon w{goals_[i].root.Get(), goals_[i].icon.Get(), goals_[i].tick.Get(), goals_[i].amount.Get()};
+        ShowGoal(w, elements[i]);
+        elements[i].position = WorldPointOf(RectOf(w.icon->object()), cam);
+    }
+}
+
+void GameView::Update() {
+    Tessel::GameScene* scene = gameScene.Get();
+    if (!scene) return;
+    const Tessel::GameUi& ui = scene->gameUi;
+    auto& lang = LangProxy::GetSingleton();
+    levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene->level.id)}});
+    limitTitleText->text = ui.limitTitleText;
+    limitText->text = ui.limitText;
+    scoreText->text = ui.scoreText;
+    goalHeadline->object().SetActive(ui.goalHeadline);
+    scoreGoalHeadline->object().SetActive(ui.scoreGoalHeadline);
+    scoreGoalHeadline->text = lang.getText("LB_GAME_SCORE_GOAL", {{"score", ui.scoreGoalAmountText}});
+    progressBarImage->fillAmount = ui.progressBar.fillAmount;
+    for (int k = 0; k < 3; ++k) {
+        starMarks[k]->picture = art::StarPicture(ui.progressBar.starLit[k]);
+        RectOf(starMarks[k]->object()).anchoredPosition = {10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
+    }
+    SyncGoals();
+    FitBoard();
+    scene->gameUi.limitTextPosition = WorldPointOf(RectOf(limitText->object()), scene->mainCamera);
+    if (!ui.goalUi.elements.empty()) scene->gameUi.goalPanelPosition = ui.goalUi.elements.front().position;
+}
+
+}  // namespace brixel
