@@ -1,6 +1,8 @@
 // The board's hot paths: the flood fill behind every tap and hint icon, and one gravity pass.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
@@ -80,5 +82,27 @@ void BM_GravityPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GravityPass)->Arg(9)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// A shipped level played by script, 20 taps on the biggest group each time, headless at 60
+// frames a second of game time: how many game seconds one wall-clock second simulates.
+void BM_ScriptedLevel(benchmark::State& state) {
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        BoardSession::Options o;
+        o.levelNumber = 1;
+        BoardSession session(o);
+        GameScene& s = session.scene();
+        session.Idle(5);
+        for (int tap = 0; tap < 20 && s.outcome == LevelOutcome::Playing; ++tap) {
+            const std::vector<int> sizes = s.GroupSizes();
+            const int cell = int(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+            session.Tap(cell % s.width(), cell / s.width());
+            session.Idle(60);
+        }
+        gameSeconds += session.Snapshot().time;
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScriptedLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "ui/ContextManager.h"
 #include "ui/EndScreens.h"
 #include "ui/GameBoardHost.h"
-#include "ui/GameContexts.h"
 #include "ui/LangProxy.h"
 #include "ui/UIManager.h"
 
@@ -33,14 +32,11 @@ namespace {
 constexpr const char* SCENE = "GameScene";
 constexpr int POPUP_CANVAS_ORDER = 50;  // over the game screen, under the end-of-level screens
 
-// Owns the board's host for as long as the scene lives and takes the game screen away with it.
-class GameSceneHost : public host::Behaviour {
-public:
-    std::unique_ptr<GameBoardHost> boardHost;
-    void OnDestroy() override {
-        ContextManager::Instance().Pop(UIType::GameView, false);
-    }
-};
+// The board's host outlives its board, whose destruction still tells it to pop the game screen.
+std::unique_ptr<GameBoardHost>& BoardHost() {
+    static std::unique_ptr<GameBoardHost> host;
+    return host;
+}
 
 Tessel::BaseScene* MakePopupStack(host::Scene& scene) {
     host::Object* o = scene.CreateObject("GameScenePopups");
@@ -78,6 +74,7 @@ void BootGameServices() {
     auto* lives = manager->AddComponent<LivesSystem>();
     manager->AddComponent<CoinsSystem>();
     try {
+        Tessel::RegisterLevelTypes();
         const auto config =
             Tessel::JsonFileLoader(Tessel::BoardDecryptor()).LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
         lives->settings = LivesSettings::From(config);
@@ -97,16 +94,11 @@ Tessel::GameScene* BuildGameScene(host::Scene& scene) {
 
     Tessel::BaseScene* popups = MakePopupStack(scene);
     host::Object* o = scene.CreateObject(SCENE);
-    auto* owner = o->AddComponent<GameSceneHost>();
-    owner->boardHost = std::make_unique<GameBoardHost>(popups);
+    BoardHost() = std::make_unique<GameBoardHost>(popups);
     auto* board = o->AddComponent<Tessel::GameScene>();
-    board->host = owner->boardHost.get();
+    board->host = BoardHost().get();
     board->mainCamera = camera;
     board->levelNumber = LevelSelection::lastSelectedLevel;
-
-    // A fresh board: whatever the previous one left on the stack goes, the game screen comes.
-    ContextManager::Instance().PopAll();
-    ContextManager::PushContext(std::make_shared<GameContext>(board));
     return board;
 }
 

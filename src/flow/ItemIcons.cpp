@@ -6,6 +6,8 @@
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"
 #include "host/Task.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 
 namespace brixel {
 namespace {
@@ -53,7 +55,16 @@ host::PicturePtr ItemIcons::Get(ItemType item) {
 host::Object* ItemIcons::CreateItem(ItemType item, host::Object* parent, const std::string& sortingLayer) {
     host::PicturePtr picture = Get(item);
     if (!picture) return nullptr;
-    host::Object* object = host::CreateObject(host::EnumName(item), parent);
+    const std::string name = host::EnumName(item);
+    // Under a view the icon is an interface image at the picture's size; elsewhere a sprite.
+    if (parent != nullptr && parent->GetComponent<host::ui::RectTransform>() != nullptr) {
+        host::Object* object = host::ui::CreateUiObject(name, parent);
+        auto* image = object->AddComponent<host::ui::Image>();
+        image->picture = std::move(picture);
+        image->SetNativeSize();
+        return object;
+    }
+    host::Object* object = host::CreateObject(name, parent);
     object->AddComponent<host::SpriteRenderer>(std::move(picture), sortingLayer);
     return object;
 }

@@ -34,8 +34,8 @@ class ItemIcons {
 
     // The cached picture, else loaded now (and cached when found); null when missing.
     host::PicturePtr Get(ItemType item);
-    // An object named after the item showing its icon (a sprite on `sortingLayer`) under
-    // `parent`; null without an icon.
+    // An object named after the item showing its icon under `parent`: an interface image when
+    // the parent is part of a view, else a sprite on `sortingLayer`. Null without an icon.
     host::Object* CreateItem(ItemType item, host::Object* parent,
                              const std::string& sortingLayer = "Default");
     static std::string GetItemFormatString(ItemType item, int value);

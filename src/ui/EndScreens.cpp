@@ -295,7 +295,7 @@ void BuildWinPopup(Object& root) {
         const float x = -230.0f + 230.0f * float(k);
         const float size = k == 1 ? 230 : 180;
         popup->stars[k] = art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 0.5f},
-                                       {size, size}, {x, k == 1 ? 250.0f : 215.0f});
+                                       {size, size}, {x, k == 1 ? 205.0f : 175.0f});
     }
     auto* replay = art::MakeButton(card, "ReplayButton", T("LB_BTN_REPLAY"), art::ButtonStyle::Blue, {0.5f, 0},
                                    {340, 140}, {-190, 120});

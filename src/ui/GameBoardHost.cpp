@@ -32,6 +32,17 @@ GameView* TheGameView() {
 
 GameBoardHost::GameBoardHost(Tessel::BaseScene* popupScene) : popupScene_(popupScene) {}
 
+void GameBoardHost::PushGameContext(Tessel::GameScene& scene) {
+    if (listener) listener->PushGameContext(scene);
+    ContextManager::Instance().PopAll();
+    ContextManager::PushContext(std::make_shared<GameContext>(&scene));
+}
+
+void GameBoardHost::PopGameContext() {
+    if (listener) listener->PopGameContext();
+    ContextManager::Instance().Pop(UIType::GameView, false);
+}
+
 void GameBoardHost::PlaySound(std::string_view audioId) {
     if (listener) listener->PlaySound(audioId);
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(audioId);

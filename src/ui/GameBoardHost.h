@@ -21,6 +21,9 @@ public:
 
     Tessel::IBoardHost* listener = nullptr;
 
+    // A fresh board: whatever the previous one left on the context stack goes first.
+    void PushGameContext(Tessel::GameScene& scene) override;
+    void PopGameContext() override;
     void PlaySound(std::string_view audioId) override;
     void OpenPopup(std::string_view name, Tessel::GameScene& scene) override;
     void ClosePopup(std::string_view name) override;

@@ -207,8 +207,6 @@ void GameView::FitBoard() {
     if (!cam || scene->tilePositions.empty() || !topPanel || !bottomPanel) return;
     const Vec2 screen = Camera::ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
-    // The board's own fit, then room for the panels above and below it.
-    scene->FitCamera();
     Vec2 lo = scene->tilePositions.front(), hi = lo;
     for (const Vec2& p : scene->tilePositions) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -220,8 +218,8 @@ void GameView::FitBoard() {
     const float bandBottom = ScreenEdges(RectOf(*bottomPanel)).first;
     const float band = bandBottom - bandTop;
     if (band <= 0) return;
-    const float needed = std::max(halfH * screen.y / band, halfW * screen.y / screen.x);
-    cam->orthographicSize = std::max(cam->orthographicSize, needed);
+    // The board fills the room between the panels, whatever its shape.
+    cam->orthographicSize = std::max(halfH * screen.y / band, halfW * screen.y / screen.x);
     const float worldPerPixel = 2 * cam->orthographicSize / screen.y;
     const float offset = (bandTop + bandBottom) / 2 - screen.y / 2;  // pixels below the screen's centre
     Vec3& p = cam->transform().localPosition;

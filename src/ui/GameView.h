@@ -56,7 +56,7 @@ private:
         const Tessel::Goal* goal = nullptr;
     };
     void SyncGoals();
-    // Puts the board between the top and bottom panels, zooming out when it would not fit.
+    // Puts the board between the top and bottom panels, as large as the room allows.
     void FitBoard();
     host::Task HideTipLater(float seconds);
     std::vector<GoalWidget> goals_;

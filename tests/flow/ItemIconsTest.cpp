@@ -8,6 +8,8 @@
 #include "host/Assets.h"
 #include "host/Engine.h"
 #include "host/SpriteRenderer.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 
 namespace brixel {
 namespace {
@@ -74,6 +76,15 @@ TEST_F(ItemIconsTest, CreateItemPutsTheIconUnderTheParent) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->sprite->path(), "prefabs/Items/Coin");
     EXPECT_EQ(icons.CreateItem(ItemType::RedPack, parent), nullptr);
+
+    host::Object* view = host::ui::CreateUiObject("RewardView", nullptr);
+    host::Object* bomb = icons.CreateItem(ItemType::Dynamite, view);
+    ASSERT_NE(bomb, nullptr);
+    auto* image = bomb->GetComponent<host::ui::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->picture->path(), "prefabs/Items/Dynamite");
+    EXPECT_EQ(host::ui::RectOf(*bomb).sizeDelta, (host::Vec2{64, 64}));  // the picture's size
+    EXPECT_EQ(bomb->GetComponent<host::SpriteRenderer>(), nullptr);
 }
 
 TEST_F(ItemIconsTest, WithoutALoaderEveryIconIsMissing) {
