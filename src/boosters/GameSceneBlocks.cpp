@@ -211,6 +211,7 @@ int GameScene::DestroyBlocker(int idx) {
     // The effect takes the blocker's place before it goes back to its pool.
     blocker->PlayDestroyEffect(*gamePools);
     blocker->Explode(this);
+    FlyToGoals(type, &blocker->object(), [] {});
     ReturnToPool(&blocker->object());
     gameState.collectedBlockers[type] += 1;
     blockers[idx] = nullptr;

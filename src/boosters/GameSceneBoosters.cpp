@@ -210,7 +210,9 @@ void GameScene::WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int sco
         if (Blocker* blocker = blockers[a]) {
             const bool locks = blocker->LockBlock;
             if (!(blocker->type == BlockerType::Bubble && !mayBurst)) score += DestroyBlocker(a);
-            if (locks) continue;
+            // A booster that went off does not stay behind under its own (now broken) blocker,
+            // or it could be set off again and again.
+            if (locks && t != b) continue;
         }
         if (colorBomb) score += DestroyConnectedStones(a, mergedBlocks);
         if (FindTile(a) != t) continue;  // taken by the neighbour hit

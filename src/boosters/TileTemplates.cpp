@@ -3,6 +3,7 @@
 #include "boosters/Boosters.h"
 #include "boosters/ComboBoosterEffect.h"
 #include "host/Assets.h"
+#include "host/Collider2D.h"
 #include "host/LineRenderer.h"
 #include "host/Pictures.h"
 #include "host/Resources.h"
@@ -128,6 +129,7 @@ host::Object* MakeTile(const TileTemplate& t, host::Object* parent) {
     auto* sr = o->AddComponent<host::SpriteRenderer>(Picture(t.sprites.empty() ? "" : t.sprites.back()));
     sr->size = big ? host::Vec2{CELL * 2, CELL * 2} : host::Vec2{CELL, CELL};
     o->tag = t.tag;
+    o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
     Block* b = AddBlockClass(*o, t);
     b->Life = b->maxLife = t.life;
     if (auto* m = dynamic_cast<BlockMerge*>(b)) {
@@ -161,6 +163,7 @@ void RegisterBooster(BoosterType type, A... args) {
         host::Object* o = host::CreateObject(name, parent);
         o->AddComponent<host::SpriteRenderer>(Picture(path))->size = {CELL, CELL};
         o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
         T* b = o->AddComponent<T>(args...);
         b->type = type;
         if constexpr (requires { b->sprList; }) {

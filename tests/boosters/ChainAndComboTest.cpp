@@ -73,6 +73,23 @@ TEST_F(ChainTest, ColorBombDynamiteAndHorizontalBombMakeADynamiteGeneratingColor
     EXPECT_EQ(Count("ColorGenBomb"), 0);
 }
 
+TEST_F(ChainTest, AColorGenBombOfLineBombsDrawsAVerticalOrHorizontalBombForEveryBlock) {
+    StartRich(Pic("1 2 1 2 1 2 / 2 1 2 1 2 1 / 1 2 1 2 1 2 / 2 1 2 1 2 1 / 3 4 3 4 3 4"));
+    Play();
+    auto* gen = static_cast<ColorGenBomb*>(Put(5, 4, BoosterType::ColorGenBomb));
+    gen->colorType = BlockType::Block1;
+    gen->boosterType = BoosterType::HorizontalBomb;
+    scene().DestroyBooster(Idx(5, 4), 0, true, false);
+    // Twelve lasers of 0.1 s each; every Block1 is a line bomb before any goes off.
+    session->Advance(12 * 0.1f + 0.05f);
+    EXPECT_EQ(Count("Block1"), 0);
+    EXPECT_EQ(Count("VerticalBomb") + Count("HorizontalBomb"), 12);
+    EXPECT_GT(Count("VerticalBomb"), 0);
+    EXPECT_GT(Count("HorizontalBomb"), 0);
+    Settle(60);
+    EXPECT_EQ(Count("VerticalBomb") + Count("HorizontalBomb") + Count("ColorGenBomb"), 0);
+}
+
 TEST_F(ChainTest, TwoColorBombsMakeABigColorBombThatWaitsTwoSeconds) {
     StartRich(Pic("1 2 3 / K1 K2 3 / 2 3 1"));
     Play();
@@ -126,6 +143,16 @@ TEST_F(ChainTest, ALockedBoosterIsNeitherFiredNorDestroyedAndKeepsItsIce) {
     EXPECT_EQ(At(2, 0), v);
     ASSERT_NE(scene().blockers[Idx(2, 0)], nullptr);
     EXPECT_EQ(scene().blockers[Idx(2, 0)]->type, BlockerType::Ice);
+    EXPECT_EQ(Sounds("item_special_rocket"), 1);
+}
+
+TEST_F(ChainTest, ATappedBoosterUnderABubbleGoesOffOnceAndLeaves) {
+    StartRich(Pic("V~ 1 2 / 2 3 1"));
+    Play();
+    session->Tap(0, 0);
+    Settle();
+    EXPECT_EQ(Count("VerticalBomb"), 0);
+    EXPECT_EQ(scene().blockers[0], nullptr);
     EXPECT_EQ(Sounds("item_special_rocket"), 1);
 }
 
