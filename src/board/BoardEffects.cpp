@@ -192,6 +192,19 @@ void FlashSprite::Update() {
 }
 
 void GlowPulse::Update() {
+    // Re-sorting the tile re-sorts its children after it; the glow belongs just behind it.
+    if (const host::Transform* parent = transform().parent()) {
+        auto* own = object().GetComponent<host::SpriteRenderer>();
+        auto* tile = parent->object().GetComponent<host::SpriteRenderer>();
+        if (own && tile) {
+            own->sortingLayerName = tile->sortingLayerName;
+            own->sortingOrder = tile->sortingOrder - 1;
+            for (auto* p : object().GetComponentsInChildren<host::ParticleSystem>()) {
+                p->sortingLayerName = tile->sortingLayerName;
+                p->sortingOrder = tile->sortingOrder + 1;
+            }
+        }
+    }
     elapsed_ += host::Time::DeltaTime();
     const float w = 0.5f + 0.5f * std::sin(2 * PI * elapsed_ / std::max(0.01f, period));
     const float s = host::mathf::Lerp(scaleLow, scaleHigh, w);
