@@ -13,6 +13,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/GameContexts.h"
+#include "ui/GoalAnimations.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
 
@@ -52,6 +53,7 @@ GoalIcon MakeGoalIcon(Object* parent, float size) {
     w.tick = art::Picture(w.root, "Tick", art::TickPicture(), {0.5f, 0}, {size * 0.5f, size * 0.5f},
                           {size * 0.3f, size * 0.35f});
     w.amount = art::Label(w.root, "Amount", "", size * 0.42f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 52}, {0, 24});
+    AddGoalAnimations(w);
     return w;
 }
 
@@ -60,6 +62,7 @@ void ShowGoal(GoalIcon& w, const Tessel::GoalUiElement& e) {
     w.amount->text = e.amountText;
     w.amount->object().SetActive(e.amountTextVisible && !e.tickImage);
     w.tick->object().SetActive(e.tickImage);
+    PlayGoalAnimations(w, e);
 }
 
 void GameView::Build(Object& root) {
