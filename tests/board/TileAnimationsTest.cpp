@@ -210,3 +210,25 @@ TEST_F(BoardTest, ExplosionSparksTakeTheTintsOfTheTileTables) {
         EXPECT_EQ(sparkColor(fx), BlockSparkColors()[size_t(k)]) << "Block" << k + 1;
     }
 }
+
+// The big dynamite's swell is a tween; its idle motion stands aside meanwhile and does not
+// shrink it back.
+TEST_F(BoardTest, TheBigDynamiteSwellsToTwiceItsSizeBeforeItsBlast) {
+    GameScene& s = Start(Pic("D D 1 2 / 3 4 1 2 / 1 2 3 4 / 3 4 1 2"));
+    Play();
+    session->Tap(0, 0);
+    float widest = 0;
+    bool animatorOffWhileSwelling = true;
+    for (int i = 0; i < 180; ++i) {
+        session->Advance(FRAME);
+        for (auto* b : s.gamePools->bigDynamitePool->object().GetComponentsInChildren<Booster>()) {
+            const float sx = b->transform().localScale.x;
+            widest = std::max(widest, sx);
+            if (sx > 1.2f && b->object().GetComponent<host::Animator>()->enabled())
+                animatorOffWhileSwelling = false;
+        }
+    }
+    EXPECT_GT(widest, 1.9f);
+    EXPECT_LT(widest, 2.05f);
+    EXPECT_TRUE(animatorOffWhileSwelling);
+}
