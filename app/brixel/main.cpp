@@ -9,6 +9,7 @@
 #include "flow/GameSceneSetup.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Resources.h"
 #include "widgets/Showcase.h"
 
 namespace {
@@ -46,7 +47,11 @@ int main(int argc, char** argv) {
         } else {
             brixel::BootGameServices();
             brixel::RegisterGameScene(engine.scenes());
-            brixel::LevelSelection::lastSelectedLevel = level > 0 ? level : brixel::GameData::NextLevel();
+            int selected = level > 0 ? level : brixel::GameData::NextLevel();
+            // A player past the last shipped level plays the last one again.
+            while (level == 0 && selected > 1 && !host::Resources::LoadText("Levels/" + std::to_string(selected)))
+                --selected;
+            brixel::LevelSelection::lastSelectedLevel = selected;
             engine.scenes().LoadScene("GameScene");
         }
         engine.Run();

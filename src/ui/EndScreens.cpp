@@ -68,6 +68,12 @@ Text* Headline(Object* card, std::string_view title) {
 
 }  // namespace
 
+std::string ThousandsSeparated(int n) {
+    std::string digits = std::to_string(n < 0 ? -int64_t(n) : int64_t(n));
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
+    return n < 0 ? "-" + digits : digits;
+}
+
 std::function<void(int)>& LevelLoader() {
     static std::function<void(int)> loader;
     return loader;
@@ -152,7 +158,7 @@ void LosePopup::OnMap() {
 void NoMovesOrTimePopup::Start() {
     Popup::Start();
     auto* coins = Find<CoinsSystem>();
-    numCoinsText->text = fmt::format(std::locale("C"), "{:L}", coins ? coins->CurCount() : 0);
+    numCoinsText->text = ThousandsSeparated(coins ? coins->CurCount() : 0);
 }
 
 void NoMovesOrTimePopup::SetGameScene(Tessel::GameScene* scene, int price) {
@@ -360,7 +366,7 @@ void BuildBoosterAwardPopup(Object& root) {
 
 template <class V>
 void EndView(Object& root) {
-    Backdrop(root, 0.55f);
+    Backdrop(root, 0.75f);
     root.AddComponent<V>();
 }
 

@@ -5,6 +5,7 @@
 // "Popups/NoMovesOrTimePopup"), fill it with the result and pop themselves when it is gone.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "board/GameScene.h"
 #include "board/Popup.h"
@@ -98,6 +99,9 @@ public:
 // Stars the win screen shows for a score and stores given the stars stored before: 3 and 2
 // replace fewer, 1 replaces 0 or 1, 0 stores nothing. Returns {shown, stored}.
 std::pair<int, int> WinStars(const Tessel::Level& level, int score, int previous);
+
+// A coin count as the dialogs show it: 12,345.
+std::string ThousandsSeparated(int n);
 
 // Registers the game screen's, the board popups' and the end screens' templates.
 void RegisterGameScreens();

@@ -15,6 +15,8 @@
 #include "ui/GameContexts.h"
 #include "ui/GoalAnimations.h"
 #include "ui/LangProxy.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -151,6 +153,16 @@ void GameView::OnExit(std::shared_ptr<BaseContext> context) {
     BaseView::OnExit(context);
     gameScene = nullptr;
     SetActive(false);
+}
+
+void GameView::OnPause(std::shared_ptr<BaseContext> context) {
+    BaseView::OnPause(context);
+    Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
+}
+
+void GameView::OnResume(std::shared_ptr<BaseContext> context) {
+    BaseView::OnResume(context);
+    Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
 }
 
 void GameView::SetTip(bool active) {

@@ -36,6 +36,9 @@ public:
 
     void OnEnter(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
+    // A screen over the game pauses it, and its going resumes it (GAME_PLAY_STATE).
+    void OnPause(std::shared_ptr<BaseContext> context) override;
+    void OnResume(std::shared_ptr<BaseContext> context) override;
     void Update() override;
 
     // Shows the tip bubble with a text, for `duration` seconds (for ever when 0).

@@ -1,6 +1,9 @@
 #include "ui/ScreenArt.h"
 
+#include <map>
+
 #include "host/Pictures.h"
+#include "host/Services.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -73,29 +76,41 @@ constexpr const char* kTickSvg =
 <circle cx="50" cy="50" r="46" fill="#1f8a2e"/><circle cx="50" cy="50" r="40" fill="#47c655"/>
 <path d="M28 52 L44 68 L74 34" fill="none" stroke="#ffffff" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
 
+// Each picture is rasterised once per run; the screens ask for them every frame.
+PicturePtr Svg(const std::string& name, std::string_view svg) {
+    static auto* cache = [] {
+        auto* c = new std::map<std::string, PicturePtr>();
+        Services::OnReset([c] { c->clear(); });
+        return c;
+    }();
+    auto it = cache->find(name);
+    if (it == cache->end()) it = cache->emplace(name, MakeSvgPicture(name, svg)).first;
+    return it->second;
+}
+
 }  // namespace
 
 PicturePtr PanelPicture(std::string_view kind) {
-    if (kind == "Card") return MakeSvgPicture("UiCard", kCardSvg);
-    if (kind == "Slot") return MakeSvgPicture("UiSlot", kSlotSvg);
-    if (kind == "Track") return MakeSvgPicture("UiTrack", kTrackSvg);
-    if (kind == "Shade") return MakeSvgPicture("UiShade", kShadeSvg);
-    return MakeSvgPicture("UiBar", kBarSvg);
+    if (kind == "Card") return Svg("UiCard", kCardSvg);
+    if (kind == "Slot") return Svg("UiSlot", kSlotSvg);
+    if (kind == "Track") return Svg("UiTrack", kTrackSvg);
+    if (kind == "Shade") return Svg("UiShade", kShadeSvg);
+    return Svg("UiBar", kBarSvg);
 }
 
 PicturePtr ButtonPicture(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Green: return MakeSvgPicture("UiButtonGreen", ButtonSvg("#8fe35a", "#3fa82a", "#23661a"));
-        case ButtonStyle::Blue: return MakeSvgPicture("UiButtonBlue", ButtonSvg("#7cc8ff", "#2f7fd6", "#1b4c87"));
-        default: return MakeSvgPicture("UiButtonOrange", ButtonSvg("#ffd15a", "#f08a12", "#9a4f05"));
+        case ButtonStyle::Green: return Svg("UiButtonGreen", ButtonSvg("#8fe35a", "#3fa82a", "#23661a"));
+        case ButtonStyle::Blue: return Svg("UiButtonBlue", ButtonSvg("#7cc8ff", "#2f7fd6", "#1b4c87"));
+        default: return Svg("UiButtonOrange", ButtonSvg("#ffd15a", "#f08a12", "#9a4f05"));
     }
 }
 
 PicturePtr StarPicture(bool lit) {
-    return lit ? MakeSvgPicture("UiStarOn", kStarOnSvg) : MakeSvgPicture("UiStarOff", kStarOffSvg);
+    return lit ? Svg("UiStarOn", kStarOnSvg) : Svg("UiStarOff", kStarOffSvg);
 }
-PicturePtr BarFillPicture() { return MakeSvgPicture("UiBarFill", kFillSvg); }
-PicturePtr TickPicture() { return MakeSvgPicture("UiTick", kTickSvg); }
+PicturePtr BarFillPicture() { return Svg("UiBarFill", kFillSvg); }
+PicturePtr TickPicture() { return Svg("UiTick", kTickSvg); }
 
 Image* Panel(Object* parent, std::string name, std::string_view kind, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
              Vec2 pos) {

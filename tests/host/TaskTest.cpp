@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "host/Engine.h"
@@ -201,4 +204,31 @@ TEST_F(TaskFixture, LoadingAnUnknownSceneIsReportedAndChangesNothing) {
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(engine.scenes().ActiveScene()->name(), "A");
     EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+namespace {
+int g_owned = 0;
+Task CountChars(std::string text) {
+    co_await WaitFrames(1);
+    g_owned += int(text.size());
+}
+}  // namespace
+
+// Temporaries that own memory inside the co_await expression itself: a predicate capturing a
+// string and a shared handle, a child task given a string. Each must be destroyed exactly once.
+// g++ 12 destroys such temporaries twice (the game is built with clang, see ARCHITECTURE.md).
+TEST_F(TaskFixture, TemporariesInsideAnAwaitAreDestroyedOnce) {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+    GTEST_SKIP() << "g++ " << __GNUC__ << " destroys co_await temporaries twice";
+#endif
+    g_owned = 0;
+    auto t = []() -> Task {
+        auto shared = std::make_shared<int>(1);
+        co_await WaitUntil([s = std::string(200, 'y'), shared] { return !s.empty() && *shared == 1; });
+        co_await CountChars(std::string(100, 'x'));
+        g_owned += int(shared.use_count());
+    };
+    engine.tasks().Start(t());
+    Frames(10);
+    EXPECT_EQ(g_owned, 101);  // 100 characters, and the handle held by this task alone
 }

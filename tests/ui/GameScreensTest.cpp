@@ -18,6 +18,8 @@
 #include "ui/GameBoardHost.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -54,6 +56,14 @@ TEST(WinStars, ShownAndStoredByScoreAndThePreviousStars) {
         EXPECT_EQ(shown, c.shown) << c.score << " after " << c.previous;
         EXPECT_EQ(stored, c.stored) << c.score << " after " << c.previous;
     }
+}
+
+TEST(ThousandsSeparated, GroupsOfThree) {
+    EXPECT_EQ(ThousandsSeparated(0), "0");
+    EXPECT_EQ(ThousandsSeparated(999), "999");
+    EXPECT_EQ(ThousandsSeparated(1000), "1,000");
+    EXPECT_EQ(ThousandsSeparated(1234567), "1,234,567");
+    EXPECT_EQ(ThousandsSeparated(-45000), "-45,000");
 }
 
 class GameScreens : public PlayerFixture {
@@ -168,6 +178,12 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     GameData::SetItemCnt(ItemType::Coin, 1000);
     const int lives = GameData::GetItemCnt(ItemType::Live);
     ASSERT_GT(lives, 0);
+    std::vector<MsgSubType> playStates;
+    struct Listener {
+        std::vector<MsgSubType>* out;
+        void On(MsgSubType s) { out->push_back(s); }
+    } listener{&playStates};
+    Message::AddListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
     ASSERT_TRUE(session->Idle(5));
     session->Tap(0, 0);
     ASSERT_TRUE(session->Idle(10));
@@ -175,12 +191,16 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     auto* popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->costText->text, "900");
+    EXPECT_EQ(popup->numCoinsText->text, "1,000");
 
     popup->OnPlay();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 100);
     EXPECT_EQ(scene.currentLimit, 1);
     ASSERT_TRUE(session->Idle(5));
     EXPECT_EQ(Top(), &UIType::GameView);
+    // The dialog paused the game screen and its going resumed it.
+    Message::RemoveListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
+    EXPECT_EQ(playStates, (std::vector<MsgSubType>{MsgSubType::GAME_PAUSE, MsgSubType::GAME_RESUME}));
 
     // The second run-out asks the later price, which 100 coins do not cover: nothing happens.
     session->Tap(2, 0);

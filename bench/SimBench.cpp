@@ -1,0 +1,62 @@
+// The level simulator's scene as brixel-sim builds it (the board with the game screen, its
+// popups and end screens, sound recorded): a shipped level played by 20 taps on the biggest
+// group, as game seconds simulated per wall-clock second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "board/BoardSession.h"
+#include "board/GameScene.h"
+#include "flow/GameSceneSetup.h"
+#include "host/Files.h"
+#include "host/Log.h"
+#include "host/Services.h"
+#include "ui/GameBoardHost.h"
+
+namespace {
+
+void BM_SimulatorScriptedLevel(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    host::Files::SetDataDir(dir);
+    host::Log::SetEnabled(false);
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        Tessel::BoardSession::Options o;
+        o.levelNumber = 1;
+        o.audio = host::AudioMode::Recording;
+        o.buildScene = [booted = false](host::Scene& s, Tessel::RecordingBoardHost& recorder) mutable {
+            if (!booted) brixel::BootGameServices();
+            booted = true;
+            Tessel::GameScene* board = brixel::BuildGameScene(s);
+            dynamic_cast<brixel::GameBoardHost&>(*board->host).listener = &recorder;
+            return board;
+        };
+        {
+            Tessel::BoardSession session(o);
+            Tessel::GameScene& s = session.scene();
+            session.Idle(5);
+            for (int tap = 0; tap < 20 && s.outcome == Tessel::LevelOutcome::Playing; ++tap) {
+                const std::vector<int> sizes = s.GroupSizes();
+                const int cell = int(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+                session.Tap(cell % s.width(), cell / s.width());
+                session.Idle(60);
+            }
+            gameSeconds += session.Snapshot().time;
+        }
+        host::Services::ResetAll();  // the next run boots a fresh game
+    }
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulatorScriptedLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
