@@ -14,6 +14,7 @@
 #include "host/ui/Text.h"
 #include "ui/GameContexts.h"
 #include "ui/GoalAnimations.h"
+#include "ui/ScoreTextLabels.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
@@ -281,6 +282,7 @@ void GameView::Update() {
         RectOf(starMarks[k]->object()).anchoredPosition = {10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
     }
     SyncGoals();
+    SyncScoreTexts(object(), *scene);
     FitBoard();
     scene->gameUi.limitTextPosition = WorldPointOf(RectOf(limitText->object()), scene->mainCamera);
     if (!ui.goalUi.elements.empty()) scene->gameUi.goalPanelPosition = ui.goalUi.elements.front().position;

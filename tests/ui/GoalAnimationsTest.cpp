@@ -3,11 +3,13 @@
 
 #include "board/BoardTestSupport.h"
 #include "board/GameUi.h"
+#include "board/ObjectPool.h"
 #include "host/Animator.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "ui/GameView.h"
 #include "ui/GoalAnimations.h"
+#include "ui/ScoreTextLabels.h"
 
 using Tessel::testing::BoardTest;
 using Tessel::testing::Pic;
@@ -85,4 +87,25 @@ TEST_F(BoardTest, AGoalElementGrowsWhileATileLandsInItAndIsSetBack) {
     brixel::ShowGoal(w, e);
     session->Advance(FRAME);
     EXPECT_FLOAT_EQ(w.root->transform().localScale.x, 1);
+}
+
+TEST_F(BoardTest, TheScreenDrawsEachFloatingScoreTextWhereTheBoardMovesIt) {
+    Tessel::GameScene& s = Start(Pic("1 2"));
+    host::Object* screen = host::CreateObject("GameView");
+    s.ShowScoreText(30, s.tilePositions[0]);
+    session->Advance(0.5f);
+    brixel::SyncScoreTexts(*screen, s);
+    host::Transform* layer = screen->transform().Find("ScoreTexts");
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->childCount(), 1);
+    auto* label = layer->GetChild(0).object().GetComponent<host::ui::Text>();
+    const auto* text = s.scoreTextPool->object().GetComponentInChildren<Tessel::ScoreText>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(label->text, "+30");
+    EXPECT_EQ(label->rectTransform().anchoredPosition, text->anchoredPosition);
+    EXPECT_FLOAT_EQ(label->color.a, text->alpha);
+    // Once the text has risen and faded it is back in its pool, and its label goes.
+    session->Advance(0.7f);
+    brixel::SyncScoreTexts(*screen, s);
+    EXPECT_FALSE(layer->GetChild(0).object().activeSelf());
 }
