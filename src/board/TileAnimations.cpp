@@ -7,6 +7,8 @@
 #include "board/BoardEffects.h"
 #include "board/TileEntity.h"
 #include "boosters/TileTemplates.h"
+#include "host/Random.h"
+#include "host/Rigidbody2D.h"
 
 namespace Tessel {
 
@@ -193,6 +195,15 @@ void DressTile(std::string_view path, host::Object& o) {
 }
 
 }  // namespace
+
+void ThrowLifePiece(host::Object& piece) {
+    auto* body = piece.GetComponent<host::Rigidbody2D>();
+    if (!body) body = piece.AddComponent<host::Rigidbody2D>();
+    body->SetGravityScale(6);
+    body->AddForce({host::Random::Range(-4.0f, 4.0f), host::Random::Range(10.0f, 17.0f)},
+                   host::ForceMode2D::Impulse);
+    body->AddTorque(host::Random::Range(-10.0f, 10.0f), host::ForceMode2D::Impulse);
+}
 
 host::Object* DressPooledObject(std::string_view path, host::Object* object) {
     if (!object) return object;

@@ -52,6 +52,9 @@ enum class TileMotion {
 // any state by the trigger of its name and handing back to "Idle" when it ends.
 host::Animator* AddTileAnimator(host::Object& tile, TileMotion motion);
 
+// Throws a life-loss piece off its block: it jumps up and aside, spins and falls (gravity x 6).
+void ThrowLifePiece(host::Object& piece);
+
 // Adds the animations a pooled template needs; called on every object a board pool makes.
 host::Object* DressPooledObject(std::string_view templatePath, host::Object* object);
 

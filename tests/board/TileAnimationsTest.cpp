@@ -12,6 +12,7 @@
 #include "host/Animator.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
+#include "host/Scene.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;
@@ -231,4 +232,25 @@ TEST_F(BoardTest, TheBigDynamiteSwellsToTwiceItsSizeBeforeItsBlast) {
     EXPECT_GT(widest, 1.9f);
     EXPECT_LT(widest, 2.05f);
     EXPECT_TRUE(animatorOffWhileSwelling);
+}
+
+TEST_F(BoardTest, ALostLifesPipIsThrownUpFallsAndIsGoneAfterASecond) {
+    GameScene& s = Start(Pic("1 2"));
+    TileEntity* melon = s.gamePools->GetBlockByType(BlockType::Watermelon);
+    ASSERT_TRUE(melon);
+    host::Transform* pip = melon->transform().Find("Pip");
+    ASSERT_TRUE(pip);
+    const host::Vec3 from = pip->position();
+    static_cast<Block*>(melon)->PlayLoseLifeAnim(pip->object());
+    host::Object* piece = nullptr;
+    for (host::Object* o : s.object().scene()->GetRootObjects())
+        if (o->name == "TempEffect") piece = o;
+    ASSERT_TRUE(piece);
+    host::Ref<host::Object> ref(piece);
+    session->Advance(0.12f);
+    EXPECT_GT(ref->transform().position().y, from.y + 0.5f);  // rising
+    session->Advance(0.6f);
+    EXPECT_LT(ref->transform().position().y, from.y);  // and fallen past where it started
+    session->Advance(0.4f);
+    EXPECT_FALSE(ref);
 }
