@@ -16,7 +16,7 @@ namespace {
 
 // Until the game's own flow controller takes the back key, it closes the window.
 class QuitOnBack : public host::Behaviour {
-public:
+  public:
     void Update() override {
         if (host::Engine::Current().input().BackPressed()) host::Engine::Current().RequestQuit();
     }
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
             brixel::RegisterGameScene(engine.scenes());
             int selected = level > 0 ? level : brixel::GameData::NextLevel();
             // A player past the last shipped level plays the last one again.
-            while (level == 0 && selected > 1 && !host::Resources::LoadText("Levels/" + std::to_string(selected)))
+            while (level == 0 && selected > 1 &&
+                   !host::Resources::LoadText("Levels/" + std::to_string(selected)))
                 --selected;
             brixel::LevelSelection::lastSelectedLevel = selected;
             engine.scenes().LoadScene("GameScene");

@@ -51,7 +51,8 @@ int RunShowcase(const brixel::CommandLine& options) {
         std::printf("brixel-sim: %d frames, %.3f s of game time\n", options.frames, engine.gameTime());
         if (options.screenshot) {
             if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
+                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
+                             options.screenshot->c_str());
                 return 1;
             }
             std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());
@@ -66,7 +67,7 @@ int RunShowcase(const brixel::CommandLine& options) {
 // The script's view of the board session, with the sounds and analytics events since the last
 // state line.
 class SessionTarget : public brixel::sim::Target {
-public:
+  public:
     // `analyticsFrom`: where this run's events start in the analytics record.
     SessionTarget(Tessel::BoardSession& session, uintmax_t analyticsFrom)
         : session_(session), analyticsRead_(analyticsFrom) {}
@@ -80,7 +81,9 @@ public:
     void Tap(int col, int row) override { session_.Tap(col, row); }
     bool PressBooster(const std::string&) override { return false; }  // no in-game booster buttons yet
     void Advance(double seconds) override { session_.Advance(float(seconds)); }
-    bool TapWouldBeAccepted() override { return session_.TapAccepted() && session_.scene().PendingSettles() == 0; }
+    bool TapWouldBeAccepted() override {
+        return session_.TapAccepted() && session_.scene().PendingSettles() == 0;
+    }
     bool LevelEnded() override {
         const auto& s = session_.scene();
         const auto& contexts = session_.host().contexts;
@@ -105,7 +108,8 @@ public:
         nlohmann::ordered_json j = nlohmann::ordered_json::parse(session_.Snapshot().ToJson());
         nlohmann::json sounds = nlohmann::json::array();
         if (auto* rec = host::Audio::Recording()) {
-            for (const auto& e : rec->Plays()) sounds.push_back(std::filesystem::path(e.clip).stem().string());
+            for (const auto& e : rec->Plays())
+                sounds.push_back(std::filesystem::path(e.clip).stem().string());
             rec->Clear();
         }
         j["sounds"] = sounds;
@@ -114,8 +118,10 @@ public:
     }
     bool Screenshot(const std::string& file) override { return session_.engine().SaveScreenshot(file); }
 
-private:
-    static std::filesystem::path AnalyticsFile() { return host::Files::DataPath(brixel::TalkingDataPlugin::FILE_NAME); }
+  private:
+    static std::filesystem::path AnalyticsFile() {
+        return host::Files::DataPath(brixel::TalkingDataPlugin::FILE_NAME);
+    }
 
     nlohmann::json NewEvents() {
         nlohmann::json events = nlohmann::json::array();
@@ -128,8 +134,9 @@ private:
             analyticsRead_ += line.size() + 1;
             auto tree = nlohmann::json::parse(line, nullptr, false);
             if (!tree.is_object() || tree.value("kind", "") != "event") continue;
-            nlohmann::json params = tree.contains("params") && tree["params"].is_object() ? tree["params"]
-                                                                                            : nlohmann::json::object();
+            nlohmann::json params = tree.contains("params") && tree["params"].is_object()
+                                        ? tree["params"]
+                                        : nlohmann::json::object();
             events.push_back({{"name", tree.value("id", "")}, {"params", params}});
         }
         return events;

@@ -75,8 +75,8 @@ void BootGameServices() {
     manager->AddComponent<CoinsSystem>();
     try {
         Tessel::RegisterLevelTypes();
-        const auto config =
-            Tessel::JsonFileLoader(Tessel::BoardDecryptor()).LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
+        const auto config = Tessel::JsonFileLoader(Tessel::BoardDecryptor())
+                                .LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
         lives->settings = LivesSettings::From(config);
         GameData::GrantStartingStock(config.maxLives, config.initialCoins);
     } catch (const std::exception& e) {

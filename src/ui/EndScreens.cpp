@@ -27,7 +27,9 @@ namespace {
 
 constexpr const char* BRIXEL_MANAGER = "BrixelManager";
 
-std::string T(std::string_view key) { return LangProxy::GetSingleton().getText(key); }
+std::string T(std::string_view key) {
+    return LangProxy::GetSingleton().getText(key);
+}
 
 void Play(std::string_view id) {
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(id);
@@ -93,8 +95,9 @@ void LevelGoalsPopup::Fill(const Tessel::GameScene& scene) {
     auto& lang = LangProxy::GetSingleton();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene.level.id)}});
     const auto& ui = scene.gameUi;
-    headline->text = ui.scoreGoalHeadline ? lang.getText("LB_GAME_SCORE_GOAL", {{"score", ui.scoreGoalAmountText}})
-                                          : lang.getText("LB_GAME_GOALS");
+    headline->text = ui.scoreGoalHeadline
+                         ? lang.getText("LB_GAME_SCORE_GOAL", {{"score", ui.scoreGoalAmountText}})
+                         : lang.getText("LB_GAME_GOALS");
     for (const auto& e : ui.goalUi.elements) {
         GoalIcon icon = MakeGoalIcon(goalGroup.Get(), 130);
         ShowGoal(icon, e);
@@ -287,8 +290,10 @@ template <class P>
 void EndPopupCommon(Object& root, P* popup, std::string_view title, float cardHeight) {
     Object* card = Card(root, {900, cardHeight});
     Headline(card, title);
-    popup->levelText = art::Label(card, "LevelText", "", 52, art::TEXT_DARK, {0, 1}, {1, 1}, {0, 70}, {0, -130});
-    popup->scoreText = art::Label(card, "ScoreText", "", 56, art::TEXT_DARK, {0, 0.5f}, {1, 0.5f}, {0, 80}, {0, 10});
+    popup->levelText =
+        art::Label(card, "LevelText", "", 52, art::TEXT_DARK, {0, 1}, {1, 1}, {0, 70}, {0, -130});
+    popup->scoreText =
+        art::Label(card, "ScoreText", "", 56, art::TEXT_DARK, {0, 0.5f}, {1, 0.5f}, {0, 80}, {0, 10});
     popup->goalGroup = GoalRow(card, -150);
 }
 
@@ -300,11 +305,11 @@ void BuildWinPopup(Object& root) {
     for (int k = 0; k < 3; ++k) {
         const float x = -230.0f + 230.0f * float(k);
         const float size = k == 1 ? 230 : 180;
-        popup->stars[k] = art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 0.5f},
-                                       {size, size}, {x, k == 1 ? 205.0f : 175.0f});
+        popup->stars[k] = art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false),
+                                       {0.5f, 0.5f}, {size, size}, {x, k == 1 ? 205.0f : 175.0f});
     }
-    auto* replay = art::MakeButton(card, "ReplayButton", T("LB_BTN_REPLAY"), art::ButtonStyle::Blue, {0.5f, 0},
-                                   {340, 140}, {-190, 120});
+    auto* replay = art::MakeButton(card, "ReplayButton", T("LB_BTN_REPLAY"), art::ButtonStyle::Blue,
+                                   {0.5f, 0}, {340, 140}, {-190, 120});
     auto* next = art::MakeButton(card, "NextButton", T("LB_BTN_NEXT"), art::ButtonStyle::Green, {0.5f, 0},
                                  {340, 140}, {190, 120});
     replay->onClick.Add([popup] { popup->OnReplay(); });
@@ -319,8 +324,8 @@ void BuildLosePopup(Object& root) {
     art::Label(card, "LoseDesc", T("LB_LOSE_DESC"), 44, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 70}, {0, -215});
     auto* retry = art::MakeButton(card, "ReplayButton", T("LB_BTN_RETRY"), art::ButtonStyle::Green, {0.5f, 0},
                                   {340, 140}, {190, 120});
-    auto* map = art::MakeButton(card, "MapButton", T("LB_BTN_MAP"), art::ButtonStyle::Blue, {0.5f, 0}, {340, 140},
-                                {-190, 120});
+    auto* map = art::MakeButton(card, "MapButton", T("LB_BTN_MAP"), art::ButtonStyle::Blue, {0.5f, 0},
+                                {340, 140}, {-190, 120});
     retry->onClick.Add([popup] { popup->OnReplay(); });
     map->onClick.Add([popup] { popup->OnMap(); });
 }
@@ -330,16 +335,20 @@ void BuildNoMovesPopup(Object& root) {
     auto* popup = root.AddComponent<NoMovesOrTimePopup>();
     Object* card = Card(root, {900, 860});
     popup->title1Text = Headline(card, "");
-    popup->title2Text = art::Label(card, "Title2", "", 48, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 120}, {0, -170});
-    Object* amount = &art::Panel(card, "Amount", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 180}, {0, 40})->object();
+    popup->title2Text =
+        art::Label(card, "Title2", "", 48, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 120}, {0, -170});
+    Object* amount =
+        &art::Panel(card, "Amount", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 180}, {0, 40})->object();
     popup->numExtraMovesText = art::Label(amount, "NumExtra", "", 100, art::TEXT_GOLD);
     Object* wallet = &art::Panel(card, "Coins", "Bar", {1, 1}, {1, 1}, {260, 80}, {-170, -300})->object();
     art::Picture(wallet, "CoinIcon", LoadPicture("prefabs/Items/Coin"), {0, 0.5f}, {64, 64}, {40, 0});
-    popup->numCoinsText = art::Label(wallet, "NumCoins", "0", 40, art::TEXT_GOLD, {0, 0}, {1, 1}, {-70, 0}, {30, 0});
+    popup->numCoinsText =
+        art::Label(wallet, "NumCoins", "0", 40, art::TEXT_GOLD, {0, 0}, {1, 1}, {-70, 0}, {30, 0});
     Text* playLabel = nullptr;
-    auto* play = art::MakeButton(card, "PlayButton", "", art::ButtonStyle::Green, {0.5f, 0}, {420, 150}, {150, 130},
-                                 &playLabel);
-    art::Picture(&play->object(), "CoinIcon", LoadPicture("prefabs/Items/Coin"), {0, 0.5f}, {80, 80}, {70, 4});
+    auto* play = art::MakeButton(card, "PlayButton", "", art::ButtonStyle::Green, {0.5f, 0}, {420, 150},
+                                 {150, 130}, &playLabel);
+    art::Picture(&play->object(), "CoinIcon", LoadPicture("prefabs/Items/Coin"), {0, 0.5f}, {80, 80},
+                 {70, 4});
     playLabel->object().transform().localPosition = {40, 4, 0};
     popup->costText = playLabel;
     auto* exit = art::MakeButton(card, "ExitButton", T("LB_BTN_GIVE_UP"), art::ButtonStyle::Orange, {0.5f, 0},
@@ -353,7 +362,8 @@ void BuildLevelGoalsPopup(Object& root) {
     auto* popup = root.AddComponent<LevelGoalsPopup>();
     Object* card = Card(root, {860, 640}, {0, 60});
     popup->levelText = Headline(card, "");
-    popup->headline = art::Label(card, "Headline", "", 56, art::TEXT_DARK, {0, 1}, {1, 1}, {0, 80}, {0, -150});
+    popup->headline =
+        art::Label(card, "Headline", "", 56, art::TEXT_DARK, {0, 1}, {1, 1}, {0, 80}, {0, -150});
     popup->goalGroup = GoalRow(card, -60);
 }
 

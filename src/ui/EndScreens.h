@@ -25,7 +25,7 @@ std::function<void(int level)>& LevelLoader();
 
 // Start of a level: its number, the goals (or the score to reach), closed by the board after 2.4 s.
 class LevelGoalsPopup : public Tessel::Popup {
-public:
+  public:
     host::Ref<host::ui::Text> levelText, headline;
     host::Ref<host::Object> goalGroup;
     void Fill(const Tessel::GameScene& scene);
@@ -33,12 +33,12 @@ public:
 
 // Shown before the remaining moves turn into boosters.
 class BoosterAwardPopup : public Tessel::Popup {
-public:
+  public:
     host::Ref<host::ui::Text> titleText;
 };
 
 class EndGamePopup : public Tessel::Popup {
-public:
+  public:
     host::Ref<host::ui::Text> levelText, scoreText;
     host::Ref<host::Object> goalGroup;
     host::Ref<Tessel::GameScene> gameScene;
@@ -51,7 +51,7 @@ public:
 };
 
 class WinPopup : public EndGamePopup {
-public:
+  public:
     host::Ref<host::ui::Image> stars[3];
     int shownStars = 0;
     void SetStars(int count);
@@ -59,13 +59,13 @@ public:
 };
 
 class LosePopup : public EndGamePopup {
-public:
+  public:
     // The level map's place: plays the same level again.
     void OnMap();
 };
 
 class NoMovesOrTimePopup : public Tessel::Popup {
-public:
+  public:
     host::Ref<host::ui::Text> numCoinsText, title1Text, title2Text, numExtraMovesText, costText;
     host::Ref<Tessel::GameScene> gameScene;
     int cost = 0;
@@ -78,20 +78,20 @@ public:
 };
 
 class WinView : public BaseView {
-public:
+  public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
     int storedStars = 0;  // the stars shown this time
 };
 
 class LoseView : public BaseView {
-public:
+  public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
 };
 
 class NoMovesView : public BaseView {
-public:
+  public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
 };

@@ -73,7 +73,7 @@ void GameBoardHost::ClosePopup(std::string_view name) {
         host::Object* o = it->Get();
         if (!o || o->name != LastPart(name)) continue;
         if (auto* popup = o->GetComponent<Tessel::Popup>(); popup && !popup->isClosing()) {
-                    popup->Close();
+            popup->Close();
             return;
         }
     }
@@ -81,7 +81,8 @@ void GameBoardHost::ClosePopup(std::string_view name) {
 }
 
 bool GameBoardHost::IsPopupOpen() const {
-    if (Tessel::BaseScene* stack = popupScene_.Get(); stack && (stack->OpenPopupCount() > 0 || stack->IsLoadingPopup()))
+    if (Tessel::BaseScene* stack = popupScene_.Get();
+        stack && (stack->OpenPopupCount() > 0 || stack->IsLoadingPopup()))
         return true;
     auto top = ContextManager::Instance().PeekOrNull();
     return top && !dynamic_cast<GameContext*>(top.get());
@@ -123,6 +124,8 @@ void GameBoardHost::TrackEvent(std::string_view name, const Tessel::EventParams&
     AnalyticsTool::inst().EventBuild(name, &shared);
 }
 
-int GameBoardHost::StoredStars(int level) const { return GameData::GetStarCount(level); }
+int GameBoardHost::StoredStars(int level) const {
+    return GameData::GetStarCount(level);
+}
 
 }  // namespace brixel

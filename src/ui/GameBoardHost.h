@@ -16,7 +16,7 @@ class BaseScene;
 namespace brixel {
 
 class GameBoardHost : public Tessel::IBoardHost {
-public:
+  public:
     explicit GameBoardHost(Tessel::BaseScene* popupScene);
 
     Tessel::IBoardHost* listener = nullptr;
@@ -37,7 +37,7 @@ public:
     void TrackEvent(std::string_view name, const Tessel::EventParams& params) override;
     int StoredStars(int level) const override;
 
-private:
+  private:
     host::Ref<Tessel::BaseScene> popupScene_;
     // Popups asked to close before their template had loaded.
     std::vector<std::string> closeOnOpen_;

@@ -15,7 +15,10 @@ struct GameContext : BaseContext {
 // The win and lose screens read the final state through the board, which outlives them.
 struct EndGameContext : BaseContext {
     EndGameContext(const UIType& type, Tessel::GameScene* scene)
-        : BaseContext(type), gameScene(scene), gameState(&scene->gameState), level(&scene->level),
+        : BaseContext(type),
+          gameScene(scene),
+          gameState(&scene->gameState),
+          level(&scene->level),
           gameUi(&scene->gameUi) {}
     host::Ref<Tessel::GameScene> gameScene;
     const Tessel::GameState* gameState;

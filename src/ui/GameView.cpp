@@ -29,12 +29,12 @@ namespace {
 
 constexpr float kGoalIcon = 88;
 constexpr float kBarWidth = 860;
-constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb", "Boosters/Dynamite",
-                                         "Boosters/ColorBomb"};
+constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb",
+                                         "Boosters/Dynamite", "Boosters/ColorBomb"};
 
 Button* BoosterSlot(Object* parent, int i) {
-    Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0}, {150, 150},
-                               {-285.0f + 190.0f * float(i), 110});
+    Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0},
+                               {150, 150}, {-285.0f + 190.0f * float(i), 110});
     auto* img = o->AddComponent<Image>();
     img->picture = art::PanelPicture("Bar");
     img->type = ImageType::Sliced;
@@ -55,7 +55,8 @@ GoalIcon MakeGoalIcon(Object* parent, float size) {
     w.icon = art::Picture(w.root, "Image", nullptr, {0.5f, 1}, {size, size}, {0, -size / 2 - 4});
     w.tick = art::Picture(w.root, "Tick", art::TickPicture(), {0.5f, 0}, {size * 0.5f, size * 0.5f},
                           {size * 0.3f, size * 0.35f});
-    w.amount = art::Label(w.root, "Amount", "", size * 0.42f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 52}, {0, 24});
+    w.amount =
+        art::Label(w.root, "Amount", "", size * 0.42f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 52}, {0, 24});
     AddGoalAnimations(w);
     return w;
 }
@@ -80,18 +81,24 @@ void GameView::Build(Object& root) {
     RectOf(*top).pivot = {0.5f, 1};
     view->topPanel = top;
 
-    Object* levelPlate = &art::Panel(top, "LevelPlate", "Bar", {0.5f, 1}, {0.5f, 1}, {360, 74}, {0, -50})->object();
+    Object* levelPlate =
+        &art::Panel(top, "LevelPlate", "Bar", {0.5f, 1}, {0.5f, 1}, {360, 74}, {0, -50})->object();
     view->levelText = art::Label(levelPlate, "LevelText", "", 46, art::TEXT_GOLD);
 
-    Object* limitPanel = &art::Panel(top, "LimitPanel", "Bar", {0, 1}, {0, 1}, {250, 200}, {150, -200})->object();
-    view->limitTitleText = art::Label(limitPanel, "LimitTitle", "", 40, art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
-    view->limitText = art::Label(limitPanel, "LimitText", "", 90, art::TEXT_GOLD, {0, 0}, {1, 0}, {0, 120}, {0, 70});
+    Object* limitPanel =
+        &art::Panel(top, "LimitPanel", "Bar", {0, 1}, {0, 1}, {250, 200}, {150, -200})->object();
+    view->limitTitleText =
+        art::Label(limitPanel, "LimitTitle", "", 40, art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    view->limitText =
+        art::Label(limitPanel, "LimitText", "", 90, art::TEXT_GOLD, {0, 0}, {1, 0}, {0, 120}, {0, 70});
 
-    Object* goalPanel = &art::Panel(top, "GoalPanel", "Bar", {0.5f, 1}, {0.5f, 1}, {520, 200}, {0, -200})->object();
-    view->goalHeadline = art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
-                                    art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
-    view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 40, art::TEXT_LIGHT, {0, 1}, {1, 1},
-                                         {0, 50}, {0, -34});
+    Object* goalPanel =
+        &art::Panel(top, "GoalPanel", "Bar", {0.5f, 1}, {0.5f, 1}, {520, 200}, {0, -200})->object();
+    view->goalHeadline =
+        art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
+                   art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
+    view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 40, art::TEXT_LIGHT, {0, 1},
+                                         {1, 1}, {0, 50}, {0, -34});
     Object* goals = CreateUiObject("GoalUi", goalPanel, {0, 0}, {1, 0}, {-20, 140}, {0, 76});
     auto* row = goals->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 6;
@@ -100,12 +107,16 @@ void GameView::Build(Object& root) {
     row->childForceExpandHeight = false;
     view->goalRoot = goals;
 
-    Object* scorePanel = &art::Panel(top, "ScorePanel", "Bar", {1, 1}, {1, 1}, {250, 200}, {-150, -200})->object();
-    art::Label(scorePanel, "ScoreTitle", LangProxy::GetSingleton().getText("LB_GAME_SCORE"), 40, art::TEXT_LIGHT,
-               {0, 1}, {1, 1}, {0, 60}, {0, -40});
-    view->scoreText = art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
+    Object* scorePanel =
+        &art::Panel(top, "ScorePanel", "Bar", {1, 1}, {1, 1}, {250, 200}, {-150, -200})->object();
+    art::Label(scorePanel, "ScoreTitle", LangProxy::GetSingleton().getText("LB_GAME_SCORE"), 40,
+               art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    view->scoreText =
+        art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
 
-    Object* bar = &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})->object();
+    Object* bar =
+        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})
+             ->object();
     Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
     auto* fill = fillObj->AddComponent<Image>();
     fill->picture = art::BarFillPicture();
@@ -116,8 +127,8 @@ void GameView::Build(Object& root) {
     view->progressBarImage = fill;
     view->barWidth = kBarWidth;
     for (int k = 0; k < 3; ++k)
-        view->starMarks[k] =
-            art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false), {0, 0.5f}, {76, 76}, {0, 0});
+        view->starMarks[k] = art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false),
+                                          {0, 0.5f}, {76, 76}, {0, 0});
 
     // Bottom: the booster buttons; the settings button sits in the top-left corner.
     view->buyBooster1Button = BoosterSlot(&root, 0);
@@ -125,14 +136,15 @@ void GameView::Build(Object& root) {
     view->buyBooster3Button = BoosterSlot(&root, 2);
     view->buyBooster4Button = BoosterSlot(&root, 3);
     Text* gear = nullptr;
-    view->settingBtn = art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52},
-                                       &gear);
+    view->settingBtn =
+        art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
     gear->text = "II";
     gear->fontSize = 48;
     // The settings popup comes with the in-game settings; until then the button does nothing.
 
     // Tip bubble over the board's top edge.
-    Object* tip = &art::Panel(&root, "TipRoot", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 150}, {0, 420})->object();
+    Object* tip =
+        &art::Panel(&root, "TipRoot", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 150}, {0, 420})->object();
     view->tipRoot = tip;
     view->tipTxt = art::Label(tip, "TipTxt", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-40, -20});
     tip->SetActive(false);
@@ -246,7 +258,8 @@ void GameView::FitBoard() {
 void GameView::SyncGoals() {
     auto& elements = gameScene->gameUi.goalUi.elements;
     bool same = elements.size() == goals_.size();
-    for (size_t i = 0; same && i < elements.size(); ++i) same = goals_[i].goal == elements[i].CurrentGoal && goals_[i].root;
+    for (size_t i = 0; same && i < elements.size(); ++i)
+        same = goals_[i].goal == elements[i].CurrentGoal && goals_[i].root;
     if (!same) {
         for (auto& g : goals_)
             if (g.root) Destroy(g.root.Get());
@@ -279,7 +292,8 @@ void GameView::Update() {
     progressBarImage->fillAmount = ui.progressBar.fillAmount;
     for (int k = 0; k < 3; ++k) {
         starMarks[k]->picture = art::StarPicture(ui.progressBar.starLit[k]);
-        RectOf(starMarks[k]->object()).anchoredPosition = {10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
+        RectOf(starMarks[k]->object()).anchoredPosition = {
+            10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
     }
     SyncGoals();
     SyncScoreTexts(object(), *scene);

@@ -21,9 +21,10 @@ class RectTransform;
 namespace brixel {
 
 class GameView : public BaseView {
-public:
+  public:
     host::Ref<Tessel::GameScene> gameScene;
-    host::Ref<host::ui::Text> levelText, limitTitleText, limitText, scoreText, goalHeadline, scoreGoalHeadline;
+    host::Ref<host::ui::Text> levelText, limitTitleText, limitText, scoreText, goalHeadline,
+        scoreGoalHeadline;
     host::Ref<host::ui::Image> progressBarImage;
     host::Ref<host::ui::Image> starMarks[3];
     host::Ref<host::Object> goalRoot;
@@ -50,7 +51,7 @@ public:
     // The world point (through the board's camera) under an interface element's centre.
     static host::Vec3 WorldPointOf(const host::ui::RectTransform& element, const host::Camera* worldCamera);
 
-private:
+  private:
     struct GoalWidget {
         host::Ref<host::Object> root;
         host::Ref<host::ui::Image> icon;

@@ -50,10 +50,12 @@ constexpr const char* kFillSvg =
 <rect x="14" y="8" width="372" height="12" rx="6" fill="#ffffff" fill-opacity="0.45"/></svg>)svg";
 
 std::string ButtonSvg(const char* top, const char* bottom, const char* edge) {
-    return std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120" viewBox="0 0 160 120">
+    return std::string(
+               R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120" viewBox="0 0 160 120">
 <defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color=")svg") +
            top + R"svg("/><stop offset="1" stop-color=")svg" + bottom + R"svg("/></linearGradient></defs>
-<rect x="0" y="6" width="160" height="114" rx="40" fill=")svg" + edge + R"svg("/>
+<rect x="0" y="6" width="160" height="114" rx="40" fill=")svg" +
+           edge + R"svg("/>
 <rect x="0" y="0" width="160" height="110" rx="40" fill="url(#b)"/>
 <rect x="18" y="10" width="124" height="26" rx="13" fill="#ffffff" fill-opacity="0.35"/></svg>)svg";
 }
@@ -100,20 +102,27 @@ PicturePtr PanelPicture(std::string_view kind) {
 
 PicturePtr ButtonPicture(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Green: return Svg("UiButtonGreen", ButtonSvg("#8fe35a", "#3fa82a", "#23661a"));
-        case ButtonStyle::Blue: return Svg("UiButtonBlue", ButtonSvg("#7cc8ff", "#2f7fd6", "#1b4c87"));
-        default: return Svg("UiButtonOrange", ButtonSvg("#ffd15a", "#f08a12", "#9a4f05"));
+        case ButtonStyle::Green:
+            return Svg("UiButtonGreen", ButtonSvg("#8fe35a", "#3fa82a", "#23661a"));
+        case ButtonStyle::Blue:
+            return Svg("UiButtonBlue", ButtonSvg("#7cc8ff", "#2f7fd6", "#1b4c87"));
+        default:
+            return Svg("UiButtonOrange", ButtonSvg("#ffd15a", "#f08a12", "#9a4f05"));
     }
 }
 
 PicturePtr StarPicture(bool lit) {
     return lit ? Svg("UiStarOn", kStarOnSvg) : Svg("UiStarOff", kStarOffSvg);
 }
-PicturePtr BarFillPicture() { return Svg("UiBarFill", kFillSvg); }
-PicturePtr TickPicture() { return Svg("UiTick", kTickSvg); }
+PicturePtr BarFillPicture() {
+    return Svg("UiBarFill", kFillSvg);
+}
+PicturePtr TickPicture() {
+    return Svg("UiTick", kTickSvg);
+}
 
-Image* Panel(Object* parent, std::string name, std::string_view kind, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
-             Vec2 pos) {
+Image* Panel(Object* parent, std::string name, std::string_view kind, Vec2 anchorMin, Vec2 anchorMax,
+             Vec2 size, Vec2 pos) {
     Object* o = CreateUiObject(std::move(name), parent, anchorMin, anchorMax, size, pos);
     auto* img = o->AddComponent<Image>();
     img->picture = PanelPicture(kind);

@@ -67,7 +67,7 @@ TEST(ThousandsSeparated, GroupsOfThree) {
 }
 
 class GameScreens : public PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         host::Log::SetEnabled(false);
