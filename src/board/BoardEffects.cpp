@@ -234,7 +234,7 @@ void LaserPulse::Update() {
     elapsed_ += host::Time::DeltaTime();
     auto* line = object().GetComponent<host::LineRenderer>();
     if (!line) return;
-    line->width = 0.09f + 0.03f * std::sin(elapsed_ * 40);
+    line->width = 0.38f + 0.07f * std::sin(elapsed_ * 40);
     if (host::Transform* end = transform().Find("End")) {
         end->SetPosition(line->useWorldSpace ? line->endPosition
                                              : transform().position() + line->endPosition);
