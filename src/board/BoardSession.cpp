@@ -181,7 +181,8 @@ void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> recor
     host::EngineOptions engineOptions;
     engineOptions.audio = options_.audio;
     engine_ = std::make_unique<host::Engine>(engineOptions);
-    auto recordsPtr = std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
+    auto recordsPtr =
+        std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
     engine_->scenes().Register("GameScene", [this, recordsPtr](host::Scene& s) {
         host::Object* feeder = s.CreateObject("ScriptedPointer");
         pointer_ = feeder->AddComponent<Pointer>();

@@ -6,6 +6,7 @@
 #include "board/Level.h"
 #include "board/ObjectPool.h"
 #include "board/TileDefaults.h"
+#include "board/TileAnimations.h"
 #include "board/TileEntity.h"
 #include "host/Assets.h"
 #include "host/Collider2D.h"
@@ -149,7 +150,9 @@ ObjectPool* GamePools::MakePool(const std::string& path, int initialSize) {
     host::Object* o = host::CreateObject(path, &object());
     auto* pool = o->AddComponent<ObjectPool>();
     pool->prefabPath = path;
-    pool->prefab = [path](host::Object* parent) { return host::Resources::Instantiate(path, parent); };
+    pool->prefab = [path](host::Object* parent) {
+        return DressPooledObject(path, host::Resources::Instantiate(path, parent));
+    };
     pool->initialSize = initialSize;
     pool->Init();
     return pool;

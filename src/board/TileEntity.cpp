@@ -5,6 +5,7 @@
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
 #include "board/SetLayer.h"
+#include "board/TileAnimations.h"
 #include "board/TileDefaults.h"
 #include "host/Animator.h"
 #include "host/Collider2D.h"
@@ -173,7 +174,7 @@ void Block::PlayLoseLifeAnim(host::Object& lifeObj) {
     copy->name = "TempEffect";
     copy->SetActive(true);
     copy->transform().SetPosition(at);
-    // The falling piece needs the physics bodies; until then it simply goes after a second.
+    ThrowLifePiece(*copy);
     if (GameScene* s = OwningScene()) {
         host::Ref<host::Object> ref(copy);
         s->StartTask([](host::Ref<host::Object> o) -> host::Task {

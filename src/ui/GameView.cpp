@@ -13,6 +13,8 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/GameContexts.h"
+#include "ui/GoalAnimations.h"
+#include "ui/ScoreTextLabels.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
@@ -55,6 +57,7 @@ GoalIcon MakeGoalIcon(Object* parent, float size) {
                           {size * 0.3f, size * 0.35f});
     w.amount =
         art::Label(w.root, "Amount", "", size * 0.42f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 52}, {0, 24});
+    AddGoalAnimations(w);
     return w;
 }
 
@@ -63,6 +66,7 @@ void ShowGoal(GoalIcon& w, const Tessel::GoalUiElement& e) {
     w.amount->text = e.amountText;
     w.amount->object().SetActive(e.amountTextVisible && !e.tickImage);
     w.tick->object().SetActive(e.tickImage);
+    PlayGoalAnimations(w, e);
 }
 
 void GameView::Build(Object& root) {
@@ -292,6 +296,7 @@ void GameView::Update() {
             10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
     }
     SyncGoals();
+    SyncScoreTexts(object(), *scene);
     FitBoard();
     scene->gameUi.limitTextPosition = WorldPointOf(RectOf(limitText->object()), scene->mainCamera);
     if (!ui.goalUi.elements.empty()) scene->gameUi.goalPanelPosition = ui.goalUi.elements.front().position;
