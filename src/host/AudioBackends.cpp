@@ -60,14 +60,14 @@ std::optional<float> ProbeSoundFile(const std::string& file) {
                                        std::istreambuf_iterator<char>());
     if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(&d[8], "WAVE", 4) == 0) {
         // SDL decodes every WAV flavour it knows into PCM without needing a device.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(d.data(), int(d.size())), 1, &spec, &buf, &len))
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(d.data(), int(d.size())), 1, &wav, &buf, &len))
             return std::nullopt;
         SDL_FreeWAV(buf);
         const double bytesPerSecond =
-            double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+            double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         if (bytesPerSecond <= 0) return std::nullopt;
         return float(len / bytesPerSecond);
     }

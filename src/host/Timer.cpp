@@ -31,7 +31,7 @@ void Guarded(const char* what, const auto& fn) {
 struct TimerManager::Entry {
     uint32_t index = 0;
     uint64_t serial = 0;
-    TimerSpec spec;
+    TimerSpec settings;
     std::shared_ptr<const Trackable*> owner;
     double elapsed = 0;
     int64_t bornFrame = 0;
@@ -42,7 +42,7 @@ struct TimerManager::Entry {
 TimerManager::TimerManager() = default;
 TimerManager::~TimerManager() = default;
 
-Timer TimerManager::Start(TimerSpec spec) {
+Timer TimerManager::Start(TimerSpec settings) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -55,10 +55,10 @@ Timer TimerManager::Start(TimerSpec spec) {
     e = Entry();
     e.index = index;
     e.serial = ++g_lastSerial;
-    spec.duration = std::max(0.0f, spec.duration);
-    if (spec.owner) e.owner = spec.owner->AliveToken();
-    spec.owner = nullptr;  // only the liveness token is kept
-    e.spec = std::move(spec);
+    settings.duration = std::max(0.0f, settings.duration);
+    if (settings.owner) e.owner = settings.owner->AliveToken();
+    settings.owner = nullptr;  // only the liveness token is kept
+    e.settings = std::move(settings);
     const Engine* engine = Engine::CurrentOrNull();
     e.bornFrame = engine ? engine->frameCount() : 0;
     running_.push_back(&e);
@@ -100,18 +100,18 @@ void TimerManager::Tick(float dt, float unscaledDt) {
             continue;
         }
         if (e->paused || e->bornFrame == frame) continue;
-        e->elapsed += e->spec.useRealTime ? unscaledDt : dt;
-        const double d = e->spec.duration;
-        if (e->spec.onUpdate) {
-            Guarded("update", [&] { e->spec.onUpdate(float(std::min(e->elapsed, d))); });
+        e->elapsed += e->settings.useRealTime ? unscaledDt : dt;
+        const double d = e->settings.duration;
+        if (e->settings.onUpdate) {
+            Guarded("update", [&] { e->settings.onUpdate(float(std::min(e->elapsed, d))); });
             if (!Alive(*e)) continue;
         }
         for (int round = 0; e->elapsed + TIME_EPSILON >= d && round < MAX_ROUNDS_PER_FRAME; ++round) {
-            if (!e->spec.looping)
+            if (!e->settings.looping)
                 e->done = true;
             else
                 e->elapsed = std::max(0.0, e->elapsed - d);
-            if (e->spec.onComplete) Guarded("completion", [&] { e->spec.onComplete(); });
+            if (e->settings.onComplete) Guarded("completion", [&] { e->settings.onComplete(); });
             if (!Alive(*e) || d <= 0) break;
         }
     }
@@ -135,8 +135,8 @@ void TimerManager::Reap() {
     }
 }
 
-Timer Timer::Register(TimerSpec spec) {
-    return Engine::Current().timers().Start(std::move(spec));
+Timer Timer::Register(TimerSpec settings) {
+    return Engine::Current().timers().Start(std::move(settings));
 }
 
 Timer Timer::Register(float duration, std::function<void()> onComplete, std::function<void(float)> onUpdate,
@@ -180,7 +180,7 @@ float Timer::Elapsed() const {
 float Timer::Remaining() const {
     TimerManager* m = Manager();
     auto* e = m ? m->Resolve(*this) : nullptr;
-    return e ? float(std::max(0.0, e->spec.duration - e->elapsed)) : 0.0f;
+    return e ? float(std::max(0.0, e->settings.duration - e->elapsed)) : 0.0f;
 }
 
 }  // namespace host

@@ -29,7 +29,7 @@ class Timer {
   public:
     Timer() = default;
 
-    static Timer Register(TimerSpec spec);
+    static Timer Register(TimerSpec settings);
     static Timer Register(float duration, std::function<void()> onComplete,
                           std::function<void(float)> onUpdate = {}, bool looping = false,
                           bool useRealTime = false, const Trackable* owner = nullptr);
@@ -60,7 +60,7 @@ class TimerManager {
     TimerManager(const TimerManager&) = delete;
     TimerManager& operator=(const TimerManager&) = delete;
 
-    Timer Start(TimerSpec spec);
+    Timer Start(TimerSpec settings);
     void CancelAll();
     int ActiveCount() const;
 

@@ -177,13 +177,13 @@ TEST(SoundFiles, EverySoundIdHasAClipInALookupFolder) {
 TEST(SoundFiles, EveryClipIs16BitMono44kWithHeadroomAndQuietEnds) {
     for (const auto& p : Files(".wav")) {
         const std::string name = fs::relative(p, ASSETS).generic_string();
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &spec, &buf, &len), nullptr) << name << ": " << SDL_GetError();
-        EXPECT_EQ(spec.freq, 44100) << name;
-        EXPECT_EQ(spec.channels, 1) << name;
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
+        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &wav, &buf, &len), nullptr) << name << ": " << SDL_GetError();
+        EXPECT_EQ(wav.freq, 44100) << name;
+        EXPECT_EQ(wav.channels, 1) << name;
+        EXPECT_EQ(wav.format, AUDIO_S16LSB) << name;
         const auto* s = reinterpret_cast<const int16_t*>(buf);
         const size_t n = len / 2;
         EXPECT_GT(n, 0u) << name;

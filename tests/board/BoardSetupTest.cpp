@@ -147,9 +147,9 @@ TEST_F(BoardTest, BlockLifeDamageAndSpawnRestoresTheFirstLife) {
 }
 
 TEST_F(BoardTest, BuildMakesCellsFromTheLevelAndReturnsNoneCells) {
-    LevelSpec spec = Pic(". . . / . _ . / H K D");
-    spec.colors = {ColorBlockType::ColorBlock2, ColorBlockType::ColorBlock5};
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(". . . / . _ . / H K D");
+    sketch.colors = {ColorBlockType::ColorBlock2, ColorBlockType::ColorBlock5};
+    GameScene& s = Start(std::move(sketch));
     for (int i : {0, 1, 2, 3, 5}) {
         const std::string n = s.FindTile(i)->TypeName();
         EXPECT_TRUE(n == "Block2" || n == "Block5") << n;

@@ -74,7 +74,7 @@ inline std::unique_ptr<LevelTile> Cell(const std::string& token) {
     return t;
 }
 
-struct LevelSpec {
+struct LevelSketch {
     std::string picture;
     int id = 1;
     LimitType limitType = LimitType::Moves;
@@ -89,8 +89,8 @@ struct LevelSpec {
     int collectableChance = 0;
 };
 
-inline LevelSpec Pic(std::string picture) {
-    LevelSpec s;
+inline LevelSketch Pic(std::string picture) {
+    LevelSketch s;
     s.picture = std::move(picture);
     return s;
 }
@@ -102,26 +102,26 @@ inline std::unique_ptr<Goal> Collect(BlockType type, int amount) {
     return g;
 }
 
-inline Level MakeLevel(LevelSpec spec) {
+inline Level MakeLevel(LevelSketch sketch) {
     Level level;
-    const auto rows = ParsePicture(spec.picture);
-    level.id = spec.id;
+    const auto rows = ParsePicture(sketch.picture);
+    level.id = sketch.id;
     level.height = int(rows.size());
     level.width = int(rows.front().size());
     for (const auto& r : rows) {
         EXPECT_EQ(int(r.size()), level.width) << "ragged picture";
         for (const auto& token : r) level.tiles.push_back(Cell(token));
     }
-    level.limitType = spec.limitType;
-    level.limit = spec.limit;
-    level.penalty = spec.penalty;
-    level.goals = std::move(spec.goals);
+    level.limitType = sketch.limitType;
+    level.limit = sketch.limit;
+    level.penalty = sketch.penalty;
+    level.goals = std::move(sketch.goals);
     if (level.goals.empty()) level.goals.push_back(Collect(BlockType::Block6, 1000));  // never won
-    level.availableColors = spec.colors;
-    level.score1 = spec.score1, level.score2 = spec.score2, level.score3 = spec.score3;
-    level.no3star = spec.no3star;
-    level.awardBoostersWithRemainingMoves = spec.award;
-    level.collectableChance = spec.collectableChance;
+    level.availableColors = sketch.colors;
+    level.score1 = sketch.score1, level.score2 = sketch.score2, level.score3 = sketch.score3;
+    level.no3star = sketch.no3star;
+    level.awardBoostersWithRemainingMoves = sketch.award;
+    level.collectableChance = sketch.collectableChance;
     return level;
 }
 
@@ -147,10 +147,10 @@ class BoardTest : public host::testing::TempDataDir {
   protected:
     std::unique_ptr<BoardSession> session;
 
-    GameScene& Start(LevelSpec spec, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {
+    GameScene& Start(LevelSketch sketch, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {
         if (!o.spacing) o.spacing = 0.0f;
         session.reset();  // one engine at a time
-        session = std::make_unique<BoardSession>(MakeLevel(std::move(spec)), std::move(config), o);
+        session = std::make_unique<BoardSession>(MakeLevel(std::move(sketch)), std::move(config), o);
         return session->scene();
     }
     void TearDown() override {

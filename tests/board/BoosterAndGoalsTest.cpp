@@ -71,9 +71,9 @@ TEST_F(BoardTest, ColourBombFromAGroupOfBlock4RemovesBlock4) {
 }
 
 TEST_F(BoardTest, PlacingABoosterOnABlockCountsTheBlockWithoutAFlight) {
-    LevelSpec spec = Pic("2 1 / 3 4");
-    spec.goals.push_back(Collect(BlockType::Block2, 5));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("2 1 / 3 4");
+    sketch.goals.push_back(Collect(BlockType::Block2, 5));
+    GameScene& s = Start(std::move(sketch));
     s.CreateBooster(BoosterType::Dynamite, 0);
     EXPECT_EQ(Name(0, 0), "Dynamite");
     EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block2], 1);
@@ -84,9 +84,9 @@ TEST_F(BoardTest, PlacingABoosterOnABlockCountsTheBlockWithoutAFlight) {
 }
 
 TEST_F(BoardTest, CollectGoalCountsDownAsBlocksArriveAndCompletesWithATick) {
-    LevelSpec spec = Pic("2 2 / 2 2 / 1 3 / 3 1");
-    spec.goals.push_back(Collect(BlockType::Block2, 3));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("2 2 / 2 2 / 1 3 / 3 1");
+    sketch.goals.push_back(Collect(BlockType::Block2, 3));
+    GameScene& s = Start(std::move(sketch));
     GoalUiElement& e = s.gameUi.goalUi.elements.at(0);
     EXPECT_EQ(e.amountText, "3");
     Play();
@@ -105,10 +105,10 @@ TEST_F(BoardTest, CollectGoalCountsDownAsBlocksArriveAndCompletesWithATick) {
 
 TEST_F(BoardTest, LimitDisplayOfTimeLevelsDropsTheHours) {
     for (auto [limit, shown] : {std::pair{90, "01:29"}, {3700, "01:39"}, {59, "00:58"}}) {
-        LevelSpec spec = Pic("1 2");
-        spec.limitType = LimitType::Time;
-        spec.limit = limit;
-        GameScene& s = Start(std::move(spec));
+        LevelSketch sketch = Pic("1 2");
+        sketch.limitType = LimitType::Time;
+        sketch.limit = limit;
+        GameScene& s = Start(std::move(sketch));
         EXPECT_EQ(s.gameUi.limitText, shown) << limit;
         EXPECT_EQ(s.gameUi.limitTitleText, "LB_GAME_TIMES");
         session->Advance(1.0f);
@@ -117,10 +117,10 @@ TEST_F(BoardTest, LimitDisplayOfTimeLevelsDropsTheHours) {
 }
 
 TEST_F(BoardTest, PenaltyPassingFiveMovesShowsTheWarning) {
-    LevelSpec spec = Pic("1 2 / 3 4");
-    spec.limit = 6;
-    spec.penalty = 3;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("1 2 / 3 4");
+    sketch.limit = 6;
+    sketch.penalty = 3;
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 0);
     session->Advance(1);
@@ -132,11 +132,11 @@ TEST_F(BoardTest, PenaltyPassingFiveMovesShowsTheWarning) {
 }
 
 TEST_F(BoardTest, PenaltyOnATimeLevelCostsItsSecondsInAll) {
-    LevelSpec spec = Pic("1 2 / 3 4");
-    spec.limitType = LimitType::Time;
-    spec.limit = 60;
-    spec.penalty = 5;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("1 2 / 3 4");
+    sketch.limitType = LimitType::Time;
+    sketch.limit = 60;
+    sketch.penalty = 5;
+    GameScene& s = Start(std::move(sketch));
     Play();  // 2.4 s of countdown: 59 at the build, then 57
     const int before = s.currentLimit;
     session->Tap(0, 0);
@@ -146,10 +146,10 @@ TEST_F(BoardTest, PenaltyOnATimeLevelCostsItsSecondsInAll) {
 }
 
 TEST_F(BoardTest, ScoreBarStopsAtNinetyFivePercentOnNo3StarLevels) {
-    LevelSpec spec = Pic("1 2");
-    spec.score1 = 300, spec.score2 = 600, spec.score3 = 1000;
-    spec.no3star = true;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("1 2");
+    sketch.score1 = 300, sketch.score2 = 600, sketch.score3 = 1000;
+    sketch.no3star = true;
+    GameScene& s = Start(std::move(sketch));
     s.UpdateScore(2000);
     EXPECT_EQ(s.gameUi.scoreText, "2000");
     EXPECT_FLOAT_EQ(s.gameUi.progressBar.fillAmount, 0.95f);
@@ -164,11 +164,11 @@ TEST_F(BoardTest, ScoreBarStopsAtNinetyFivePercentOnNo3StarLevels) {
 }
 
 TEST_F(BoardTest, ScoreGoalShowsTheScoreHeadlineInsteadOfAnElement) {
-    LevelSpec spec = Pic("1 2");
+    LevelSketch sketch = Pic("1 2");
     auto g = std::make_unique<ReachScoreGoal>();
     g->score = 4000;
-    spec.goals.push_back(std::move(g));
-    GameScene& s = Start(std::move(spec));
+    sketch.goals.push_back(std::move(g));
+    GameScene& s = Start(std::move(sketch));
     EXPECT_TRUE(s.gameUi.goalUi.elements.empty());
     EXPECT_TRUE(s.gameUi.scoreGoalHeadline);
     EXPECT_FALSE(s.gameUi.goalHeadline);

@@ -29,11 +29,11 @@ std::vector<std::string> EventNames(const RecordingBoardHost& h) {
 }  // namespace
 
 TEST_F(BoardTest, LastMoveThatCompletesTheGoalsWinsWithNoMovesLeft) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.id = 4;
-    spec.limit = 1;
-    spec.goals.push_back(Collect(BlockType::Block4, 2));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.id = 4;
+    sketch.limit = 1;
+    sketch.goals.push_back(Collect(BlockType::Block4, 2));
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 3);
     EXPECT_EQ(s.currentLimit, 0);
@@ -60,10 +60,10 @@ TEST_F(BoardTest, NextLevelIsUnlockedOnlyByWinningTheNextLevelToPlay) {
     for (const Case c : {Case{0, 1, 2, true}, Case{7, 7, 8, true}, Case{7, 3, 7, false}}) {
         host::Prefs::DeleteAll();
         if (c.stored) host::Prefs::SetInt("next_level", c.stored);
-        LevelSpec spec = Pic(PAIRS);
-        spec.id = c.level;
-        spec.goals.push_back(Collect(BlockType::Block4, 2));
-        GameScene& s = Start(std::move(spec));
+        LevelSketch sketch = Pic(PAIRS);
+        sketch.id = c.level;
+        sketch.goals.push_back(Collect(BlockType::Block4, 2));
+        GameScene& s = Start(std::move(sketch));
         Play();
         session->Tap(0, 3);
         ASSERT_TRUE(session->Idle(10));
@@ -75,11 +75,11 @@ TEST_F(BoardTest, NextLevelIsUnlockedOnlyByWinningTheNextLevelToPlay) {
 }
 
 TEST_F(BoardTest, RemainingMovesBecomeBombsThatAllGoOffBeforeTheWinScreen) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.limit = 5;
-    spec.award = true;
-    spec.goals.push_back(Collect(BlockType::Block4, 2));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.limit = 5;
+    sketch.award = true;
+    sketch.goals.push_back(Collect(BlockType::Block4, 2));
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 3);
     session->Advance(0.7f);  // the settle found the level won
@@ -104,12 +104,12 @@ TEST_F(BoardTest, RemainingMovesBecomeBombsThatAllGoOffBeforeTheWinScreen) {
 }
 
 TEST_F(BoardTest, TimeLevelWonWithTimeLeftShowsTheWinScreenWithoutAwards) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.limitType = LimitType::Time;
-    spec.limit = 60;
-    spec.award = true;
-    spec.goals.push_back(Collect(BlockType::Block4, 2));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.limitType = LimitType::Time;
+    sketch.limit = 60;
+    sketch.award = true;
+    sketch.goals.push_back(Collect(BlockType::Block4, 2));
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 3);
     ASSERT_TRUE(session->Idle(10));
@@ -121,10 +121,10 @@ TEST_F(BoardTest, TimeLevelWonWithTimeLeftShowsTheWinScreenWithoutAwards) {
 }
 
 TEST_F(BoardTest, TwoContinuesThenTheLoseScreen) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.id = 9;
-    spec.limit = 1;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.id = 9;
+    sketch.limit = 1;
+    GameScene& s = Start(std::move(sketch));
     RecordingBoardHost& h = session->host();
     Play();
     const std::vector<std::string> expected{"no_moves:900", "no_moves:1900", "lose"};
@@ -148,10 +148,10 @@ TEST_F(BoardTest, TwoContinuesThenTheLoseScreen) {
 }
 
 TEST_F(BoardTest, ContinueOnATimeLevelShowsTheExtraTimeAtOnce) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.limitType = LimitType::Time;
-    spec.limit = 3;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.limitType = LimitType::Time;
+    sketch.limit = 3;
+    GameScene& s = Start(std::move(sketch));
     session->Advance(3.5f);
     ASSERT_TRUE(s.gameFinished);
     ASSERT_TRUE(session->Idle(2));
@@ -163,9 +163,9 @@ TEST_F(BoardTest, ContinueOnATimeLevelShowsTheExtraTimeAtOnce) {
 }
 
 TEST_F(BoardTest, RestartRebuildsTheAttemptAndSendsLevelStartAgain) {
-    LevelSpec spec = Pic(PAIRS);
-    spec.limit = 1;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic(PAIRS);
+    sketch.limit = 1;
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 3);
     ASSERT_TRUE(session->Idle(10));

@@ -87,9 +87,9 @@ TEST_F(BoardTest, TapOnAPairDestroysBothScoresTwiceAndSpendsOneMove) {
 }
 
 TEST_F(BoardTest, LoneBlockShowsFeedbackAndAppliesThePenaltyInSteps) {
-    LevelSpec spec = Pic("1 2 / 1 3");
-    spec.penalty = 2;
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("1 2 / 1 3");
+    sketch.penalty = 2;
+    GameScene& s = Start(std::move(sketch));
     Play();
     session->Tap(0, 0);  // the pair of Block1
     ASSERT_TRUE(session->Idle(5));
@@ -202,10 +202,10 @@ TEST_F(BoardTest, NewBlocksStartAboveTheColumnOnePitchApart) {
 }
 
 TEST_F(BoardTest, RefillsMakeCollectablesOnlyWhileGoalsStillNeedThem) {
-    LevelSpec spec = Pic("C 1 / 2 3");
-    spec.collectableChance = 100;
-    spec.goals.push_back(Collect(BlockType::Collectable, 3));
-    GameScene& s = Start(std::move(spec));
+    LevelSketch sketch = Pic("C 1 / 2 3");
+    sketch.collectableChance = 100;
+    sketch.goals.push_back(Collect(BlockType::Collectable, 3));
+    GameScene& s = Start(std::move(sketch));
     EXPECT_EQ(s.neededCollectables, 3);
     EXPECT_EQ(s.generatedCollectables, 1);
     std::vector<std::string> made;
@@ -236,14 +236,14 @@ TEST_F(BoardTest, FindBottomProbesTheSettledColumn) {
 }
 
 TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
-    LevelSpec spec =
+    LevelSketch sketch =
         Pic(". . . . . . / . .* . . .* . / . . . . . . / .* . . . . . / . . . .* . . / . . . . . .");
-    spec.colors = {ColorBlockType::ColorBlock1, ColorBlockType::ColorBlock2};
+    sketch.colors = {ColorBlockType::ColorBlock1, ColorBlockType::ColorBlock2};
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         BoardSession::Options o;
         o.seed = seed;
-        LevelSpec copy = Pic(spec.picture);
-        copy.colors = spec.colors;
+        LevelSketch copy = Pic(sketch.picture);
+        copy.colors = sketch.colors;
         GameScene& s = Start(std::move(copy), MakeConfig(), o);
         for (int idx : {7, 10, 18, 27}) s.blockers[idx]->LockBlock = true;
         const std::vector<int> sizes = s.GroupSizes();

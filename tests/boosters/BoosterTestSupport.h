@@ -61,10 +61,10 @@ inline std::unique_ptr<LevelTile> RichCell(std::string token) {
     return t;
 }
 
-inline Level MakeRichLevel(LevelSpec spec) {
-    const std::string picture = spec.picture;
-    spec.picture = "1";
-    Level level = MakeLevel(std::move(spec));
+inline Level MakeRichLevel(LevelSketch sketch) {
+    const std::string picture = sketch.picture;
+    sketch.picture = "1";
+    Level level = MakeLevel(std::move(sketch));
     const auto rows = ParsePicture(picture);
     level.height = int(rows.size());
     level.width = int(rows.front().size());
@@ -78,10 +78,10 @@ inline Level MakeRichLevel(LevelSpec spec) {
 
 class BoosterTest : public BoardTest {
   protected:
-    GameScene& StartRich(LevelSpec spec, GameConfiguration config = MakeConfig(),
+    GameScene& StartRich(LevelSketch sketch, GameConfiguration config = MakeConfig(),
                          BoardSession::Options o = {}) {
         if (!o.spacing) o.spacing = 0.0f;
-        session = std::make_unique<BoardSession>(MakeRichLevel(std::move(spec)), std::move(config), o);
+        session = std::make_unique<BoardSession>(MakeRichLevel(std::move(sketch)), std::move(config), o);
         return session->scene();
     }
     int Idx(int col, int row) { return row * scene().width() + col; }

@@ -79,9 +79,9 @@ TEST_F(SpecialBlocksTest, AnAutoResetBlockOpensOnAHitAndClosesAfterAQuietMove) {
 }
 
 TEST_F(SpecialBlocksTest, AnEggHitByABoosterTakesARandomLevelColour) {
-    LevelSpec spec = Pic("D Egg 3 / 4 3 4 / 3 4 3");
-    spec.colors = {ColorBlockType::ColorBlock3, ColorBlockType::ColorBlock5};
-    StartRich(std::move(spec));
+    LevelSketch sketch = Pic("D Egg 3 / 4 3 4 / 3 4 3");
+    sketch.colors = {ColorBlockType::ColorBlock3, ColorBlockType::ColorBlock5};
+    StartRich(std::move(sketch));
     Play();
     auto* egg = As<BlockColorMerge>(1, 0);
     ASSERT_NE(egg, nullptr);

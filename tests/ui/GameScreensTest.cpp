@@ -27,7 +27,7 @@ namespace {
 
 using Tessel::BlockType;
 using Tessel::testing::Collect;
-using Tessel::testing::LevelSpec;
+using Tessel::testing::LevelSketch;
 using Tessel::testing::MakeConfig;
 using Tessel::testing::MakeLevel;
 using Tessel::testing::Pic;
@@ -78,7 +78,7 @@ class GameScreens : public PlayerFixture {
         host::Log::SetEnabled(true);
     }
 
-    Tessel::GameScene& Start(LevelSpec spec, Tessel::GameConfiguration config = MakeConfig()) {
+    Tessel::GameScene& Start(LevelSketch sketch, Tessel::GameConfiguration config = MakeConfig()) {
         Tessel::BoardSession::Options o;
         o.spacing = 0.0f;
         o.audio = host::AudioMode::Recording;
@@ -89,7 +89,7 @@ class GameScreens : public PlayerFixture {
             dynamic_cast<GameBoardHost&>(*board->host).listener = &recorder;
             return board;
         };
-        session = std::make_unique<Tessel::BoardSession>(MakeLevel(std::move(spec)), std::move(config), o);
+        session = std::make_unique<Tessel::BoardSession>(MakeLevel(std::move(sketch)), std::move(config), o);
         return session->scene();
     }
 
@@ -117,11 +117,11 @@ class GameScreens : public PlayerFixture {
     std::unique_ptr<Tessel::BoardSession> session;
 };
 
-LevelSpec WinInOneTap() {
-    LevelSpec spec = Pic("1 1 2 / 3 4 2");
-    spec.goals.push_back(Collect(BlockType::Block1, 2));
-    spec.score1 = 10, spec.score2 = 15, spec.score3 = 20;
-    return spec;
+LevelSketch WinInOneTap() {
+    LevelSketch sketch = Pic("1 1 2 / 3 4 2");
+    sketch.goals.push_back(Collect(BlockType::Block1, 2));
+    sketch.score1 = 10, sketch.score2 = 15, sketch.score3 = 20;
+    return sketch;
 }
 
 TEST_F(GameScreens, TheLevelStartsUnderItsGoalsPanelOnTheGameScreen) {
@@ -172,9 +172,9 @@ TEST_F(GameScreens, NextOnTheWinScreenSelectsTheNextLevel) {
 }
 
 TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
-    LevelSpec spec = Pic("1 1 2 / 3 4 2 / 3 4 1");
-    spec.limit = 1;  // and never won
-    Tessel::GameScene& scene = Start(std::move(spec));
+    LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4 1");
+    sketch.limit = 1;  // and never won
+    Tessel::GameScene& scene = Start(std::move(sketch));
     GameData::SetItemCnt(ItemType::Coin, 1000);
     const int lives = GameData::GetItemCnt(ItemType::Live);
     ASSERT_GT(lives, 0);
