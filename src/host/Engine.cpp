@@ -78,13 +78,7 @@ void Engine::ReleaseDestroyed() {
             Component* c = r.Get();
             if (!c) continue;
             Object& o = c->object();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->live_) {
-                    b->live_ = false;
-                    b->OnDisable();
-                }
-                b->OnDestroy();
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) b->NotifyDestroyed();
             auto& list = o.components_;
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
@@ -97,19 +91,7 @@ void Engine::ReleaseDestroyed() {
         for (auto& r : objs) {
             Object* o = r.Get();
             if (!o) continue;
-            struct Notify {
-                static void Run(Object& x) {
-                    for (int i = 0; i < x.transform().childCount(); ++i) Run(x.transform().GetChild(i).object());
-                    for (auto* b : x.GetComponents<Behaviour>()) {
-                        if (b->live_) {
-                            b->live_ = false;
-                            b->OnDisable();
-                        }
-                        b->OnDestroy();
-                    }
-                }
-            };
-            Notify::Run(*o);
+            o->NotifyDestroyedTree();
             if (Object* still = r.Get()) still->Detach().reset();
         }
     }

@@ -151,6 +151,14 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+void Behaviour::NotifyDestroyed() {
+    if (live_) {
+        live_ = false;
+        OnDisable();
+    }
+    OnDestroy();
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && object().activeInHierarchy(); }
 
 TaskId Behaviour::StartTask(Task task) { return Engine::Current().tasks().Start(std::move(task), this); }
@@ -166,6 +174,12 @@ Object::~Object() {
     // Children first, then components in reverse order of addition.
     children_.clear();
     while (!components_.empty()) components_.pop_back();
+}
+
+void Object::NotifyDestroyedTree() {
+    // By index: an OnDestroy may add children, which then get their own notice.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyDestroyedTree();
+    for (auto* b : GetComponents<Behaviour>()) b->NotifyDestroyed();
 }
 
 bool Object::activeInHierarchy() const {

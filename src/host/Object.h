@@ -105,6 +105,8 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    // OnDisable (when it is live) and then OnDestroy, as the behaviour is about to be freed.
+    void NotifyDestroyed();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -192,6 +194,8 @@ private:
     friend void DontDestroyOnLoad(Object*);
 
     static void CopyInto(Object& dst, const Object& src);
+    // Tells every behaviour of the tree, children first, that it is about to be freed.
+    void NotifyDestroyedTree();
 
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);

@@ -21,22 +21,12 @@ std::vector<Object*> Scene::GetRootObjects() const {
     return out;
 }
 
-namespace {
-void NotifyDestroy(Object& o) {
-    for (int i = 0; i < o.transform().childCount(); ++i) NotifyDestroy(o.transform().GetChild(i).object());
-    for (auto* b : o.GetComponents<Behaviour>()) {
-        if (b->isActiveAndEnabled()) b->OnDisable();
-        b->OnDestroy();
-    }
-}
-}  // namespace
-
 void Scene::DestroyAll() {
     // Callbacks may create objects; keep going until the scene is empty.
     for (int rounds = 0; !roots_.empty() && rounds < 8; ++rounds) {
         auto roots = std::move(roots_);
         roots_.clear();
-        for (auto& r : roots) NotifyDestroy(*r);
+        for (auto& r : roots) r->NotifyDestroyedTree();
         roots.clear();
     }
     roots_.clear();
