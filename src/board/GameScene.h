@@ -15,6 +15,7 @@
 #include "board/GameState.h"
 #include "board/GameUi.h"
 #include "board/Level.h"
+#include "boosters/InGameBoosters.h"
 #include "host/Camera.h"
 #include "host/Math.h"
 #include "host/Object.h"
@@ -74,8 +75,12 @@ class GameScene : public host::Behaviour {
     bool currentlyAwardingBoosters = false, animPlaying = false;
     std::vector<host::Ref<TileEntity>> boosterUsingList;
     host::TaskId countdownTask = 0;
+    // In-game boosters (boosters/GameSceneInGameBoosters.cpp): HorizontalBomb, VerticalBomb,
+    // Dynamite, ColorBomb, in that order.
+    BuyBoosterButton buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
+    InGameBoosterPanel ingameBoosterPanel;
     bool boosterMode = false;
-    BoosterType currentBoosterType = BoosterType::None;  // the picked in-game booster's kind
+    BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
     bool applyingPenalty = false;
     int ingameBoosterBgTweenId = 0;
     int generatedCollectables = 0, neededCollectables = 0;
@@ -193,6 +198,17 @@ class GameScene : public host::Behaviour {
     void SendEventGameWin();
     void SendEventGameOver();
     bool AllGoalsComplete() const;
+
+    // --- in-game boosters (boosters/GameSceneInGameBoosters.cpp) ---
+    // Shows the buttons the level offers, with their badges; runs when the board starts.
+    void SetPurchasableBoostersData();
+    void OnBoosterButtonPressed(BuyBoosterButton& button);
+    // The button of a stockpiled kind, null for other kinds.
+    BuyBoosterButton* BoosterButton(BoosterType kind);
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+    // Lifts every tile, blocker and background piece above the overlay, or puts them back.
+    void HighlighttAllBlock(bool isShow);
 
     // --- background ---
     void CreateBackgroundTiles();

@@ -26,7 +26,9 @@ void GameScene::ResetLevelData() {
     boosterUsingList.clear();
     gameStarted = gameFinished = currentlyAwardingBoosters = false;
     outcome = LevelOutcome::Playing;
+    if (boosterMode) FadeOutInGameBoosterOverlay();
     boosterMode = false;
+    currentBoosterButton = nullptr;
     applyingPenalty = false;
     suggestedMatch = false;
     accTime = 0;
@@ -38,6 +40,7 @@ void GameScene::ResetLevelData() {
     gameUi.progressBar.Fill(level.score1, level.score2, level.score3);
     BuildBoard();
     SetViewData();
+    SetPurchasableBoostersData();
 
     if (host) {
         // A restart may come while the previous attempt's popups still stand; their closing

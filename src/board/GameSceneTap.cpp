@@ -79,17 +79,29 @@ void GameScene::HandleTap() {
 }
 
 void GameScene::HandleBoosterModeTap() {
+    // The overlay claims presses that miss the board; in booster mode those end it too.
     const host::Input& input = host::Engine::Current().input();
-    if (!input.GetPointerDown() || input.PointerClaimed()) return;
+    if (!input.GetPointerDown()) return;
     int idx = -1;
     TileEntity* tile = LocateTap(input.PointerPosition(), &idx);
-    if (tile && idx >= 0) {
+    BuyBoosterButton* button = currentBoosterButton;
+    if (tile && idx >= 0 && button) {
         if (blockers[idx] || IsBoosterBlock(tile)) return;  // booster mode stays on
-        CreateBooster(currentBoosterType, idx);
+        const BoosterType kind = button->boosterType;
+        CreateBooster(kind, idx);
         PlaySound("ui_booster_collect_appear");
+        if (host) {
+            if (host->HasFinishUseItem(kind))
+                host->ChangeItemCnt(kind, -1);
+            else
+                host->SetFinishUseItem(kind, true);
+            button->UpdateAmount(host->GetItemCnt(kind));
+        }
         StartTask(ApplyGravityAsync(true, true));
     }
     boosterMode = false;
+    currentBoosterButton = nullptr;
+    FadeOutInGameBoosterOverlay();
 }
 
 namespace {

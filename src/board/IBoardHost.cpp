@@ -11,6 +11,11 @@ void RecordingBoardHost::OpenPopup(std::string_view name, GameScene&) {
     openPopups.emplace_back(name);
 }
 
+void RecordingBoardHost::OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) {
+    OpenPopup("Popups/BuyBoostersPopup", scene);
+    buyPopupButton = &button;
+}
+
 void RecordingBoardHost::ClosePopup(std::string_view name) {
     auto it = std::find(openPopups.rbegin(), openPopups.rend(), name);
     if (it != openPopups.rend()) openPopups.erase(std::next(it).base());

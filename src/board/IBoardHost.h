@@ -2,13 +2,18 @@
 // What the board asks of the game around it: sounds, the scene's popups and end-of-level
 // contexts, tips, texts and analytics. The screens fill it in; tests and the simulator use the
 // recording host below.
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/BoardTypes.h"
+
 namespace Tessel {
 
+class BuyBoosterButton;
 class GameScene;
 
 using EventParams = std::map<std::string, std::string>;
@@ -36,6 +41,16 @@ class IBoardHost {
     virtual void TrackEvent(std::string_view name, const EventParams& params) = 0;
     // Stars stored for a level after its win screen (the player record).
     virtual int StoredStars(int level) const = 0;
+
+    // The player's stock of a stockpiled booster kind (HorizontalBomb ... ColorBomb) and whether
+    // its one free use is spent; both are player data and outlive the level.
+    virtual int GetItemCnt(BoosterType kind) const = 0;
+    virtual void ChangeItemCnt(BoosterType kind, int delta) = 0;
+    virtual bool HasFinishUseItem(BoosterType kind) const = 0;
+    virtual void SetFinishUseItem(BoosterType kind, bool done) = 0;
+    // Opens "Popups/BuyBoostersPopup" on the scene's popup stack and, once it is open, gives it
+    // the button it was opened for.
+    virtual void OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) = 0;
 };
 
 // Keeps everything it is asked to do, for tests and the simulator.
@@ -55,6 +70,9 @@ class RecordingBoardHost : public IBoardHost {
     std::vector<Event> events;
     std::map<int, int> stars;
     std::map<int, int> bestScores;
+    std::map<BoosterType, int> stock;
+    std::set<BoosterType> freeUseSpent;
+    BuyBoosterButton* buyPopupButton = nullptr;  // the button the purchase popup was opened for
 
     void PushGameContext(GameScene&) override { gameContextOpen = true; }
     void PopGameContext() override { gameContextOpen = false; }
@@ -76,6 +94,21 @@ class RecordingBoardHost : public IBoardHost {
         auto it = stars.find(level);
         return it == stars.end() ? 0 : it->second;
     }
+
+    int GetItemCnt(BoosterType kind) const override {
+        auto it = stock.find(kind);
+        return it == stock.end() ? 0 : it->second;
+    }
+    void ChangeItemCnt(BoosterType kind, int delta) override { stock[kind] = std::max(0, GetItemCnt(kind) + delta); }
+    bool HasFinishUseItem(BoosterType kind) const override { return freeUseSpent.count(kind) > 0; }
+    void SetFinishUseItem(BoosterType kind, bool done) override {
+        if (done)
+            freeUseSpent.insert(kind);
+        else
+            freeUseSpent.erase(kind);
+    }
+    // Opens "Popups/BuyBoostersPopup" like any popup and remembers the button.
+    void OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) override;
 
     // The no-moves dialog's two buttons.
     void BuyContinue(GameScene& scene);

@@ -128,4 +128,18 @@ int GameBoardHost::StoredStars(int level) const {
     return GameData::GetStarCount(level);
 }
 
+int GameBoardHost::GetItemCnt(Tessel::BoosterType kind) const { return GameData::GetItemCnt(kind); }
+
+void GameBoardHost::ChangeItemCnt(Tessel::BoosterType kind, int delta) { GameData::ChangeItemCnt(kind, delta); }
+
+bool GameBoardHost::HasFinishUseItem(Tessel::BoosterType kind) const { return GameData::HasFinishUseItem(kind); }
+
+void GameBoardHost::SetFinishUseItem(Tessel::BoosterType kind, bool done) { GameData::SetFinishUseItem(kind, done); }
+
+void GameBoardHost::OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) {
+    // The purchase popup's view and its SetBooster come with the game screen's booster views.
+    (void)button;
+    OpenPopup("Popups/BuyBoostersPopup", scene);
+}
+
 }  // namespace brixel

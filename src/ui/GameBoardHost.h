@@ -36,6 +36,11 @@ class GameBoardHost : public Tessel::IBoardHost {
     void ShowAlert(std::string_view text) override;
     void TrackEvent(std::string_view name, const Tessel::EventParams& params) override;
     int StoredStars(int level) const override;
+    int GetItemCnt(Tessel::BoosterType kind) const override;
+    void ChangeItemCnt(Tessel::BoosterType kind, int delta) override;
+    bool HasFinishUseItem(Tessel::BoosterType kind) const override;
+    void SetFinishUseItem(Tessel::BoosterType kind, bool done) override;
+    void OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) override;
 
   private:
     host::Ref<Tessel::BaseScene> popupScene_;

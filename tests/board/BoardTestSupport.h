@@ -6,6 +6,7 @@
 // A trailing '*' lays a locking blocker (ice) over the cell.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -87,6 +88,10 @@ struct LevelSketch {
     bool no3star = false;
     bool award = false;
     int collectableChance = 0;
+    std::map<BoosterType, bool> availableBoosters{{BoosterType::HorizontalBomb, true},
+                                                  {BoosterType::VerticalBomb, true},
+                                                  {BoosterType::Dynamite, true},
+                                                  {BoosterType::ColorBomb, true}};
 };
 
 inline LevelSketch Pic(std::string picture) {
@@ -122,6 +127,7 @@ inline Level MakeLevel(LevelSketch sketch) {
     level.no3star = sketch.no3star;
     level.awardBoostersWithRemainingMoves = sketch.award;
     level.collectableChance = sketch.collectableChance;
+    level.availableBoosters = sketch.availableBoosters;
     return level;
 }
 

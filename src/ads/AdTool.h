@@ -1,0 +1,51 @@
+#pragma once
+// The one door to advertising. This product runs it in no-ad mode: nothing is requested from a
+// network or shown; requests are logged, an interstitial request runs the caller's continuation
+// at once (the flow goes on as if the ad had been dismissed) and a rewarded video is refused and
+// grants nothing. The pacing and unlock rules are still evaluated and logged, so turning ads on
+// later changes one property, not the callers.
+#include <functional>
+#include <string_view>
+
+#include "config/AdConfig.h"
+
+namespace brixel {
+
+class AdTool {
+  public:
+    using IntType = AdConfig::IntType;
+    // Seconds since start-up of the last interstitial close; this start value lets the first
+    // interstitial pass the interval test.
+    static constexpr float NEVER_SHOWN = -2147483648.0f;
+
+    static AdTool& inst();
+
+    bool isAdUnlock = false;  // "app_is_ad_unlock" of the save file, read when first used
+    float lastShowIntTime = NEVER_SHOWN;
+    bool _isShowing = false;
+
+    bool IsNoAd() const { return true; }
+    bool IsShowing() const { return _isShowing; }
+    float intLimitTime() const;  // the number configuration's intAdTimeDt
+
+    void Init();
+    void RequestDefault(std::string_view source);
+    void RequestIntDefault(std::string_view source);
+    void UnlockAd() {}
+    bool IsRewardAvaiable(bool isTip) const;
+
+    bool IsIntUnlock(IntType type) const;
+    bool IsTimeLimit(IntType type) const;
+    // `onClose` runs before this returns; `onShow` never runs in no-ad mode.
+    void ShowIntAd(IntType intType, std::string_view source, std::function<void()> onClose = {},
+                   std::function<void()> onShow = {});
+    // Refused in no-ad mode: returns false and runs none of the callbacks.
+    bool ShowVideo(std::string_view source, std::function<void()> onReward = {},
+                   std::function<void()> onClosedOrFail = {}, std::function<void()> onShow = {},
+                   std::function<void()> onFailed = {}, bool isResume = true);
+
+  private:
+    static void LogTag(std::string_view tag, std::string_view source);
+};
+
+}  // namespace brixel
