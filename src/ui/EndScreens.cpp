@@ -12,10 +12,12 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
+#include "ui/BoosterPopups.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
+#include "ui/TopUpViews.h"
 #include "ui/ViewTemplate.h"
 
 namespace brixel {
@@ -392,6 +394,8 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/NoMovesOrTimePopup", BuildNoMovesPopup);
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
+    RegisterBoosterPopups();
+    RegisterTopUpViews();
 }
 
 }  // namespace brixel

@@ -8,6 +8,7 @@
 #include "flow/GameData.h"
 #include "services/AnalyticsTool.h"
 #include "ui/AudioManager.h"
+#include "ui/BoosterPopups.h"
 #include "ui/ContextManager.h"
 #include "ui/EndScreens.h"
 #include "ui/GameContexts.h"
@@ -137,9 +138,17 @@ bool GameBoardHost::HasFinishUseItem(Tessel::BoosterType kind) const { return Ga
 void GameBoardHost::SetFinishUseItem(Tessel::BoosterType kind, bool done) { GameData::SetFinishUseItem(kind, done); }
 
 void GameBoardHost::OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) {
-    // The purchase popup's view and its SetBooster come with the game screen's booster views.
-    (void)button;
-    OpenPopup("Popups/BuyBoostersPopup", scene);
+    if (listener) listener->OpenBuyBoostersPopup(scene, button);
+    Tessel::BaseScene* stack = popupScene_.Get();
+    if (!stack) return;
+    // The button is a field of the board: found again by kind once the popup is there.
+    host::Ref<Tessel::GameScene> board(&scene);
+    const Tessel::BoosterType kind = button.boosterType;
+    stack->OpenPopup("Popups/BuyBoostersPopup", [board, kind](Tessel::Popup* p) {
+        auto* popup = dynamic_cast<BuyBoostersPopup*>(p);
+        Tessel::BuyBoosterButton* b = board ? board->BoosterButton(kind) : nullptr;
+        if (popup && b) popup->SetBooster(*b);
+    });
 }
 
 }  // namespace brixel

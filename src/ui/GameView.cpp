@@ -6,8 +6,11 @@
 
 #include "host/Engine.h"
 #include "host/Pictures.h"
+#include "host/Layers.h"
+#include "host/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
@@ -19,6 +22,8 @@
 #include "ui/Message.h"
 #include "ui/MsgType.h"
 #include "ui/ScreenArt.h"
+#include "ui/UIManager.h"
+#include "widgets/ItemWidgets.h"
 
 namespace brixel {
 
@@ -32,22 +37,68 @@ constexpr float kBarWidth = 860;
 constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb",
                                          "Boosters/Dynamite", "Boosters/ColorBomb"};
 
-Button* BoosterSlot(Object* parent, int i) {
+constexpr float kBoosterButton = 180;
+constexpr float kBoosterPitch = 215;
+constexpr Tessel::BoosterType kBoosterKinds[] = {Tessel::BoosterType::HorizontalBomb,
+                                                 Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
+                                                 Tessel::BoosterType::ColorBomb};
+constexpr int TIP_TWEEN_ID = 0x7195;
+
+BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
     Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0},
-                               {150, 150}, {-285.0f + 190.0f * float(i), 110});
+                               {kBoosterButton, kBoosterButton}, {(float(i) - 1.5f) * kBoosterPitch, 108});
     auto* img = o->AddComponent<Image>();
-    img->picture = art::PanelPicture("Bar");
+    img->picture = LoadPicture("UI/BoosterSlot");
     img->type = ImageType::Sliced;
-    img->border = {40, 40, 40, 40};
+    img->border = {48, 48, 48, 48};
     auto* button = o->AddComponent<Button>();
-    button->transition = Transition::None;
-    // Placeholder: the in-game boosters make these live.
-    button->interactable = false;
-    art::Picture(o, "Icon", LoadPicture(kBoosterIcons[i]), {0.5f, 0.5f}, {110, 110}, {0, 4});
-    return button;
+    button->transition = Transition::Scale;
+    art::Picture(o, "Icon", LoadPicture(kBoosterIcons[i]), {0.5f, 0.5f}, {122, 122}, {0, -2});
+
+    auto* view = o->AddComponent<BuyBoosterButtonView>();
+    view->boosterType = kBoosterKinds[i];
+    view->button = button;
+    // The badges sit on the button's top-right corner.
+    Object* amount = CreateUiObject("AmountGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
+    auto* amountImg = amount->AddComponent<Image>();
+    amountImg->picture = LoadPicture("UI/BoosterBadge");
+    amountImg->type = ImageType::Sliced;
+    amountImg->border = {30, 30, 30, 30};
+    amountImg->raycastTarget = false;
+    view->amountGroup = amount;
+    view->amountText = art::Label(amount, "AmountText", "", 38, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-12, 0}, {0, 2});
+    Object* more = CreateUiObject("MoreGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
+    auto* moreImg = more->AddComponent<Image>();
+    moreImg->picture = LoadPicture("UI/BoosterMore");
+    moreImg->raycastTarget = false;
+    view->moreGroup = more;
+    view->moreText = art::Label(more, "MoreText", "0", 38, art::TEXT_LIGHT, {0.5f, 0}, {1, 1}, {-8, 0}, {-2, 2});
+    more->SetActive(false);
+    button->onClick.Add([view] { view->OnClick(); });
+    return view;
 }
 
 }  // namespace
+
+Tessel::BuyBoosterButton* BuyBoosterButtonView::Model() const {
+    Tessel::GameScene* scene = gameScene.Get();
+    return scene ? scene->BoosterButton(boosterType) : nullptr;
+}
+
+void BuyBoosterButtonView::Sync() {
+    const Tessel::BuyBoosterButton* model = Model();
+    const bool shown = model && model->visible;
+    if (object().activeSelf() != shown) object().SetActive(shown);
+    if (!shown) return;
+    if (amountGroup && amountGroup->activeSelf() != model->amountGroup) amountGroup->SetActive(model->amountGroup);
+    if (moreGroup && moreGroup->activeSelf() != model->moreGroup) moreGroup->SetActive(model->moreGroup);
+    if (amountText) amountText->text = model->amountText;
+    if (moreText) moreText->text = model->moreText;
+}
+
+void BuyBoosterButtonView::OnClick() {
+    if (Tessel::BuyBoosterButton* model = Model()) model->OnClick();
+}
 
 GoalIcon MakeGoalIcon(Object* parent, float size) {
     GoalIcon w;
@@ -131,10 +182,11 @@ void GameView::Build(Object& root) {
                                           {0, 0.5f}, {76, 76}, {0, 0});
 
     // Bottom: the booster buttons; the settings button sits in the top-left corner.
-    view->buyBooster1Button = BoosterSlot(&root, 0);
-    view->buyBooster2Button = BoosterSlot(&root, 1);
-    view->buyBooster3Button = BoosterSlot(&root, 2);
-    view->buyBooster4Button = BoosterSlot(&root, 3);
+    for (int i = 0; i < 4; ++i) view->buyBoosterButtons[size_t(i)] = BoosterSlot(&root, i);
+    view->buyBooster1Button = view->buyBoosterButtons[0]->button;
+    view->buyBooster2Button = view->buyBoosterButtons[1]->button;
+    view->buyBooster3Button = view->buyBoosterButtons[2]->button;
+    view->buyBooster4Button = view->buyBoosterButtons[3]->button;
     Text* gear = nullptr;
     view->settingBtn =
         art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
@@ -142,11 +194,29 @@ void GameView::Build(Object& root) {
     gear->fontSize = 48;
     // The settings popup comes with the in-game settings; until then the button does nothing.
 
-    // Tip bubble over the board's top edge.
-    Object* tip =
-        &art::Panel(&root, "TipRoot", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 150}, {0, 420})->object();
+    // Booster mode: a dark layer over the whole screen (the lifted board draws over it through the
+    // board's sorting layers), naming the picked booster where the top panel is.
+    Object* overlay = CreateUiObject("IngameBoosterPanel", &root, {0, 0}, {1, 1}, {0, 0});
+    auto* shade = overlay->AddComponent<Image>();
+    shade->picture = art::PanelPicture("Shade");
+    shade->color = Color::White().WithAlpha(0.78f);
+    auto* fade = overlay->AddComponent<CanvasGroup>();
+    fade->alpha = 0;
+    fade->blocksRaycasts = false;
+    view->ingameBoosterPanel = fade;
+    Object* info =
+        &art::Panel(overlay, "BoosterInfo", "Bar", {0.5f, 1}, {0.5f, 1}, {1020, 300}, {0, -200})->object();
+    view->ingameItemBooster = ItemBooster::Make(info, {980, 280});
+    overlay->SetActive(false);
+
+    // Tip bubble over the board's top edge, drawn at half scale so its text stays sharp.
+    Object* tip = CreateUiObject("TipRoot", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 420});
     view->tipRoot = tip;
-    view->tipTxt = art::Label(tip, "TipTxt", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-40, -20});
+    view->tipBg = art::Panel(tip, "TipBg", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {1400, 400});
+    view->tipBg->border = {80, 80, 80, 80};
+    view->tipTxt = art::Label(tip, "TipTxt", "", 96, art::TEXT_LIGHT, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {TIP_MAX_TEXT_WIDTH, 120});
+    tip->transform().localScale = {0, 0, 1};
     tip->SetActive(false);
 }
 
@@ -158,13 +228,14 @@ void GameView::OnEnter(std::shared_ptr<BaseContext> context) {
     if (goalRoot)
         for (int i = goalRoot->transform().childCount() - 1; i >= 0; --i)
             Destroy(&goalRoot->transform().GetChild(i).object());
-    SetTip(false);
+    SetTip(false, false);
     Update();
 }
 
 void GameView::OnExit(std::shared_ptr<BaseContext> context) {
     BaseView::OnExit(context);
     gameScene = nullptr;
+    UseBoardCamera();
     SetActive(false);
 }
 
@@ -178,22 +249,60 @@ void GameView::OnResume(std::shared_ptr<BaseContext> context) {
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
 }
 
-void GameView::SetTip(bool active) {
+void GameView::SetTip(bool active, bool tween, std::string_view context) {
     if (tipTask_) Engine::Current().tasks().Stop(tipTask_);
     tipTask_ = 0;
-    if (tipRoot) tipRoot->SetActive(active);
+    Object* tip = tipRoot.Get();
+    if (!tip) return;
+    Tweens::Kill(TIP_TWEEN_ID);
+    Transform& t = tip->transform();
+    if (active) {
+        if (tipTxt) tipTxt->text = LangProxy::GetSingleton().getText(context);
+        tip->SetActive(true);
+        tip->transform().SetAsLastSibling();
+        // Text sizes are known once the text has been laid out; the bubble follows a turn later.
+        Ref<GameView> self(this);
+        Engine::Current().dispatcher().Enqueue([self] {
+            if (self) self->SizeTip();
+        });
+        if (tween) {
+            Tweens::Scale(t, TIP_SCALE, TIP_TWEEN_SECONDS).SetEase(Ease::OutBack).SetId(TIP_TWEEN_ID);
+        } else {
+            t.localScale = {TIP_SCALE, TIP_SCALE, 1};
+        }
+        return;
+    }
+    if (!tween || !tip->activeSelf()) {
+        t.localScale = {0, 0, 1};
+        tip->SetActive(false);
+        return;
+    }
+    Ref<Object> ref(tip);
+    Tweens::Scale(t, 0.0f, TIP_TWEEN_SECONDS).SetId(TIP_TWEEN_ID).OnComplete([ref] {
+        if (ref) ref->SetActive(false);
+    });
 }
 
-void GameView::ShowTip(std::string_view text, float duration) {
-    if (tipTxt) tipTxt->text = std::string(text);
-    SetTip(true);
+void GameView::SizeTip() {
+    Text* text = tipTxt.Get();
+    if (!text || !tipBg) return;
+    RectTransform& textRect = text->rectTransform();
+    const float width = std::min(text->PreferredWidth(), TIP_MAX_TEXT_WIDTH);
+    textRect.sizeDelta = {width, textRect.sizeDelta.y};
+    const float height = text->PreferredHeight();
+    textRect.sizeDelta = {width, height};
+    tipBg->rectTransform().sizeDelta = {width + 700, height + 300};
+}
+
+void GameView::ShowTip(std::string_view context, float duration) {
+    SetTip(true, true, context);
     if (duration > 0) tipTask_ = StartTask(HideTipLater(duration));
 }
 
 Task GameView::HideTipLater(float seconds) {
     co_await WaitSeconds(seconds);
     tipTask_ = 0;
-    if (tipRoot) tipRoot->SetActive(false);
+    SetTip(false, true);
 }
 
 Vec3 GameView::WorldPointOf(const RectTransform& element, const Camera* worldCamera) {
@@ -277,6 +386,44 @@ void GameView::SyncGoals() {
     }
 }
 
+void GameView::SyncBoosters() {
+    Tessel::GameScene* scene = gameScene.Get();
+    int shown = 0;
+    for (auto& b : buyBoosterButtons) {
+        if (!b) continue;
+        b->gameScene = scene;
+        b->Sync();
+        if (b->object().activeSelf()) ++shown;
+    }
+    // The offered kinds stand centred, in their fixed order.
+    int slot = 0;
+    for (auto& b : buyBoosterButtons) {
+        if (!b || !b->object().activeSelf()) continue;
+        RectOf(b->object()).anchoredPosition.x = (float(slot++) - float(shown - 1) / 2) * kBoosterPitch;
+    }
+    const Tessel::InGameBoosterPanel& model = scene->ingameBoosterPanel;
+    if (CanvasGroup* panel = ingameBoosterPanel.Get()) {
+        Object& o = panel->object();
+        if (o.activeSelf() != model.active) o.SetActive(model.active);
+        panel->alpha = model.alpha;
+        panel->blocksRaycasts = model.blocksRaycasts;
+        panel->interactable = model.blocksRaycasts;
+        if (model.active && ingameItemBooster && shownBooster_ != model.boosterType) {
+            shownBooster_ = model.boosterType;
+            ingameItemBooster->Init(model.boosterType);
+        }
+        if (!model.active) shownBooster_ = Tessel::BoosterType::None;
+    }
+}
+
+void GameView::UseBoardCamera() {
+    Canvas* canvas = object().GetComponent<Canvas>();
+    Camera* board = gameScene ? gameScene->mainCamera : nullptr;
+    if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceCamera) return;
+    Camera* interfaceCamera = UIManager::Instance().GetUICamera();
+    canvas->worldCamera = board && object().layer == Layers::FORWARD_UI ? board : interfaceCamera;
+}
+
 void GameView::Update() {
     Tessel::GameScene* scene = gameScene.Get();
     if (!scene) return;
@@ -296,7 +443,9 @@ void GameView::Update() {
             10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
     }
     SyncGoals();
+    SyncBoosters();
     SyncScoreTexts(object(), *scene);
+    UseBoardCamera();
     FitBoard();
     scene->gameUi.limitTextPosition = WorldPointOf(RectOf(limitText->object()), scene->mainCamera);
     if (!ui.goalUi.elements.empty()) scene->gameUi.goalPanelPosition = ui.goalUi.elements.front().position;

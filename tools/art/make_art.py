@@ -1232,6 +1232,73 @@ def item_icons():
 
 
 
+def red_pack(s, question=False):
+    s.rect(17, 12, 66, 82, 12, fill="#000000", fill_opacity=0.18)
+    s.rect(16, 8, 68, 82, 12, fill=body_gradient(s, "#e8413c"), stroke="#7a1a1c", stroke_width=3)
+    s.path("M16,30 Q50,52 84,30 L84,20 Q84,8 72,8 L28,8 Q16,8 16,20 Z",
+           fill=body_gradient(s, "#c8282c"), stroke="#7a1a1c", stroke_width=2.5)
+    s.circle(50, 40, 11, fill=s.lin([(0, "#fff0a0"), (1, GOLD)]), stroke="#a06a08", stroke_width=2)
+    if question:
+        s.path("M44,62 Q44,54 50,54 Q57,54 57,61 Q57,66 51,68 L51,73", fill="none",
+               stroke="#fff0a0", stroke_width=5, stroke_linecap="round", stroke_linejoin="round")
+        s.circle(51, 82, 3.5, fill="#fff0a0")
+    s.ellipse(32, 18, 10, 4, fill="#ffffff", fill_opacity=0.45)
+
+
+def red_pack_icons():
+    out = []
+    s = new()
+    red_pack(s)
+    out.append(("prefabs/Items/RedPack", s, "`RedPack` reward"))
+    s = new()
+    red_pack(s, question=True)
+    out.append(("prefabs/Items/UnkonwRedPack", s, "`UnkonwRedPack`: a red packet whose amount is not shown"))
+    return out
+
+
+# ---------------------------------------------------------------- in-game booster buttons
+def badge_pill(s, base, w=120, h=64):
+    s.rect(2, 5, w - 4, h - 6, (h - 6) / 2, fill="#000000", fill_opacity=0.22)
+    s.rect(2, 2, w - 4, h - 6, (h - 6) / 2, fill=body_gradient(s, base), stroke="#ffffff",
+           stroke_width=4)
+    s.rect(16, 8, w - 32, 12, 6, fill="#ffffff", fill_opacity=0.35)
+
+
+def booster_button_art():
+    out = []
+    s = new(160, 160)
+    s.rect(6, 12, 148, 144, 40, fill="#000000", fill_opacity=0.25)
+    s.rect(6, 6, 148, 144, 40, fill=s.lin([(0, "#7fa8f0"), (0.5, "#4a74d0"), (1, "#2c4ea0")]),
+           stroke="#1b2f66", stroke_width=4)
+    s.rect(16, 16, 128, 124, 32, fill=s.rad([(0, "#f4f8ff"), (0.7, "#d6e2fb"), (1, "#b4c6ef")]),
+           stroke="#ffffff", stroke_width=2, stroke_opacity=0.7)
+    s.ellipse(80, 34, 48, 12, fill="#ffffff", fill_opacity=0.5)
+    out.append(("UI/BoosterSlot", s, "the well of an in-game booster button, sliced (border 48)"))
+
+    s = new(120, 64)
+    badge_pill(s, ROCKET)
+    out.append(("UI/BoosterBadge", s, "the count badge of a booster button (\"free\" or the stock), "
+                "sliced (border 30)"))
+
+    s = new(120, 64)
+    badge_pill(s, "#4cbf2e")
+    s.circle(32, 29, 19, fill="#ffffff")
+    s.rect(22, 25.5, 20, 7, 3.5, fill="#3fa82a")
+    s.rect(28.5, 19, 7, 20, 3.5, fill="#3fa82a")
+    out.append(("UI/BoosterMore", s, "the badge that offers more once the stock is empty: a plus "
+                "sign and the stock"))
+
+    s = new(100, 100)
+    glow(s, 50, 50, 50, "#fff0a0", 0.9)
+    for a in range(0, 360, 45):
+        x = 50 + 40 * math.cos(math.radians(a))
+        y = 50 + 40 * math.sin(math.radians(a))
+        spark(s, x, y, 6)
+    out.append(("UI/IconGlow", s, "the glow behind a booster's icon on the booster overlay and the "
+                "purchase popup"))
+    return out
+
+
 # Which pictures each object pool's template uses; the board's templates are built from this.
 def pool_table():
     rows = []
@@ -1320,6 +1387,8 @@ SECTION_NOTES = {
     "Effects": "Particles and glows; a particle system tints the white and light ones.",
     "Goal icons": "Named \"Game/\" + the block or blocker type name, as the goal panel loads them.",
     "Item icons": "Named by the item kind.",
+    "Interface": "Pieces of the game screen drawn on the interface canvas: the booster buttons' "
+                 "well and badges, and the glow behind a booster's icon.",
 }
 
 
@@ -1333,7 +1402,8 @@ def main():
         ("Background", background_pieces()),
         ("Effects", effect_svgs()),
         ("Goal icons", goal_icons(tile_list)),
-        ("Item icons", item_icons()),
+        ("Item icons", item_icons() + red_pack_icons()),
+        ("Interface", booster_button_art()),
     ]
     for section, items in groups:
         for rel, svg, what in items:
