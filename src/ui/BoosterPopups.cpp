@@ -8,8 +8,8 @@
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
 #include "board/IBoardHost.h"
-#include "boosters/InGameBoosters.h"
 #include "board/JsonFileLoader.h"
+#include "boosters/InGameBoosters.h"
 #include "flow/GameData.h"
 #include "flow/ItemIcons.h"
 #include "flow/LivesSystem.h"
@@ -260,9 +260,9 @@ void BuildBuyBoostersPopup(Object& root) {
     popup->boosterNameText = booster->titleTxt->object().GetComponent<Text>();
     popup->boosterDescriptionText = booster->descTxt->object().GetComponent<Text>();
     // The amount a purchase brings, on the icon's corner.
-    Object* amount = &art::Panel(booster->iconRoot.Get(), "Amount", "Slot", {1, 0}, {1, 0},
-                                 {130, 76}, {-10, 20})
-                          ->object();
+    Object* amount =
+        &art::Panel(booster->iconRoot.Get(), "Amount", "Slot", {1, 0}, {1, 0}, {130, 76}, {-10, 20})
+             ->object();
     popup->boosterAmountText = art::Label(amount, "AmountText", "", 50, art::TEXT_GOLD);
 
     Text* costLabel = nullptr;
@@ -271,8 +271,8 @@ void BuildBuyBoostersPopup(Object& root) {
     art::Picture(&buy->object(), "CoinIcon", ItemFactory().Get(ItemType::Coin), {0, 0.5f}, {80, 80}, {70, 4});
     RectOf(costLabel->object()).anchoredPosition = {40, 4};
     popup->boosterCostText = costLabel;
-    auto* ad = art::MakeButton(card, "AdButton", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0}, {400, 150},
-                               {210, 140});
+    auto* ad = art::MakeButton(card, "AdButton", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0},
+                               {400, 150}, {210, 140});
     popup->coinParticles = Burst(card, {-210, -240});
 
     buy->onClick.Add([popup] { popup->OnBuyButtonPressed(); });
@@ -286,11 +286,13 @@ void BuildBuyCoinsPopup(Object& root) {
     Object* card = PopupCard(root, {880, 820}, T("LB_BUY_COINS"));
     popup->closeButton = CloseButton(card);
     popup->coinsText = Wallet(card);
-    art::Label(card, "Desc", T("LB_BUY_COINS_DESC"), 46, art::TEXT_DARK, {0, 1}, {1, 1}, {-120, 120}, {0, -290});
-    Object* glow = &art::Picture(card, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 0.5f}, {300, 300}, {0, -10})->object();
+    art::Label(card, "Desc", T("LB_BUY_COINS_DESC"), 46, art::TEXT_DARK, {0, 1}, {1, 1}, {-120, 120},
+               {0, -290});
+    Object* glow =
+        &art::Picture(card, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 0.5f}, {300, 300}, {0, -10})->object();
     art::Picture(glow, "CoinIcon", ItemFactory().Get(ItemType::Coin), {0.5f, 0.5f}, {200, 200});
-    popup->amountText = art::Label(card, "AmountText", "", 72, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 90},
-                                   {0, -160});
+    popup->amountText = art::Label(card, "AmountText", "", 72, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                   {400, 90}, {0, -160});
     Text* buyLabel = nullptr;
     popup->buyButton = art::MakeButton(card, "BuyButton", T("LB_WATCH_VIDEO"), art::ButtonStyle::Green,
                                        {0.5f, 0}, {460, 150}, {0, 120}, &buyLabel);

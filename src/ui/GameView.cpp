@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "host/Engine.h"
-#include "host/Pictures.h"
 #include "host/Layers.h"
+#include "host/Pictures.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -17,10 +17,10 @@
 #include "host/ui/Text.h"
 #include "ui/GameContexts.h"
 #include "ui/GoalAnimations.h"
-#include "ui/ScoreTextLabels.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
+#include "ui/ScoreTextLabels.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
 #include "widgets/ItemWidgets.h"
@@ -39,9 +39,9 @@ constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/Ve
 
 constexpr float kBoosterButton = 180;
 constexpr float kBoosterPitch = 215;
-constexpr Tessel::BoosterType kBoosterKinds[] = {Tessel::BoosterType::HorizontalBomb,
-                                                 Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
-                                                 Tessel::BoosterType::ColorBomb};
+constexpr Tessel::BoosterType kBoosterKinds[] = {
+    Tessel::BoosterType::HorizontalBomb, Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
+    Tessel::BoosterType::ColorBomb};
 constexpr int TIP_TWEEN_ID = 0x7195;
 
 BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
@@ -66,13 +66,18 @@ BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
     amountImg->border = {30, 30, 30, 30};
     amountImg->raycastTarget = false;
     view->amountGroup = amount;
-    view->amountText = art::Label(amount, "AmountText", "", 38, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-12, 0}, {0, 2});
+    view->amountText =
+        art::Label(amount, "AmountText", "", 38, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-12, 0}, {0, 2});
     Object* more = CreateUiObject("MoreGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
     auto* moreImg = more->AddComponent<Image>();
     moreImg->picture = LoadPicture("UI/BoosterMore");
+    moreImg->type = ImageType::Sliced;
+    moreImg->border = {30, 30, 30, 30};
     moreImg->raycastTarget = false;
     view->moreGroup = more;
-    view->moreText = art::Label(more, "MoreText", "0", 38, art::TEXT_LIGHT, {0.5f, 0}, {1, 1}, {-8, 0}, {-2, 2});
+    art::Picture(more, "Plus", LoadPicture("UI/PlusSign"), {0, 0.5f}, {46, 46}, {34, 1});
+    view->moreText =
+        art::Label(more, "MoreText", "0", 38, art::TEXT_LIGHT, {0.5f, 0}, {1, 1}, {-8, 0}, {-2, 2});
     more->SetActive(false);
     button->onClick.Add([view] { view->OnClick(); });
     return view;
@@ -90,7 +95,8 @@ void BuyBoosterButtonView::Sync() {
     const bool shown = model && model->visible;
     if (object().activeSelf() != shown) object().SetActive(shown);
     if (!shown) return;
-    if (amountGroup && amountGroup->activeSelf() != model->amountGroup) amountGroup->SetActive(model->amountGroup);
+    if (amountGroup && amountGroup->activeSelf() != model->amountGroup)
+        amountGroup->SetActive(model->amountGroup);
     if (moreGroup && moreGroup->activeSelf() != model->moreGroup) moreGroup->SetActive(model->moreGroup);
     if (amountText) amountText->text = model->amountText;
     if (moreText) moreText->text = model->moreText;
@@ -213,7 +219,7 @@ void GameView::Build(Object& root) {
     Object* tip = CreateUiObject("TipRoot", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 420});
     view->tipRoot = tip;
     view->tipBg = art::Panel(tip, "TipBg", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {1400, 400});
-    view->tipBg->border = {80, 80, 80, 80};
+    view->tipBg->border = {56, 56, 56, 56};
     view->tipTxt = art::Label(tip, "TipTxt", "", 96, art::TEXT_LIGHT, {0.5f, 0.5f}, {0.5f, 0.5f},
                               {TIP_MAX_TEXT_WIDTH, 120});
     tip->transform().localScale = {0, 0, 1};

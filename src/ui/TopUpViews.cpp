@@ -153,11 +153,13 @@ void AddDialogAnimation(Object& root, Object& card) {
     auto* animator = root.AddComponent<Animator>();
     const std::string path = card.name;
     animator->AddState("Idle", AnimationClip::Keyframed("Idle", 0, {}, false));
-    animator->AddState("OnEnter", AnimationClip::Keyframed(
-                                      "OnEnter", 0.25f,
-                                      {AnimationTrack::Scale({{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}}, path)}, false));
-    animator->AddState("OnExit", AnimationClip::Keyframed(
-                                     "OnExit", 0.2f, {AnimationTrack::Scale({{0, 1}, {0.2f, 0.01f}}, path)}, false));
+    animator->AddState(
+        "OnEnter",
+        AnimationClip::Keyframed(
+            "OnEnter", 0.25f, {AnimationTrack::Scale({{0, 0.6f}, {0.18f, 1.06f}, {0.25f, 1}}, path)}, false));
+    animator->AddState(
+        "OnExit", AnimationClip::Keyframed("OnExit", 0.2f,
+                                           {AnimationTrack::Scale({{0, 1}, {0.2f, 0.01f}}, path)}, false));
 }
 
 Button* Backdrop(Object& root) {
@@ -181,7 +183,8 @@ Object* DialogCard(Object& root, Vec2 size, std::string_view title, Vec2 pos = {
 
 Button* CloseX(Object* card) {
     Text* x = nullptr;
-    Button* b = art::MakeButton(card, "BtnClose", "X", art::ButtonStyle::Orange, {1, 1}, {130, 120}, {-20, -20}, &x);
+    Button* b =
+        art::MakeButton(card, "BtnClose", "X", art::ButtonStyle::Orange, {1, 1}, {130, 120}, {-20, -20}, &x);
     x->fontSize = 56;
     return b;
 }
@@ -193,10 +196,12 @@ void BuildAddVitView(Object& root) {
     auto* view = root.AddComponent<AddVitView>();
     view->mCloseBtn = CloseX(card);
 
-    Object* glow = &art::Picture(card, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 1}, {260, 260}, {0, -250})->object();
+    Object* glow =
+        &art::Picture(card, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 1}, {260, 260}, {0, -250})->object();
     art::Picture(glow, "Heart", ItemFactory().Get(ItemType::Live), {0.5f, 0.5f}, {170, 170});
 
-    Object* bar = &art::Panel(card, "Progress", "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 76}, {0, 20})->object();
+    Object* bar =
+        &art::Panel(card, "Progress", "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 76}, {0, 20})->object();
     Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
     auto* fill = fillObj->AddComponent<Image>();
     fill->picture = art::BarFillPicture();
@@ -206,31 +211,32 @@ void BuildAddVitView(Object& root) {
     view->progress = fill;
     view->countText = art::Label(bar, "CountText", "", 48, art::TEXT_LIGHT);
 
-    art::Label(card, "NextTitle", T("LB_ADD_VIT_NEXT"), 42, art::TEXT_DARK, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60},
-               {0, -60});
-    view->timeText = art::Label(card, "TimeText", "", 56, art::TEXT_DARK, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 70},
-                                {0, -120});
+    art::Label(card, "NextTitle", T("LB_ADD_VIT_NEXT"), 42, art::TEXT_DARK, {0.5f, 0.5f}, {0.5f, 0.5f},
+               {600, 60}, {0, -60});
+    view->timeText = art::Label(card, "TimeText", "", 56, art::TEXT_DARK, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {600, 70}, {0, -120});
 
     Text* costLabel = nullptr;
-    view->coinBtn = art::MakeButton(card, "BtnCoin", "", art::ButtonStyle::Green, {0.5f, 0}, {380, 150}, {-200, 120},
-                                    &costLabel);
+    view->coinBtn = art::MakeButton(card, "BtnCoin", "", art::ButtonStyle::Green, {0.5f, 0}, {380, 150},
+                                    {-200, 120}, &costLabel);
     art::Picture(&view->coinBtn->object(), "CoinIcon", ItemFactory().Get(ItemType::Coin), {0, 0.5f}, {80, 80},
                  {66, 4});
     RectOf(costLabel->object()).anchoredPosition = {40, 4};
     view->coinText = costLabel;
-    view->adBtn = art::MakeButton(card, "BtnAd", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0}, {380, 150},
-                                  {200, 120});
+    view->adBtn = art::MakeButton(card, "BtnAd", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0},
+                                  {380, 150}, {200, 120});
 }
 
 void BuildAddCoinView(Object& root) {
     Backdrop(root);
     // The coin shop popup opens over the middle; the video offer sits under it.
-    Object* strip = &art::Panel(&root, "AdStrip", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 190}, {0, -560})->object();
+    Object* strip =
+        &art::Panel(&root, "AdStrip", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 190}, {0, -560})->object();
     AddDialogAnimation(root, *strip);
     auto* view = root.AddComponent<AddCoinView>();
     art::Picture(strip, "CoinIcon", ItemFactory().Get(ItemType::Coin), {0, 0.5f}, {110, 110}, {90, 0});
-    view->adCoinText = art::Label(strip, "AdCoinText", "", 56, art::TEXT_GOLD, {0, 0.5f}, {0, 0.5f}, {220, 90},
-                                  {270, 0});
+    view->adCoinText =
+        art::Label(strip, "AdCoinText", "", 56, art::TEXT_GOLD, {0, 0.5f}, {0, 0.5f}, {220, 90}, {270, 0});
     view->adBtn = art::MakeButton(strip, "BtnAd", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {1, 0.5f},
                                   {380, 140}, {-220, 0});
 }

@@ -70,7 +70,8 @@ Object* ShowOnly(std::map<K, Ref<Object>>& icons, K key, Object* parent, ItemTyp
 
 std::string ItemBooster::TitleKey(BoosterType kind) {
     std::string name(EnumName(kind));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return "LB_BUY_" + name + "_TITLE";
 }
 
@@ -91,7 +92,8 @@ void ItemBooster::Init(BoosterType boosterType) {
             if (o) o->SetActive(false);
         return;
     }
-    const float size = iconRoot ? std::min(RectOf(*iconRoot).sizeDelta.x, RectOf(*iconRoot).sizeDelta.y) : 100;
+    const float size =
+        iconRoot ? std::min(RectOf(*iconRoot).sizeDelta.x, RectOf(*iconRoot).sizeDelta.y) : 100;
     ShowOnly(goDic, boosterType, iconRoot.Get(), item, size);
 }
 
@@ -99,17 +101,18 @@ ItemBooster* ItemBooster::Make(Object* parent, Vec2 size, Vec2 pos, bool onCard)
     Object* root = CreateUiObject("ItemBooster", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
     auto* widget = root->AddComponent<ItemBooster>();
     const float iconBox = size.y - 20;
-    Object* iconRoot = CreateUiObject("IconRoot", root, {0, 0.5f}, {0, 0.5f}, {iconBox, iconBox},
-                                      {iconBox / 2 + 10, 0});
-    art::Picture(iconRoot, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 0.5f}, {iconBox * 1.25f, iconBox * 1.25f});
+    Object* iconRoot =
+        CreateUiObject("IconRoot", root, {0, 0.5f}, {0, 0.5f}, {iconBox, iconBox}, {iconBox / 2 + 10, 0});
+    art::Picture(iconRoot, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 0.5f},
+                 {iconBox * 1.25f, iconBox * 1.25f});
     widget->iconRoot = iconRoot;
     const float textLeft = iconBox + 40;
-    Text* title = art::Label(root, "TitleTxt", "", 64, onCard ? art::TEXT_DARK : art::TEXT_GOLD, {0, 1}, {1, 1},
-                             {-textLeft - 20, 84}, {textLeft / 2 - 10, -56});
+    Text* title = art::Label(root, "TitleTxt", "", 64, onCard ? art::TEXT_DARK : art::TEXT_GOLD, {0, 1},
+                             {1, 1}, {-textLeft - 20, 84}, {textLeft / 2 - 10, -56});
     title->alignment = TextAnchor::MiddleLeft;
     widget->titleTxt = title->object().AddComponent<LocalizedLabel>();
-    Text* desc = art::Label(root, "DescTxt", "", 42, onCard ? art::TEXT_DARK : art::TEXT_LIGHT, {0, 0}, {1, 1},
-                            {-textLeft - 20, -120}, {textLeft / 2 - 10, -50});
+    Text* desc = art::Label(root, "DescTxt", "", 42, onCard ? art::TEXT_DARK : art::TEXT_LIGHT, {0, 0},
+                            {1, 1}, {-textLeft - 20, -120}, {textLeft / 2 - 10, -50});
     desc->alignment = TextAnchor::UpperLeft;
     widget->descTxt = desc->object().AddComponent<LocalizedLabel>();
     return widget;
@@ -123,7 +126,9 @@ void ItemPool::ShowIcon(ItemType itemType) {
 
 void ItemPool::Create(ItemType itemType, int value) {
     ShowIcon(itemType);
-    if (txt) txt->text = itemType == ItemType::UnkonwRedPack ? "" : ItemIcons::GetItemFormatString(itemType, value);
+    if (txt)
+        txt->text =
+            itemType == ItemType::UnkonwRedPack ? "" : ItemIcons::GetItemFormatString(itemType, value);
 }
 
 void ItemPool::Create(int itemType, int value, bool isRedPack) {
@@ -136,9 +141,10 @@ ItemPool* ItemPool::Make(Object* parent, Vec2 size, Vec2 pos) {
     Object* root = CreateUiObject("ItemPool", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
     auto* widget = root->AddComponent<ItemPool>();
     widget->iconSize = std::min(size.x, size.y * 0.7f);
-    widget->parentRoot = CreateUiObject("ParentRoot", root, {0, 1}, {1, 1}, {0, size.y * 0.7f}, {0, -size.y * 0.35f});
-    widget->txt = art::Label(root, "Txt", "", size.y * 0.22f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, size.y * 0.3f},
-                             {0, size.y * 0.15f});
+    widget->parentRoot =
+        CreateUiObject("ParentRoot", root, {0, 1}, {1, 1}, {0, size.y * 0.7f}, {0, -size.y * 0.35f});
+    widget->txt = art::Label(root, "Txt", "", size.y * 0.22f, art::TEXT_LIGHT, {0, 0}, {1, 0},
+                             {0, size.y * 0.3f}, {0, size.y * 0.15f});
     return widget;
 }
 
@@ -154,10 +160,17 @@ void CoinBurst::Play() {
         Image* img = art::Picture(&object(), "Coin", coin, {0.5f, 0.5f}, {72, 72});
         RectTransform* rt = &img->rectTransform();
         const Vec3 to{std::cos(angle) * reach, std::sin(angle) * reach, 0};
-        Tweens::To([rt] { return Vec3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0}; },
-                   [rt](Vec3 p) { rt->anchoredPosition = {p.x, p.y}; }, to, SECONDS, img)
+        Tweens::To(
+            [rt] {
+                return Vec3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0};
+            },
+            [rt](Vec3 p) {
+                rt->anchoredPosition = {p.x, p.y};
+            },
+            to, SECONDS, img)
             .SetEase(Ease::OutQuad);
-        Tweens::To([img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, SECONDS * 0.5f, img)
+        Tweens::To([img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, SECONDS * 0.5f,
+                   img)
             .SetDelay(SECONDS * 0.5f);
     }
     Ref<Object> self(&object());

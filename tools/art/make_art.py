@@ -1257,11 +1257,11 @@ def red_pack_icons():
 
 
 # ---------------------------------------------------------------- in-game booster buttons
-def badge_pill(s, base, w=120, h=64):
-    s.rect(2, 5, w - 4, h - 6, (h - 6) / 2, fill="#000000", fill_opacity=0.22)
-    s.rect(2, 2, w - 4, h - 6, (h - 6) / 2, fill=body_gradient(s, base), stroke="#ffffff",
-           stroke_width=4)
-    s.rect(16, 8, w - 32, 12, 6, fill="#ffffff", fill_opacity=0.35)
+def badge_plate(s, base):
+    # Sliced by the game (border 30), so the corners keep their round and the middle stretches.
+    s.rect(2, 6, 96, 92, 30, fill="#000000", fill_opacity=0.22)
+    s.rect(2, 2, 96, 92, 30, fill=body_gradient(s, base), stroke="#ffffff", stroke_width=4)
+    s.rect(16, 10, 68, 14, 7, fill="#ffffff", fill_opacity=0.35)
 
 
 def booster_button_art():
@@ -1275,18 +1275,22 @@ def booster_button_art():
     s.ellipse(80, 34, 48, 12, fill="#ffffff", fill_opacity=0.5)
     out.append(("UI/BoosterSlot", s, "the well of an in-game booster button, sliced (border 48)"))
 
-    s = new(120, 64)
-    badge_pill(s, ROCKET)
+    s = new()
+    badge_plate(s, ROCKET)
     out.append(("UI/BoosterBadge", s, "the count badge of a booster button (\"free\" or the stock), "
                 "sliced (border 30)"))
 
-    s = new(120, 64)
-    badge_pill(s, "#4cbf2e")
-    s.circle(32, 29, 19, fill="#ffffff")
-    s.rect(22, 25.5, 20, 7, 3.5, fill="#3fa82a")
-    s.rect(28.5, 19, 7, 20, 3.5, fill="#3fa82a")
-    out.append(("UI/BoosterMore", s, "the badge that offers more once the stock is empty: a plus "
-                "sign and the stock"))
+    s = new()
+    badge_plate(s, "#4cbf2e")
+    out.append(("UI/BoosterMore", s, "the badge that offers more once the stock is empty, sliced "
+                "(border 30); carries `UI/PlusSign`"))
+
+    s = new()
+    s.circle(50, 52, 44, fill="#000000", fill_opacity=0.18)
+    s.circle(50, 50, 44, fill=s.lin([(0, "#ffffff"), (1, "#e4f6dc")]), stroke="#2f7d1e", stroke_width=3)
+    s.rect(24, 41, 52, 18, 9, fill="#3fa82a")
+    s.rect(41, 24, 18, 52, 9, fill="#3fa82a")
+    out.append(("UI/PlusSign", s, "the plus sign on the badge that offers more"))
 
     s = new(100, 100)
     glow(s, 50, 50, 50, "#fff0a0", 0.9)
