@@ -5,12 +5,10 @@
 #include <algorithm>
 
 #include "host/Engine.h"
-#include "host/Layers.h"
 #include "host/Pictures.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
-#include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
@@ -22,8 +20,6 @@
 #include "ui/MsgType.h"
 #include "ui/ScoreTextLabels.h"
 #include "ui/ScreenArt.h"
-#include "ui/UIManager.h"
-#include "widgets/ItemWidgets.h"
 
 namespace brixel {
 
@@ -34,77 +30,9 @@ namespace {
 
 constexpr float kGoalIcon = 88;
 constexpr float kBarWidth = 860;
-constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb",
-                                         "Boosters/Dynamite", "Boosters/ColorBomb"};
-
-constexpr float kBoosterButton = 180;
-constexpr float kBoosterPitch = 215;
-constexpr Tessel::BoosterType kBoosterKinds[] = {
-    Tessel::BoosterType::HorizontalBomb, Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
-    Tessel::BoosterType::ColorBomb};
 constexpr int TIP_TWEEN_ID = 0x7195;
 
-BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
-    Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0},
-                               {kBoosterButton, kBoosterButton}, {(float(i) - 1.5f) * kBoosterPitch, 108});
-    auto* img = o->AddComponent<Image>();
-    img->picture = LoadPicture("UI/BoosterSlot");
-    img->type = ImageType::Sliced;
-    img->border = {48, 48, 48, 48};
-    auto* button = o->AddComponent<Button>();
-    button->transition = Transition::Scale;
-    art::Picture(o, "Icon", LoadPicture(kBoosterIcons[i]), {0.5f, 0.5f}, {122, 122}, {0, -2});
-
-    auto* view = o->AddComponent<BuyBoosterButtonView>();
-    view->boosterType = kBoosterKinds[i];
-    view->button = button;
-    // The badges sit on the button's top-right corner.
-    Object* amount = CreateUiObject("AmountGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
-    auto* amountImg = amount->AddComponent<Image>();
-    amountImg->picture = LoadPicture("UI/BoosterBadge");
-    amountImg->type = ImageType::Sliced;
-    amountImg->border = {30, 30, 30, 30};
-    amountImg->raycastTarget = false;
-    view->amountGroup = amount;
-    view->amountText =
-        art::Label(amount, "AmountText", "", 38, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-12, 0}, {0, 2});
-    Object* more = CreateUiObject("MoreGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
-    auto* moreImg = more->AddComponent<Image>();
-    moreImg->picture = LoadPicture("UI/BoosterMore");
-    moreImg->type = ImageType::Sliced;
-    moreImg->border = {30, 30, 30, 30};
-    moreImg->raycastTarget = false;
-    view->moreGroup = more;
-    art::Picture(more, "Plus", LoadPicture("UI/PlusSign"), {0, 0.5f}, {46, 46}, {34, 1});
-    view->moreText =
-        art::Label(more, "MoreText", "0", 38, art::TEXT_LIGHT, {0.5f, 0}, {1, 1}, {-8, 0}, {-2, 2});
-    more->SetActive(false);
-    button->onClick.Add([view] { view->OnClick(); });
-    return view;
-}
-
 }  // namespace
-
-Tessel::BuyBoosterButton* BuyBoosterButtonView::Model() const {
-    Tessel::GameScene* scene = gameScene.Get();
-    return scene ? scene->BoosterButton(boosterType) : nullptr;
-}
-
-void BuyBoosterButtonView::Sync() {
-    const Tessel::BuyBoosterButton* model = Model();
-    const bool shown = model && model->visible;
-    if (object().activeSelf() != shown) object().SetActive(shown);
-    if (!shown) return;
-    if (amountGroup && amountGroup->activeSelf() != model->amountGroup)
-        amountGroup->SetActive(model->amountGroup);
-    if (moreGroup && moreGroup->activeSelf() != model->moreGroup) moreGroup->SetActive(model->moreGroup);
-    if (amountText) amountText->text = model->amountText;
-    if (moreText) moreText->text = model->moreText;
-}
-
-void BuyBoosterButtonView::OnClick() {
-    if (Tessel::BuyBoosterButton* model = Model()) model->OnClick();
-}
 
 GoalIcon MakeGoalIcon(Object* parent, float size) {
     GoalIcon w;
@@ -187,12 +115,7 @@ void GameView::Build(Object& root) {
         view->starMarks[k] = art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false),
                                           {0, 0.5f}, {76, 76}, {0, 0});
 
-    // Bottom: the booster buttons; the settings button sits in the top-left corner.
-    for (int i = 0; i < 4; ++i) view->buyBoosterButtons[size_t(i)] = BoosterSlot(&root, i);
-    view->buyBooster1Button = view->buyBoosterButtons[0]->button;
-    view->buyBooster2Button = view->buyBoosterButtons[1]->button;
-    view->buyBooster3Button = view->buyBoosterButtons[2]->button;
-    view->buyBooster4Button = view->buyBoosterButtons[3]->button;
+    // The settings button sits in the top-left corner; the booster buttons along the bottom.
     Text* gear = nullptr;
     view->settingBtn =
         art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
@@ -200,20 +123,8 @@ void GameView::Build(Object& root) {
     gear->fontSize = 48;
     // The settings popup comes with the in-game settings; until then the button does nothing.
 
-    // Booster mode: a dark layer over the whole screen (the lifted board draws over it through the
-    // board's sorting layers), naming the picked booster where the top panel is.
-    Object* overlay = CreateUiObject("IngameBoosterPanel", &root, {0, 0}, {1, 1}, {0, 0});
-    auto* shade = overlay->AddComponent<Image>();
-    shade->picture = art::PanelPicture("Shade");
-    shade->color = Color::White().WithAlpha(0.78f);
-    auto* fade = overlay->AddComponent<CanvasGroup>();
-    fade->alpha = 0;
-    fade->blocksRaycasts = false;
-    view->ingameBoosterPanel = fade;
-    Object* info =
-        &art::Panel(overlay, "BoosterInfo", "Bar", {0.5f, 1}, {0.5f, 1}, {1020, 300}, {0, -200})->object();
-    view->ingameItemBooster = ItemBooster::Make(info, {980, 280});
-    overlay->SetActive(false);
+    // Over every other part, so booster mode can take their presses.
+    view->BuildBoosters(root);
 
     // Tip bubble over the board's top edge, drawn at half scale so its text stays sharp.
     Object* tip = CreateUiObject("TipRoot", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 420});
@@ -390,44 +301,6 @@ void GameView::SyncGoals() {
         ShowGoal(w, elements[i]);
         elements[i].position = WorldPointOf(RectOf(w.icon->object()), cam);
     }
-}
-
-void GameView::SyncBoosters() {
-    Tessel::GameScene* scene = gameScene.Get();
-    int shown = 0;
-    for (auto& b : buyBoosterButtons) {
-        if (!b) continue;
-        b->gameScene = scene;
-        b->Sync();
-        if (b->object().activeSelf()) ++shown;
-    }
-    // The offered kinds stand centred, in their fixed order.
-    int slot = 0;
-    for (auto& b : buyBoosterButtons) {
-        if (!b || !b->object().activeSelf()) continue;
-        RectOf(b->object()).anchoredPosition.x = (float(slot++) - float(shown - 1) / 2) * kBoosterPitch;
-    }
-    const Tessel::InGameBoosterPanel& model = scene->ingameBoosterPanel;
-    if (CanvasGroup* panel = ingameBoosterPanel.Get()) {
-        Object& o = panel->object();
-        if (o.activeSelf() != model.active) o.SetActive(model.active);
-        panel->alpha = model.alpha;
-        panel->blocksRaycasts = model.blocksRaycasts;
-        panel->interactable = model.blocksRaycasts;
-        if (model.active && ingameItemBooster && shownBooster_ != model.boosterType) {
-            shownBooster_ = model.boosterType;
-            ingameItemBooster->Init(model.boosterType);
-        }
-        if (!model.active) shownBooster_ = Tessel::BoosterType::None;
-    }
-}
-
-void GameView::UseBoardCamera() {
-    Canvas* canvas = object().GetComponent<Canvas>();
-    Camera* board = gameScene ? gameScene->mainCamera : nullptr;
-    if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceCamera) return;
-    Camera* interfaceCamera = UIManager::Instance().GetUICamera();
-    canvas->worldCamera = board && object().layer == Layers::FORWARD_UI ? board : interfaceCamera;
 }
 
 void GameView::Update() {

@@ -97,6 +97,8 @@ class GameView : public BaseView {
     void SyncGoals();
     // Puts the board between the top and bottom panels, as large as the room allows.
     void FitBoard();
+    // GameViewBoosters.cpp
+    void BuildBoosters(host::Object& root);
     void SyncBoosters();
     // The board's camera draws the screen while it is the visible top; the interface camera when
     // the view is moved off the visible layer.
