@@ -16,6 +16,7 @@
 
 namespace host::ui {
 class Button;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Text;
@@ -35,6 +36,7 @@ class BuyBoosterButtonView : public host::Behaviour {
     host::Ref<host::ui::Button> button;
     host::Ref<host::Object> amountGroup, moreGroup;
     host::Ref<host::ui::Text> amountText, moreText;
+    host::Ref<host::ui::Canvas> lift;  // on for the picked kind in booster mode
 
     // The board's button of this kind; null without a board.
     Tessel::BuyBoosterButton* Model() const;

@@ -65,6 +65,13 @@ BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
     view->moreText =
         art::Label(more, "MoreText", "0", 38, art::TEXT_LIGHT, {0.5f, 0}, {1, 1}, {-8, 0}, {-2, 2});
     more->SetActive(false);
+    // Switched on for the picked kind in booster mode: the button then sorts with the lifted board,
+    // over the overlay, and shows which booster the next tap places.
+    auto* lift = o->AddComponent<Canvas>();
+    lift->overrideSorting = true;
+    lift->sortingLayerName = "ForwardEffect";
+    lift->SetEnabled(false);
+    view->lift = lift;
     button->onClick.Add([view] { view->OnClick(); });
     return view;
 }
@@ -86,6 +93,9 @@ void BuyBoosterButtonView::Sync() {
     if (moreGroup && moreGroup->activeSelf() != model->moreGroup) moreGroup->SetActive(model->moreGroup);
     if (amountText) amountText->text = model->amountText;
     if (moreText) moreText->text = model->moreText;
+    const Tessel::InGameBoosterPanel& panel = gameScene->ingameBoosterPanel;
+    const bool picked = gameScene->boosterMode && panel.active && panel.boosterType == boosterType;
+    if (Canvas* c = lift.Get(); c && c->enabled() != picked) c->SetEnabled(picked);
 }
 
 void BuyBoosterButtonView::OnClick() {

@@ -235,6 +235,11 @@ TEST_F(BoosterViews, TheOverlayNamesTheBoosterAndTakesPressesOnlyOnceFadedIn) {
     host::Object* other = &View().buyBoosterButtons[0]->object();
     Click(*other);  // taken by the overlay: no other booster is picked
     EXPECT_EQ(scene.currentBoosterButton, &scene.buyBooster4Button);
+    // The picked button is lifted over the overlay with the board; the others stay under it.
+    host::Object& picked = View().buyBoosterButtons[3]->object();
+    EXPECT_TRUE(IsUnder(TopHit(CentreOf(picked)), picked));
+    EXPECT_TRUE(View().buyBoosterButtons[3]->lift->enabled());
+    EXPECT_FALSE(View().buyBoosterButtons[0]->lift->enabled());
 
     // A tap off the board ends booster mode; once faded out the buttons take presses again.
     session->Tap(-3, -3);
@@ -242,6 +247,7 @@ TEST_F(BoosterViews, TheOverlayNamesTheBoosterAndTakesPressesOnlyOnceFadedIn) {
     session->Advance(0.3f);
     EXPECT_FALSE(panel.object().activeSelf());
     EXPECT_TRUE(IsUnder(TopHit(settings), view.settingBtn->object()));
+    EXPECT_FALSE(View().buyBoosterButtons[3]->lift->enabled());
 }
 
 struct Screenshot {
@@ -266,10 +272,11 @@ struct Screenshot {
 TEST_F(BoosterViews, InBoosterModeTheBoardDrawsOverTheDarkOverlayAndThePanelsUnderIt) {
     Tessel::GameScene& scene = Start();
     const host::Camera& cam = *scene.mainCamera;
-    // A point on the body of the middle tile, off its symbol, and a booster button's icon.
+    // A point on the body of the middle tile, off its symbol, and two booster buttons' icons.
     const host::Vec2 cell = scene.tilePositions[4] + host::Vec2{-0.2f, 0.2f};
     const host::Vec2 tile = cam.WorldToScreenPoint({cell.x, cell.y, 0}).xy();
     const host::Vec2 button = CentreOf(View().buyBoosterButtons[0]->object());
+    const host::Vec2 picked = CentreOf(View().buyBoosterButtons[2]->object());
     const auto before = dir / "before.png", during = dir / "during.png";
     ASSERT_TRUE(session->engine().SaveScreenshot(before.string()));
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
@@ -281,6 +288,8 @@ TEST_F(BoosterViews, InBoosterModeTheBoardDrawsOverTheDarkOverlayAndThePanelsUnd
     EXPECT_GT(b.Brightness(tile), a.Brightness(tile) * 8 / 10) << "the lifted tile is darkened";
     EXPECT_LT(b.Brightness(button), a.Brightness(button) / 2)
         << "the booster button is not under the overlay";
+    EXPECT_GT(b.Brightness(picked), a.Brightness(picked) * 8 / 10)
+        << "the picked booster's button is darkened";
 }
 
 // ---------------------------------------------------------------------------------------------
