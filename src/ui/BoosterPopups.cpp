@@ -210,6 +210,9 @@ void BuyCoinsPopup::OnAdReward() {
 
 namespace {
 
+// "Watch video" must fit its button in every language.
+constexpr float VIDEO_LABEL_SIZE = 52;
+
 void AddPopupAnimation(Object& root) {
     auto* animator = root.AddComponent<Animator>();
     animator->AddState("Idle", AnimationClip::Keyframed("Idle", 0, {}, false));
@@ -271,8 +274,10 @@ void BuildBuyBoostersPopup(Object& root) {
     art::Picture(&buy->object(), "CoinIcon", ItemFactory().Get(ItemType::Coin), {0, 0.5f}, {80, 80}, {70, 4});
     RectOf(costLabel->object()).anchoredPosition = {40, 4};
     popup->boosterCostText = costLabel;
+    Text* adLabel = nullptr;
     auto* ad = art::MakeButton(card, "AdButton", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0},
-                               {400, 150}, {210, 140});
+                               {400, 150}, {210, 140}, &adLabel);
+    adLabel->fontSize = VIDEO_LABEL_SIZE;
     popup->coinParticles = Burst(card, {-210, -240});
 
     buy->onClick.Add([popup] { popup->OnBuyButtonPressed(); });
@@ -296,6 +301,7 @@ void BuildBuyCoinsPopup(Object& root) {
     Text* buyLabel = nullptr;
     popup->buyButton = art::MakeButton(card, "BuyButton", T("LB_WATCH_VIDEO"), art::ButtonStyle::Green,
                                        {0.5f, 0}, {460, 150}, {0, 120}, &buyLabel);
+    buyLabel->fontSize = VIDEO_LABEL_SIZE;
     popup->coinParticles = Burst(card, {0, -10});
     popup->buyButton->onClick.Add([popup] { popup->OnBuy(); });
     popup->closeButton->onClick.Add([popup] { popup->Close(); });

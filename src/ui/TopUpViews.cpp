@@ -148,6 +148,9 @@ void AddCoinView::OnAdReward() {
 
 namespace {
 
+// "Watch video" must fit its button in every language.
+constexpr float VIDEO_LABEL_SIZE = 52;
+
 // Dialogs pop in and shrink away.
 void AddDialogAnimation(Object& root, Object& card) {
     auto* animator = root.AddComponent<Animator>();
@@ -223,8 +226,10 @@ void BuildAddVitView(Object& root) {
                  {66, 4});
     RectOf(costLabel->object()).anchoredPosition = {40, 4};
     view->coinText = costLabel;
+    Text* adLabel = nullptr;
     view->adBtn = art::MakeButton(card, "BtnAd", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {0.5f, 0},
-                                  {380, 150}, {200, 120});
+                                  {380, 150}, {200, 120}, &adLabel);
+    adLabel->fontSize = VIDEO_LABEL_SIZE;
 }
 
 void BuildAddCoinView(Object& root) {
@@ -237,8 +242,10 @@ void BuildAddCoinView(Object& root) {
     art::Picture(strip, "CoinIcon", ItemFactory().Get(ItemType::Coin), {0, 0.5f}, {110, 110}, {90, 0});
     view->adCoinText =
         art::Label(strip, "AdCoinText", "", 56, art::TEXT_GOLD, {0, 0.5f}, {0, 0.5f}, {220, 90}, {270, 0});
+    Text* adLabel = nullptr;
     view->adBtn = art::MakeButton(strip, "BtnAd", T("LB_WATCH_VIDEO"), art::ButtonStyle::Blue, {1, 0.5f},
-                                  {380, 140}, {-220, 0});
+                                  {380, 140}, {-220, 0}, &adLabel);
+    adLabel->fontSize = VIDEO_LABEL_SIZE;
 }
 
 }  // namespace
