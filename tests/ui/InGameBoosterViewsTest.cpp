@@ -20,7 +20,6 @@
 #include "host/AudioBackend.h"
 #include "host/Engine.h"
 #include "host/Log.h"
-#include "host/Prefs.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
