@@ -89,11 +89,10 @@ ClipPtr PopInClip(std::string name, std::string cardPath, float backdropAlpha) {
 }
 
 ClipPtr PopOutClip(std::string name, std::string cardPath, float backdropAlpha) {
-    return AnimationClip::Keyframed(
-        std::move(name), POP_OUT_TIME,
-        {AnimationTrack::Scale({{0, 1}, {POP_OUT_TIME, 0.7f}}, cardPath),
-         GroupAlpha({{0, 1}, {POP_OUT_TIME, 0}}, cardPath),
-         BackdropAlpha({{0, backdropAlpha}, {POP_OUT_TIME, 0}})});
+    return AnimationClip::Keyframed(std::move(name), POP_OUT_TIME,
+                                    {AnimationTrack::Scale({{0, 1}, {POP_OUT_TIME, 0.7f}}, cardPath),
+                                     GroupAlpha({{0, 1}, {POP_OUT_TIME, 0}}, cardPath),
+                                     BackdropAlpha({{0, backdropAlpha}, {POP_OUT_TIME, 0}})});
 }
 
 }  // namespace brixel::dialogart

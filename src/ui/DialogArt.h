@@ -42,8 +42,10 @@ host::ui::Button* CloseButton(host::Object& card);
 
 // Clips that scale the card at `cardPath` in from 0.6 and fade it with the backdrop ("OnEnter",
 // "Open"), or shrink and fade them away ("OnExit", "Close").
-host::ClipPtr PopInClip(std::string name, std::string cardPath = "Panel", float backdropAlpha = BACKDROP_ALPHA);
-host::ClipPtr PopOutClip(std::string name, std::string cardPath = "Panel", float backdropAlpha = BACKDROP_ALPHA);
+host::ClipPtr PopInClip(std::string name, std::string cardPath = "Panel",
+                        float backdropAlpha = BACKDROP_ALPHA);
+host::ClipPtr PopOutClip(std::string name, std::string cardPath = "Panel",
+                         float backdropAlpha = BACKDROP_ALPHA);
 
 }  // namespace dialogart
 }  // namespace brixel

@@ -24,9 +24,9 @@ DialogContext::DialogContext(const UIType& viewType, std::string title, std::str
 
 void DialogContext::PushDialog(std::string title, std::string content, std::function<void()> ok,
                                std::function<void()> center, bool isShowAd, const UIType* viewType) {
-    auto dialog = std::make_shared<DialogContext>(viewType ? *viewType : UIType::DialogView, std::move(title),
-                                                  std::move(content), isShowAd, std::move(ok),
-                                                  std::move(center));
+    auto dialog =
+        std::make_shared<DialogContext>(viewType ? *viewType : UIType::DialogView, std::move(title),
+                                        std::move(content), isShowAd, std::move(ok), std::move(center));
     dialog->isExitAnimCall = false;
     ContextManager::PushContext(std::move(dialog), true);
 }
@@ -67,8 +67,8 @@ void DialogContext::PushQuitAffirm() {
     auto quit = [] {
         if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestQuit();
     };
-    auto dialog = std::make_shared<DialogContext>(UIType::ExitAffirmView, "退出游戏", "确定退出游戏吗？", false,
-                                                  std::move(quit), nullptr);
+    auto dialog = std::make_shared<DialogContext>(UIType::ExitAffirmView, "退出游戏", "确定退出游戏吗？",
+                                                  false, std::move(quit), nullptr);
     dialog->okText = "退出游戏";
     dialog->centerText = "继续游戏";
     ContextManager::PushContext(std::move(dialog), true);

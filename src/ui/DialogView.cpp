@@ -64,7 +64,8 @@ void DialogView::OnExit(std::shared_ptr<BaseContext> context) {
     const bool afterAnimation = !dialog || dialog->isExitAnimCall;
     const bool hideNow = dialog && dialog->isNoHideAnim;
     std::function<void()> action = TakeChosenAction();
-    closing_ = Closing{afterAnimation ? std::move(action) : nullptr, dialog && dialog->isShowAD, afterAnimation};
+    closing_ =
+        Closing{afterAnimation ? std::move(action) : nullptr, dialog && dialog->isShowAD, afterAnimation};
     const int entry = entries_;
     AnimateView::OnExit(context);
     if (!afterAnimation && action) action();
@@ -113,7 +114,8 @@ struct DefaultTexts {
 };
 
 DefaultTexts DefaultsOf(const UIType& type) {
-    if (&type == &UIType::ExitAffirmView) return {"LB_DIALOG_EXITAFFIRM_TITLE", "LB_DIALOG_EXITAFFIRM_CONTEXT"};
+    if (&type == &UIType::ExitAffirmView)
+        return {"LB_DIALOG_EXITAFFIRM_TITLE", "LB_DIALOG_EXITAFFIRM_CONTEXT"};
     if (&type == &UIType::ItemUseView) return {"LB_ITEM_USE_TITLE", "LB_ITEM_USE_CONTENT"};
     return {"LB_COMMONT_ALERT", ""};
 }

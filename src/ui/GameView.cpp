@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ads/AdTool.h"
+#include "board/BaseScene.h"
 #include "host/Engine.h"
 #include "host/Pictures.h"
 #include "host/ui/Button.h"
@@ -12,18 +14,16 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "ads/AdTool.h"
-#include "board/BaseScene.h"
 #include "ui/DialogArt.h"
 #include "ui/DialogContext.h"
 #include "ui/GameBoardHost.h"
 #include "ui/GameContexts.h"
-#include "ui/InGamePopups.h"
 #include "ui/GoalAnimations.h"
-#include "ui/ScoreTextLabels.h"
+#include "ui/InGamePopups.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
+#include "ui/ScoreTextLabels.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {

@@ -35,8 +35,9 @@ SpriteSwapper* SwapperOf(Button* button) {
 void AddPopupAnimation(Object& root, const char* cardPath) {
     auto* animator = root.AddComponent<Animator>();
     animator->AddState("Open", dialogart::PopInClip("Open", cardPath));
-    animator->AddState("Close", AnimationClip::Keyframed(
-                                    "Close", 0.2f, {AnimationTrack::Scale({{0, 1}, {0.2f, 0.01f}}, cardPath)}));
+    animator->AddState(
+        "Close",
+        AnimationClip::Keyframed("Close", 0.2f, {AnimationTrack::Scale({{0, 1}, {0.2f, 0.01f}}, cardPath)}));
 }
 
 // A round icon button with its caption beside it; the icon can swap between two pictures.
@@ -68,9 +69,17 @@ void SpriteSwapper::SetEnabled(bool enabled) {
     if (Image* img = image.Get()) img->picture = enabled ? enabledSprite : disabledSprite;
 }
 
-void LiftSettingButton(bool lifted) {
+namespace {
+
+GameView* TheGameView() {
     Object* o = UIManager::Instance().FindBuiltUI(UIType::GameView);
-    auto* view = o ? o->GetComponent<GameView>() : nullptr;
+    return o && o->activeSelf() ? o->GetComponent<GameView>() : nullptr;
+}
+
+}  // namespace
+
+void LiftSettingButton(bool lifted) {
+    GameView* view = TheGameView();
     Button* button = view ? view->settingBtn.Get() : nullptr;
     Canvas* canvas = button ? button->object().GetComponent<Canvas>() : nullptr;
     if (canvas == nullptr) return;
@@ -84,10 +93,24 @@ void LiftSettingButton(bool lifted) {
 
 void InGameSettingsPopup::Start() {
     Popup::Start();
+    // Closed before it ever started (a press in its first frame): nothing to lift.
+    if (isClosing()) return;
     AudioManager* audio = AudioManager::Instance();
     if (SpriteSwapper* s = SwapperOf(soundButton.Get())) s->SetEnabled(!(audio && audio->IsSoundMuted()));
     if (SpriteSwapper* s = SwapperOf(musicButton.Get())) s->SetEnabled(!(audio && audio->IsMusicMuted()));
     LiftSettingButton(true);
+    // The stand-in sits exactly where the game screen has its button (both canvases map the same
+    // reference size onto the whole screen).
+    GameView* view = TheGameView();
+    if (Button* own = settingsButton.Get(); own && view && view->settingBtn) {
+        const RectTransform& from = RectOf(view->settingBtn->object());
+        RectTransform& to = RectOf(own->object());
+        to.anchorMin = from.anchorMin;
+        to.anchorMax = from.anchorMax;
+        to.pivot = from.pivot;
+        to.anchoredPosition = from.anchoredPosition;
+        to.sizeDelta = from.sizeDelta;
+    }
     if (Object* anchor = Object::Find(SETTINGS_BUTTON)) {
         const float x = anchor->transform().position().x;
         for (int i = 0; i < transform().childCount(); ++i) {
@@ -126,6 +149,14 @@ void InGameSettingsPopup::OnExitButtonPressed() {
     scene->OpenPopup(ExitGamePopup::PATH, {}, true);
 }
 
+void InGameSettingsPopup::OnSettingsButtonPressed() {
+    if (GameView* view = TheGameView()) {
+        view->OnSettingBtnClick();
+    } else {
+        Close();
+    }
+}
+
 void InGameSettingsPopup::Build(Object& root) {
     // A drop-down under the game screen's settings button (top left).
     Object* card = dialogart::Card(root, {440, 600}, {0, 0});
@@ -134,14 +165,20 @@ void InGameSettingsPopup::Build(Object& root) {
     rect.pivot = {0, 1};
     rect.anchoredPosition = {30, -120};
     auto* popup = root.AddComponent<InGameSettingsPopup>();
-    popup->soundButton =
-        Entry(card, "SoundButton", -110, "UI/Sound", "UI/SoundOff", art::ButtonStyle::Blue, "LB_SETTING_SOUND");
-    popup->musicButton =
-        Entry(card, "MusicButton", -300, "UI/Music", "UI/MusicOff", art::ButtonStyle::Blue, "LB_SETTING_MUSIC");
-    popup->exitButton = Entry(card, "ExitButton", -490, "UI/Exit", "", art::ButtonStyle::Orange, "LB_SETTING_EXIT");
+    popup->soundButton = Entry(card, "SoundButton", -110, "UI/Sound", "UI/SoundOff", art::ButtonStyle::Blue,
+                               "LB_SETTING_SOUND");
+    popup->musicButton = Entry(card, "MusicButton", -300, "UI/Music", "UI/MusicOff", art::ButtonStyle::Blue,
+                               "LB_SETTING_MUSIC");
+    popup->exitButton =
+        Entry(card, "ExitButton", -490, "UI/Exit", "", art::ButtonStyle::Orange, "LB_SETTING_EXIT");
     popup->soundButton->onClick.Add([popup] { popup->OnSoundButtonPressed(); });
     popup->musicButton->onClick.Add([popup] { popup->OnMusicButtonPressed(); });
     popup->exitButton->onClick.Add([popup] { popup->OnExitButtonPressed(); });
+    Text* label = nullptr;
+    popup->settingsButton = art::MakeButton(&root, "SettingBtn", "II", art::ButtonStyle::Blue, {0, 1},
+                                            {110, 90}, {75, -52}, &label);
+    label->fontSize = 48;
+    popup->settingsButton->onClick.Add([popup] { popup->OnSettingsButtonPressed(); });
     AddPopupAnimation(root, "Panel");
 }
 
@@ -165,7 +202,8 @@ void ExitGamePopup::Build(Object& root) {
     Text* desc = art::Label(card, "Desc", "", 50, art::TEXT_DARK, {0, 1}, {1, 1}, {-140, 150}, {0, -200});
     desc->wrap = true;
     dialogart::Localize(*desc, "LB_EXIT_GAME_DESC");
-    Object* cost = &art::Panel(card, "Cost", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 140}, {0, 0})->object();
+    Object* cost =
+        &art::Panel(card, "Cost", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 140}, {0, 0})->object();
     art::Picture(cost, "Life", LoadPicture("prefabs/Items/Live"), {0, 0.5f}, {100, 100}, {75, 0});
     art::Label(cost, "Amount", "-1", 64, art::TEXT_GOLD, {0, 0}, {1, 1}, {-120, 0}, {55, 0});
 

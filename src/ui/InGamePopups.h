@@ -31,6 +31,10 @@ class InGameSettingsPopup : public Tessel::Popup {
     static constexpr const char* PATH = "Popups/InGameSettingsPopup";
 
     host::Ref<host::ui::Button> soundButton, musicButton, exitButton;
+    // The game screen's settings button as it shows over the darkening. The popup stack draws
+    // after every view, so no sorting lifts the real one above it; this stand-in takes its
+    // place and its press.
+    host::Ref<host::ui::Button> settingsButton;
 
     void Start() override;
     // Also puts the game screen's settings button back in line with the rest of the screen.
@@ -39,6 +43,7 @@ class InGameSettingsPopup : public Tessel::Popup {
     void OnSoundButtonPressed();
     void OnMusicButtonPressed();
     void OnExitButtonPressed();
+    void OnSettingsButtonPressed();
 
     static void Build(host::Object& root);
 };

@@ -94,9 +94,15 @@ namespace {
 // A row of the card: an icon, a caption and room on the right for the control.
 Object* Row(Object* card, std::string name, float y, std::string_view icon, std::string_view key) {
     Object* row = CreateUiObject(std::move(name), card, {0, 1}, {1, 1}, {-120, 160}, {0, y});
-    if (!icon.empty()) art::Picture(row, "Icon", LoadPicture(icon), {0, 0.5f}, {110, 110}, {60, 0});
-    const float x = icon.empty() ? 150 : 260;
-    Text* caption = art::Label(row, "Caption", "", 52, art::TEXT_DARK, {0, 0.5f}, {0, 0.5f}, {260, 100}, {x, 0});
+    if (!icon.empty()) {
+        // The light glyph sits in a dark well to read on the cream card.
+        Object* well =
+            &art::Panel(row, "IconWell", "Slot", {0, 0.5f}, {0, 0.5f}, {130, 130}, {65, 0})->object();
+        art::Picture(well, "Icon", LoadPicture(icon), {0.5f, 0.5f}, {96, 96});
+    }
+    const float x = icon.empty() ? 130 : 270;
+    Text* caption =
+        art::Label(row, "Caption", "", 52, art::TEXT_DARK, {0, 0.5f}, {0, 0.5f}, {260, 100}, {x, 0});
     caption->alignment = TextAnchor::MiddleLeft;
     dialogart::Localize(*caption, key);
     return row;
@@ -146,7 +152,7 @@ Toggle* AvatarToggle(Object* row, std::string name, std::string_view picture, fl
 
 void SettingView::Build(Object& root) {
     dialogart::Backdrop(root);
-    Object* card = dialogart::Card(root, {880, 900}, {0, 20});
+    Object* card = dialogart::Card(root, {880, 820}, {0, 20});
     dialogart::Localize(*dialogart::Ribbon(*card, ""), "LB_SETTING_TITLE");
     Button* close = dialogart::CloseButton(*card);
 

@@ -69,7 +69,8 @@ void TipView::Build(Object& root) {
     group->blocksRaycasts = false;
     group->interactable = false;
 
-    Object* strip = &art::Panel(&root, "Panel", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 130}, {0, 260})->object();
+    Object* strip =
+        &art::Panel(&root, "Panel", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 130}, {0, 260})->object();
     auto* row = strip->AddComponent<HorizontalLayoutGroup>();
     row->padding = {60, 60, 20, 20};
     row->childAlignment = TextAnchor::MiddleCenter;
