@@ -68,7 +68,9 @@ class Dialogs : public ViewFixture {
     // Pictures for a look at the screens: written only when BRIXEL_SCREENSHOT_DIR is set.
     void Screenshot(const std::string& name) {
         const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR");
-        if (dir) EXPECT_TRUE(engine->SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        if (dir) {
+            EXPECT_TRUE(engine->SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        }
     }
     static std::string TextOf(host::Ref<LocalizedLabel>& label) {
         return label->object().GetComponent<host::ui::Text>()->text;

@@ -104,7 +104,9 @@ class InGamePopups : public PlayerFixture {
     // Pictures for a look at the screens: written only when BRIXEL_SCREENSHOT_DIR is set.
     void Screenshot(const std::string& name) {
         const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR");
-        if (dir) EXPECT_TRUE(session->engine().SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        if (dir) {
+            EXPECT_TRUE(session->engine().SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        }
     }
 
     host::LogRecorder log;
