@@ -146,7 +146,7 @@ void GameView::Build(Object& root) {
         art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
     gear->text = "II";
     gear->fontSize = 48;
-    // A canvas of its own: the settings popup lifts it over the popups' darkening.
+    // A canvas of its own, which the settings popup sorts above the darkening (InGamePopups.h).
     view->settingBtn->object().AddComponent<Canvas>()->overrideSorting = true;
     view->settingBtn->onClick.Add([view] { view->OnSettingBtnClick(); });
     view->homeBtn = dialogart::IconButton(&root, "HomeBtn", "UI/Home", art::ButtonStyle::Blue, {1, 1},

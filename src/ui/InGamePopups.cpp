@@ -110,6 +110,16 @@ void InGameSettingsPopup::Start() {
         to.pivot = from.pivot;
         to.anchoredPosition = from.anchoredPosition;
         to.sizeDelta = from.sizeDelta;
+        // And looks like it, whatever the game screen draws on its button.
+        auto* fromImage = view->settingBtn->object().GetComponent<Image>();
+        auto* toImage = own->object().GetComponent<Image>();
+        if (fromImage && toImage) toImage->picture = fromImage->picture;
+        auto* fromLabel = view->settingBtn->object().GetComponentInChildren<Text>();
+        auto* toLabel = own->object().GetComponentInChildren<Text>();
+        if (fromLabel && toLabel) {
+            toLabel->text = fromLabel->text;
+            toLabel->fontSize = fromLabel->fontSize;
+        }
     }
     if (Object* anchor = Object::Find(SETTINGS_BUTTON)) {
         const float x = anchor->transform().position().x;
