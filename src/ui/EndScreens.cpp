@@ -13,6 +13,7 @@
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
 #include "ui/BoosterPopups.h"
+#include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/LangProxy.h"
@@ -396,6 +397,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
     RegisterBoosterPopups();
     RegisterTopUpViews();
+    RegisterDialogScreens();
 }
 
 }  // namespace brixel

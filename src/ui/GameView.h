@@ -55,6 +55,7 @@ class GameView : public BaseView {
     host::Ref<host::Object> goalRoot;
     host::Ref<host::Object> topPanel, bottomPanel;
     host::Ref<host::ui::Button> settingBtn;
+    host::Ref<host::ui::Button> homeBtn;
     host::Ref<host::ui::Button> buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
     std::array<host::Ref<BuyBoosterButtonView>, 4> buyBoosterButtons;
     // The booster-mode overlay: a dark full-screen image whose fade group follows the board's panel.
@@ -75,6 +76,11 @@ class GameView : public BaseView {
     void OnPause(std::shared_ptr<BaseContext> context) override;
     void OnResume(std::shared_ptr<BaseContext> context) override;
     void Update() override;
+
+    // Opens the settings popup, or closes the open popup (after an interstitial).
+    void OnSettingBtnClick();
+    // The home button and the back key: the exit confirmation, unless one is open.
+    void OnHomeBtnClick();
 
     // The tip bubble. `context` is a text key (a text that is no key is shown as it is). Shown, the
     // bubble is sized to the text plus 700 x 300 on the next main-thread turn and, with `tween`,

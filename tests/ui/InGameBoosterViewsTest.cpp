@@ -271,11 +271,13 @@ struct Screenshot {
 TEST_F(BoosterViews, InBoosterModeTheBoardDrawsOverTheDarkOverlayAndThePanelsUnderIt) {
     Tessel::GameScene& scene = Start();
     const host::Camera& cam = *scene.mainCamera;
-    // A point on the body of the middle tile, off its symbol, and two booster buttons' icons.
+    // A point on the body of the middle tile, off its symbol, and the screen's buttons.
     const host::Vec2 cell = scene.tilePositions[4] + host::Vec2{-0.2f, 0.2f};
     const host::Vec2 tile = cam.WorldToScreenPoint({cell.x, cell.y, 0}).xy();
     const host::Vec2 button = CentreOf(View().buyBoosterButtons[0]->object());
     const host::Vec2 picked = CentreOf(View().buyBoosterButtons[2]->object());
+    // The settings button's body, left of its label.
+    const host::Vec2 settings = CentreOf(View().settingBtn->object()) + host::Vec2{-18, 0};
     const auto before = dir / "before.png", during = dir / "during.png";
     ASSERT_TRUE(session->engine().SaveScreenshot(before.string()));
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
@@ -289,6 +291,10 @@ TEST_F(BoosterViews, InBoosterModeTheBoardDrawsOverTheDarkOverlayAndThePanelsUnd
         << "the booster button is not under the overlay";
     EXPECT_GT(b.Brightness(picked), a.Brightness(picked) * 8 / 10)
         << "the picked booster's button is darkened";
+    // A button with a canvas of its own still draws with the screen, over the board's backdrop.
+    EXPECT_GT(a.Brightness(settings), 300) << "the settings button is hidden";
+    EXPECT_LT(b.Brightness(settings), a.Brightness(settings) / 2)
+        << "the settings button is not under the overlay";
 }
 
 // ---------------------------------------------------------------------------------------------
