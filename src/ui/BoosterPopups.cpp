@@ -24,6 +24,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
+#include "ui/DialogArt.h"
 #include "ui/EndScreens.h"
 #include "ui/LangProxy.h"
 #include "ui/LocalizedLabel.h"
@@ -229,14 +230,6 @@ Object* PopupCard(Object& root, Vec2 size, std::string_view title) {
     return card;
 }
 
-Button* CloseButton(Object* card) {
-    Text* x = nullptr;
-    Button* b = art::MakeButton(card, "CloseButton", "X", art::ButtonStyle::Orange, {1, 1}, {130, 120},
-                                {-20, -20}, &x);
-    x->fontSize = 56;
-    return b;
-}
-
 // The player's coins in the card's top-right corner.
 Text* Wallet(Object* card) {
     Object* wallet = &art::Panel(card, "Coins", "Bar", {1, 1}, {1, 1}, {260, 80}, {-190, -170})->object();
@@ -255,7 +248,7 @@ void BuildBuyBoostersPopup(Object& root) {
     AddPopupAnimation(root);
     auto* popup = root.AddComponent<BuyBoostersPopup>();
     Object* card = PopupCard(root, {920, 900}, T("LB_BUY_BOOSTER"));
-    popup->closeButton = CloseButton(card);
+    popup->closeButton = dialogart::CloseButton(*card);
     popup->coinsText = Wallet(card);
 
     ItemBooster* booster = ItemBooster::Make(card, {820, 300}, {0, 70}, true);
@@ -289,7 +282,7 @@ void BuildBuyCoinsPopup(Object& root) {
     AddPopupAnimation(root);
     auto* popup = root.AddComponent<BuyCoinsPopup>();
     Object* card = PopupCard(root, {880, 820}, T("LB_BUY_COINS"));
-    popup->closeButton = CloseButton(card);
+    popup->closeButton = dialogart::CloseButton(*card);
     popup->coinsText = Wallet(card);
     art::Label(card, "Desc", T("LB_BUY_COINS_DESC"), 46, art::TEXT_DARK, {0, 1}, {1, 1}, {-120, 120},
                {0, -290});

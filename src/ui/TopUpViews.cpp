@@ -12,6 +12,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/BoosterPopups.h"
+#include "ui/DialogArt.h"
 #include "ui/EndScreens.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
@@ -184,20 +185,12 @@ Object* DialogCard(Object& root, Vec2 size, std::string_view title, Vec2 pos = {
     return card;
 }
 
-Button* CloseX(Object* card) {
-    Text* x = nullptr;
-    Button* b =
-        art::MakeButton(card, "BtnClose", "X", art::ButtonStyle::Orange, {1, 1}, {130, 120}, {-20, -20}, &x);
-    x->fontSize = 56;
-    return b;
-}
-
 void BuildAddVitView(Object& root) {
     Backdrop(root);
     Object* card = DialogCard(root, {880, 900}, T("LB_ADD_VIT_TITLE"));
     AddDialogAnimation(root, *card);
     auto* view = root.AddComponent<AddVitView>();
-    view->mCloseBtn = CloseX(card);
+    view->mCloseBtn = dialogart::CloseButton(*card);
 
     Object* glow =
         &art::Picture(card, "Glow", LoadPicture("UI/IconGlow"), {0.5f, 1}, {260, 260}, {0, -250})->object();
