@@ -11,6 +11,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransform.h"
+#include "ads/UGUINativeAdUI.h"
 #include "services/AnalyticsTool.h"
 #include "ui/ButtonAudio.h"
 #include "ui/EventManager.h"
@@ -90,6 +91,8 @@ UIManager::UIManager() {
     }
     host::Transform& root = _canvas->transform();
     for (int i = root.childCount() - 1; i >= 0; --i) host::Destroy(&root.GetChild(i).object());
+    // Views built from here on get their native ad slots.
+    UGUINativeAdRoot::Install();
 }
 
 host::Object* UIManager::Root() {
