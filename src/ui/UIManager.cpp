@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/UGUINativeAdUI.h"
 #include "host/Engine.h"
 #include "host/Layers.h"
 #include "host/Log.h"
@@ -11,7 +12,6 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransform.h"
-#include "ads/UGUINativeAdUI.h"
 #include "services/AnalyticsTool.h"
 #include "ui/ButtonAudio.h"
 #include "ui/EventManager.h"
