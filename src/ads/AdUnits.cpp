@@ -1,7 +1,11 @@
 // The four kinds of ad unit: banner, interstitial, rewarded video, native.
 #include <fmt/format.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 
 #include "ads/AdManager.h"
@@ -17,6 +21,14 @@
 namespace brixel {
 namespace {
 
+// C++ exceptions carry no stack trace; their type is the best pointer there is.
+std::string TypeName(const std::exception& e) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
+}
+
 // A query that must not disturb the game: false after a failure, which is logged.
 template <class F>
 bool GuardedQuery(F&& query) {
@@ -24,7 +36,7 @@ bool GuardedQuery(F&& query) {
         return query();
     } catch (const std::exception& e) {
         host::Log::Error("TryCatchAction Exception <T: '{0}' >(callback)  , error : {1} , stackTrace: {2} .",
-                         "bool", e.what(), typeid(e).name());
+                         "bool", e.what(), TypeName(e));
     } catch (...) {
         host::Log::Error("TryCatchAction Exception <T: '{0}' >(callback)  , error : {1} , stackTrace: {2} .",
                          "bool", "unknown exception", "");
@@ -53,7 +65,7 @@ AdManager::Banner& AdManager::Banner::inst() {
 }
 AdManager::Banner::Banner() : key(AppSettings::Get().adBannerUnit) {}
 AdManager::Banner::~Banner() {
-    Forget(static_cast<IBannerListener*>(this));
+    Forget(this);
 }
 
 void AdManager::Banner::Load(const std::string& source) {
@@ -134,7 +146,7 @@ AdManager::Interstitial& AdManager::Interstitial::inst() {
     return Singleton<Interstitial>::Instance();
 }
 AdManager::Interstitial::~Interstitial() {
-    Forget(static_cast<IInterstitialListener*>(this));
+    Forget(this);
 }
 
 void AdManager::Interstitial::Init() {
@@ -199,7 +211,7 @@ AdManager::Reward& AdManager::Reward::inst() {
 }
 AdManager::Reward::Reward() : key(AppSettings::Get().adRewardUnit) {}
 AdManager::Reward::~Reward() {
-    Forget(static_cast<IRewardListener*>(this));
+    Forget(this);
 }
 
 void AdManager::Reward::BindStateChange() {
@@ -280,7 +292,7 @@ AdManager::Native& AdManager::Native::inst() {
     return Singleton<Native>::Instance();
 }
 AdManager::Native::~Native() {
-    Forget(static_cast<INativeListener*>(this));
+    Forget(this);
 }
 
 void AdManager::Native::Load(const std::string& key, const std::string& source, LoadFinish onLoadFinish) {

@@ -61,17 +61,18 @@ std::optional<CallbackArgs> ReadArgs(std::string_view method, std::string_view j
 }
 
 template <class Listener, class Call>
-void Deliver(std::string_view method, std::string_view json, Listener* listener, Call call) {
+bool Deliver(std::string_view method, std::string_view json, Listener* listener, Call call) {
     auto args = ReadArgs(method, json);
-    if (!args) return;
+    if (!args) return false;
     if (listener == nullptr) {
         host::Log::Info("MopubWrapper {0}: no listener, dropped for unit {1}", method, args->unitId);
-        return;
+        return true;
     }
     call(*listener, *args);
+    return true;
 }
 
-using Handler = void (MopubWrapper::*)(std::string_view);
+using Handler = bool (MopubWrapper::*)(std::string_view);
 
 constexpr std::array<std::pair<std::string_view, Handler>, 21> HANDLERS{{
     {"OnInitFinish", &MopubWrapper::OnInitFinish},
@@ -196,101 +197,105 @@ void MopubWrapper::SetNativeListener(INativeListener* listener) {
 }
 
 void MopubWrapper::ForgetListener(const void* listener) {
-    if (static_cast<const void*>(interstitial_) == listener) interstitial_ = nullptr;
-    if (static_cast<const void*>(reward_) == listener) reward_ = nullptr;
-    if (static_cast<const void*>(banner_) == listener) banner_ = nullptr;
-    if (static_cast<const void*>(native_) == listener) native_ = nullptr;
+    // Compared as whole objects: one object may listen for several kinds through several bases.
+    auto same = [listener](const auto* held) {
+        return held != nullptr && dynamic_cast<const void*>(held) == listener;
+    };
+    if (same(interstitial_)) interstitial_ = nullptr;
+    if (same(reward_)) reward_ = nullptr;
+    if (same(banner_)) banner_ = nullptr;
+    if (same(native_)) native_ = nullptr;
 }
 
 bool MopubWrapper::Receive(std::string_view method, std::string_view json) {
     for (const auto& [name, handler] : HANDLERS) {
-        if (name != method) continue;
-        if (name != "OnInitFinish" && !ReadArgs(method, json)) return false;
-        (this->*handler)(json);
-        return true;
+        if (name == method) return (this->*handler)(json);
     }
     host::Log::Error("MopubWrapper: unknown callback {0}", Clip(method));
     return false;
 }
 
-void MopubWrapper::OnInitFinish(std::string_view value) {
+bool MopubWrapper::OnInitFinish(std::string_view value) {
     host::Log::Info("Mopub Init Result:{0}", Clip(value));
+    return true;
 }
 
-void MopubWrapper::OnInterstitialLoad(std::string_view json) {
-    Deliver("OnInterstitialLoad", json, interstitial_,
-            [](auto& l, const auto& a) { l.OnInterstitialLoad(a.unitId); });
+bool MopubWrapper::OnInterstitialLoad(std::string_view json) {
+    return Deliver("OnInterstitialLoad", json, interstitial_,
+                   [](auto& l, const auto& a) { l.OnInterstitialLoad(a.unitId); });
 }
-void MopubWrapper::OnInterstitialFail(std::string_view json) {
-    Deliver("OnInterstitialFail", json, interstitial_,
-            [](auto& l, const auto& a) { l.OnInterstitialFail(a.unitId, a.errorMsg); });
+bool MopubWrapper::OnInterstitialFail(std::string_view json) {
+    return Deliver("OnInterstitialFail", json, interstitial_,
+                   [](auto& l, const auto& a) { l.OnInterstitialFail(a.unitId, a.errorMsg); });
 }
-void MopubWrapper::OnInterstitialImpression(std::string_view json) {
-    Deliver("OnInterstitialImpression", json, interstitial_,
-            [](auto& l, const auto& a) { l.OnInterstitialImpression(a.unitId); });
+bool MopubWrapper::OnInterstitialImpression(std::string_view json) {
+    return Deliver("OnInterstitialImpression", json, interstitial_,
+                   [](auto& l, const auto& a) { l.OnInterstitialImpression(a.unitId); });
 }
-void MopubWrapper::OnInterstitialClick(std::string_view json) {
-    Deliver("OnInterstitialClick", json, interstitial_,
-            [](auto& l, const auto& a) { l.OnInterstitialClick(a.unitId); });
+bool MopubWrapper::OnInterstitialClick(std::string_view json) {
+    return Deliver("OnInterstitialClick", json, interstitial_,
+                   [](auto& l, const auto& a) { l.OnInterstitialClick(a.unitId); });
 }
-void MopubWrapper::OnInterstitialClose(std::string_view json) {
-    Deliver("OnInterstitialClose", json, interstitial_,
-            [](auto& l, const auto& a) { l.OnInterstitialClose(a.unitId); });
-}
-
-void MopubWrapper::OnRewardAdLoad(std::string_view json) {
-    Deliver("OnRewardAdLoad", json, reward_, [](auto& l, const auto& a) { l.OnRewardAdLoad(a.unitId); });
-}
-void MopubWrapper::OnRewardAdFail(std::string_view json) {
-    Deliver("OnRewardAdFail", json, reward_,
-            [](auto& l, const auto& a) { l.OnRewardAdFail(a.unitId, a.errorMsg); });
-}
-void MopubWrapper::OnRewardAdImpression(std::string_view json) {
-    Deliver("OnRewardAdImpression", json, reward_,
-            [](auto& l, const auto& a) { l.OnRewardAdImpression(a.unitId); });
-}
-void MopubWrapper::OnRewardAdClick(std::string_view json) {
-    Deliver("OnRewardAdClick", json, reward_, [](auto& l, const auto& a) { l.OnRewardAdClick(a.unitId); });
-}
-void MopubWrapper::OnRewardAdClose(std::string_view json) {
-    Deliver("OnRewardAdClose", json, reward_,
-            [](auto& l, const auto& a) { l.OnRewardAdClose(a.unitId, a.isRewarded); });
+bool MopubWrapper::OnInterstitialClose(std::string_view json) {
+    return Deliver("OnInterstitialClose", json, interstitial_,
+                   [](auto& l, const auto& a) { l.OnInterstitialClose(a.unitId); });
 }
 
-void MopubWrapper::OnBannerLoad(std::string_view json) {
-    Deliver("OnBannerLoad", json, banner_, [](auto& l, const auto& a) { l.OnBannerLoad(a.unitId); });
+bool MopubWrapper::OnRewardAdLoad(std::string_view json) {
+    return Deliver("OnRewardAdLoad", json, reward_,
+                   [](auto& l, const auto& a) { l.OnRewardAdLoad(a.unitId); });
 }
-void MopubWrapper::OnBannerFail(std::string_view json) {
-    Deliver("OnBannerFail", json, banner_,
-            [](auto& l, const auto& a) { l.OnBannerFail(a.unitId, a.errorMsg); });
+bool MopubWrapper::OnRewardAdFail(std::string_view json) {
+    return Deliver("OnRewardAdFail", json, reward_,
+                   [](auto& l, const auto& a) { l.OnRewardAdFail(a.unitId, a.errorMsg); });
 }
-void MopubWrapper::OnBannerImpression(std::string_view json) {
-    Deliver("OnBannerImpression", json, banner_,
-            [](auto& l, const auto& a) { l.OnBannerImpression(a.unitId); });
+bool MopubWrapper::OnRewardAdImpression(std::string_view json) {
+    return Deliver("OnRewardAdImpression", json, reward_,
+                   [](auto& l, const auto& a) { l.OnRewardAdImpression(a.unitId); });
 }
-void MopubWrapper::OnBannerClick(std::string_view json) {
-    Deliver("OnBannerClick", json, banner_, [](auto& l, const auto& a) { l.OnBannerClick(a.unitId); });
+bool MopubWrapper::OnRewardAdClick(std::string_view json) {
+    return Deliver("OnRewardAdClick", json, reward_,
+                   [](auto& l, const auto& a) { l.OnRewardAdClick(a.unitId); });
 }
-void MopubWrapper::OnBannerClose(std::string_view json) {
-    Deliver("OnBannerClose", json, banner_, [](auto& l, const auto& a) { l.OnBannerClose(a.unitId); });
+bool MopubWrapper::OnRewardAdClose(std::string_view json) {
+    return Deliver("OnRewardAdClose", json, reward_,
+                   [](auto& l, const auto& a) { l.OnRewardAdClose(a.unitId, a.isRewarded); });
 }
 
-void MopubWrapper::onNativeLoad(std::string_view json) {
-    Deliver("onNativeLoad", json, native_, [](auto& l, const auto& a) { l.OnNativeLoad(a.unitId); });
+bool MopubWrapper::OnBannerLoad(std::string_view json) {
+    return Deliver("OnBannerLoad", json, banner_, [](auto& l, const auto& a) { l.OnBannerLoad(a.unitId); });
 }
-void MopubWrapper::onNativeFail(std::string_view json) {
-    Deliver("onNativeFail", json, native_,
-            [](auto& l, const auto& a) { l.OnNativeFail(a.unitId, a.errorMsg); });
+bool MopubWrapper::OnBannerFail(std::string_view json) {
+    return Deliver("OnBannerFail", json, banner_,
+                   [](auto& l, const auto& a) { l.OnBannerFail(a.unitId, a.errorMsg); });
 }
-void MopubWrapper::onNativeImpression(std::string_view json) {
-    Deliver("onNativeImpression", json, native_,
-            [](auto& l, const auto& a) { l.OnNativeImpression(a.unitId); });
+bool MopubWrapper::OnBannerImpression(std::string_view json) {
+    return Deliver("OnBannerImpression", json, banner_,
+                   [](auto& l, const auto& a) { l.OnBannerImpression(a.unitId); });
 }
-void MopubWrapper::onNativeClick(std::string_view json) {
-    Deliver("onNativeClick", json, native_, [](auto& l, const auto& a) { l.OnNativeClick(a.unitId); });
+bool MopubWrapper::OnBannerClick(std::string_view json) {
+    return Deliver("OnBannerClick", json, banner_, [](auto& l, const auto& a) { l.OnBannerClick(a.unitId); });
 }
-void MopubWrapper::onNativeClose(std::string_view json) {
-    Deliver("onNativeClose", json, native_, [](auto& l, const auto& a) { l.OnNativeClose(a.unitId); });
+bool MopubWrapper::OnBannerClose(std::string_view json) {
+    return Deliver("OnBannerClose", json, banner_, [](auto& l, const auto& a) { l.OnBannerClose(a.unitId); });
+}
+
+bool MopubWrapper::onNativeLoad(std::string_view json) {
+    return Deliver("onNativeLoad", json, native_, [](auto& l, const auto& a) { l.OnNativeLoad(a.unitId); });
+}
+bool MopubWrapper::onNativeFail(std::string_view json) {
+    return Deliver("onNativeFail", json, native_,
+                   [](auto& l, const auto& a) { l.OnNativeFail(a.unitId, a.errorMsg); });
+}
+bool MopubWrapper::onNativeImpression(std::string_view json) {
+    return Deliver("onNativeImpression", json, native_,
+                   [](auto& l, const auto& a) { l.OnNativeImpression(a.unitId); });
+}
+bool MopubWrapper::onNativeClick(std::string_view json) {
+    return Deliver("onNativeClick", json, native_, [](auto& l, const auto& a) { l.OnNativeClick(a.unitId); });
+}
+bool MopubWrapper::onNativeClose(std::string_view json) {
+    return Deliver("onNativeClose", json, native_, [](auto& l, const auto& a) { l.OnNativeClose(a.unitId); });
 }
 
 std::string MopubWrapper::CallbackJson(std::string_view unitId, std::string_view errorMsg,

@@ -129,34 +129,36 @@ class MopubWrapper {
     void SetBannerListener(IBannerListener* listener) { banner_ = listener; }
     // The first native listener stays.
     void SetNativeListener(INativeListener* listener);
-    // A listener that goes away is forgotten, whichever kind it was.
+    // A listener that goes away is forgotten, whichever kinds it was; `listener` is the whole
+    // object (its `this`), not one of its listener bases.
     void ForgetListener(const void* listener);
 
     // A callback from the module by method name. Unknown names and texts that do not name a unit
-    // are logged and dropped; returns whether a callback was recognised and read.
+    // are logged and dropped; returns whether a callback was recognised and read. The named
+    // callbacks below answer the same for their own texts.
     bool Receive(std::string_view method, std::string_view json);
 
-    void OnInitFinish(std::string_view value);
-    void OnInterstitialLoad(std::string_view json);
-    void OnInterstitialFail(std::string_view json);
-    void OnInterstitialImpression(std::string_view json);
-    void OnInterstitialClick(std::string_view json);
-    void OnInterstitialClose(std::string_view json);
-    void OnRewardAdLoad(std::string_view json);
-    void OnRewardAdFail(std::string_view json);
-    void OnRewardAdImpression(std::string_view json);
-    void OnRewardAdClick(std::string_view json);
-    void OnRewardAdClose(std::string_view json);
-    void OnBannerLoad(std::string_view json);
-    void OnBannerFail(std::string_view json);
-    void OnBannerImpression(std::string_view json);
-    void OnBannerClick(std::string_view json);
-    void OnBannerClose(std::string_view json);
-    void onNativeLoad(std::string_view json);
-    void onNativeFail(std::string_view json);
-    void onNativeImpression(std::string_view json);
-    void onNativeClick(std::string_view json);
-    void onNativeClose(std::string_view json);
+    bool OnInitFinish(std::string_view value);
+    bool OnInterstitialLoad(std::string_view json);
+    bool OnInterstitialFail(std::string_view json);
+    bool OnInterstitialImpression(std::string_view json);
+    bool OnInterstitialClick(std::string_view json);
+    bool OnInterstitialClose(std::string_view json);
+    bool OnRewardAdLoad(std::string_view json);
+    bool OnRewardAdFail(std::string_view json);
+    bool OnRewardAdImpression(std::string_view json);
+    bool OnRewardAdClick(std::string_view json);
+    bool OnRewardAdClose(std::string_view json);
+    bool OnBannerLoad(std::string_view json);
+    bool OnBannerFail(std::string_view json);
+    bool OnBannerImpression(std::string_view json);
+    bool OnBannerClick(std::string_view json);
+    bool OnBannerClose(std::string_view json);
+    bool onNativeLoad(std::string_view json);
+    bool onNativeFail(std::string_view json);
+    bool onNativeImpression(std::string_view json);
+    bool onNativeClick(std::string_view json);
+    bool onNativeClose(std::string_view json);
 
     // The text a module callback carries, as the wrappers write it.
     static std::string CallbackJson(std::string_view unitId, std::string_view errorMsg = {},
