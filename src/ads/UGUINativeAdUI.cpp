@@ -44,11 +44,11 @@ void SetLayerRecursive(host::Object& o, int layer) {
 
 // One slot of the packaged layout, in reference units on a canvas of whole pixels; the slot's own
 // scale brings it to the screen when it is first laid out.
-UGUINativeAdUI* MakeSlot(host::Object* parent, NativeAdType type, host::Vec2 anchor, host::Vec2 size,
-                         host::Vec2 rootPos) {
+UGUINativeAdUI* MakeSlot(host::Object* parent, NativeAdType type, host::Vec2 anchor, host::Vec2 pivot,
+                         host::Vec2 size, host::Vec2 rootPos) {
     host::Object* o =
         host::ui::CreateUiObject(std::string(host::EnumName(type)), parent, anchor, anchor, size);
-    host::ui::RectOf(*o).pivot = anchor;
+    host::ui::RectOf(*o).pivot = pivot;
     o->SetActive(false);  // wakes once fully built
     auto* slot = o->AddComponent<UGUINativeAdUI>();
     slot->nativeAdType = type;
@@ -85,8 +85,9 @@ host::Object* BuildLayout(host::Object* parent) {
     scaler->scaleFactor = 1;
     auto* root = o->AddComponent<UGUINativeAdRoot>();
     root->scaler = scaler;
-    MakeSlot(o, NativeAdType::Banner, {0.5f, 0}, {1080, 170}, {0, 0});
-    MakeSlot(o, NativeAdType::LevelComplete, {0.5f, 0.5f}, {960, 560}, {0, -420});
+    // The strip sits on the bottom edge; the card in the lower part, under a win screen's stars.
+    MakeSlot(o, NativeAdType::Banner, {0.5f, 0}, {0.5f, 0}, {1080, 170}, {0, 0});
+    MakeSlot(o, NativeAdType::LevelComplete, {0.5f, 0.28f}, {0.5f, 0.5f}, {960, 560}, {0, -420});
     SetLayerRecursive(*o, host::Layers::FORWARD_UI);
     o->SetActive(true);
     return o;
