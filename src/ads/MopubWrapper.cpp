@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "ads/AdWrappers.h"
@@ -108,6 +109,8 @@ bool MopubWrapper::Exists() {
 }
 
 void MopubWrapper::Init(std::string_view appKey, std::string_view appId) {
+    // Saying yes without a module would report every later "not loaded" as the network's answer.
+    if (!AdPlatform::HasModule()) throw std::runtime_error("no ad module in this build");
     Init(std::make_unique<AndroidWrapper>(), appKey, appId);
 }
 

@@ -101,7 +101,8 @@ class MopubWrapper {
     static MopubWrapper& Instance();
     static bool Exists();
 
-    // Sets the module up through the platform wrapper with "<app key>|<app id>".
+    // Sets the module up through the platform wrapper with "<app key>|<app id>"; throws
+    // std::runtime_error when this build carries no module, leaving the bridge without one.
     void Init(std::string_view appKey, std::string_view appId);
     // The same with a wrapper of one's own (a host without the module, a test).
     void Init(std::unique_ptr<IMopubWrapper> wrapper, std::string_view appKey, std::string_view appId);

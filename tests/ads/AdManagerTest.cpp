@@ -222,6 +222,28 @@ TEST_F(AdManagerTest, AFailingModuleQueryAnswersFalseAndIsLogged) {
     EXPECT_EQ(Events("AD_Request").size(), 1u);  // reported before the module was asked
 }
 
+TEST_F(AdManagerTest, StartingWithoutAModuleInTheBuildFailsAndLeavesTheBridgeEmpty) {
+    AdManager::inst().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
+    EXPECT_FALSE(AdManager::inst().isInited);
+    EXPECT_FALSE(Bridge().IsInited());
+    EXPECT_TRUE(log->Contains("Mopub init: Start"));
+    EXPECT_TRUE(log->Contains("Mopub sdk init failed : no ad module in this build"));
+    EXPECT_FALSE(log->Contains("Mopub sdk init success"));
+
+    std::vector<std::string> calls;
+    AdPlatform::SetModule(
+        [&](std::string_view cls, std::string_view method, const std::vector<std::string>& args) {
+            calls.push_back(std::string(cls) + "." + std::string(method) + " " + args.at(0));
+            return true;
+        });
+    AdManager::inst().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
+    EXPECT_TRUE(AdManager::inst().isInited);
+    EXPECT_TRUE(log->Contains("Mopub sdk init success ! "));
+    Frames(1);
+    EXPECT_EQ(calls,
+              std::vector<std::string>{"AdManager.Init 0123456789abcdef0123456789abcdef|app-id-0123456"});
+}
+
 TEST_F(AdManagerTest, TheTopLeftCornerOfASlotIsInScreenPixelsFromTheTop) {
     // A canvas of whole pixels seen through the interface camera on the 540 x 960 headless screen.
     host::Object* camera = UIManager::CreateInterfaceRoot() ? host::Object::FindWithTag("uiCamera") : nullptr;
