@@ -171,9 +171,18 @@ bool GuideSystem::CheckGuideTile(const TileEntity* obj) const {
                        [obj](const host::Ref<TileEntity>& r) { return obj && r.Get() == obj; });
 }
 
+bool GuideSystem::OnBoard(const TileEntity* t) const {
+    if (!t || !gameScene) return false;
+    const auto& tiles = gameScene->tileEntities;
+    const auto& blockers = gameScene->blockers;
+    return std::find(tiles.begin(), tiles.end(), t) != tiles.end() ||
+           std::find(blockers.begin(), blockers.end(), t) != blockers.end();
+}
+
 void GuideSystem::RestoreHighlights() {
+    // A tile that has left the board (flying to the goals, back in its pool) is not ours to move.
     for (auto& r : guideHightList)
-        if (TileEntity* t = r.Get()) t->SetSortOrder(t->oldSortLayer, t->oldSortOrder);
+        if (TileEntity* t = r.Get(); OnBoard(t)) t->SetSortOrder(t->oldSortLayer, t->oldSortOrder);
     guideHightList.clear();
 }
 
@@ -223,6 +232,12 @@ void GuideSystem::CheckCreateBooster(TileEntity* boosterObj) {
 
 void GuideSystem::CheckGuideEnd() {
     if (!isGuide || !gameScene) return;
+    // The fall and the refill give every tile they pass its cell's place on "Default" again.
+    for (auto& r : guideHightList) {
+        TileEntity* t = r.Get();
+        if (!OnBoard(t) || t->curSortLayer == "OutUI") continue;
+        t->SetSortOrder("OutUI", dynamic_cast<Blocker*>(t) ? 999 : 99);
+    }
     if (!waitHightList.empty()) {
         int pointAt = -1;
         for (auto& r : waitHightList) {

@@ -85,6 +85,7 @@ class GuideSystem : public host::Behaviour {
   private:
     IGuidePopup* PopupView() const;
     void OnPopupOpened(Tessel::Popup* popup);
+    bool OnBoard(const TileEntity* t) const;
     void RestoreHighlights();
     // A tap step that highlights nothing, once the board has come to rest, can never be passed;
     // `ownSettles`: settle tasks of the caller itself.

@@ -175,7 +175,8 @@ void GuidePopup::SetContext(const std::string& context, int tipY) {
     Image* box = contextImg.Get();
     if (!text || !box) return;
     text->text = LangProxy::GetSingleton().getText(context);
-    const float textHeight = text->PreferredHeight();
+    // Whole steps of 4 units: a sliced box of a fractional height can show a seam between its slices.
+    const float textHeight = std::ceil(text->PreferredHeight() / 4) * 4;
     RectOf(text->object()).sizeDelta.y = textHeight;
     RectOf(box->object()).sizeDelta.y = textHeight + TIP_MARGIN;
     RectOf(*root).anchoredPosition.y = float(tipY);
