@@ -26,6 +26,7 @@
 #include "flow/GameSceneSetup.h"
 #include "flow/SimScript.h"
 #include "host/Audio.h"
+#include "host/EnumTable.h"
 #include "host/Engine.h"
 #include "host/Files.h"
 #include "host/Log.h"
@@ -81,7 +82,10 @@ class SessionTarget : public brixel::sim::Target {
     }
 
     void Tap(int col, int row) override { session_.Tap(col, row); }
-    bool PressBooster(const std::string&) override { return false; }  // no in-game booster buttons yet
+    bool PressBooster(const std::string& kind) override {
+        const auto type = host::ParseEnum<Tessel::BoosterType>(kind);
+        return type && session_.PressBooster(*type);
+    }
     void Advance(double seconds) override { session_.Advance(float(seconds)); }
     bool TapWouldBeAccepted() override {
         return session_.TapAccepted() && session_.scene().PendingSettles() == 0;

@@ -86,6 +86,14 @@ BoardSnapshot TakeSnapshot(const GameScene& scene) {
     s.outcome = OutcomeName(scene.outcome);
     const int next = host::Prefs::GetInt("next_level", 0);
     s.nextLevel = next == 0 ? 1 : next;
+    s.boosterMode = scene.boosterMode;
+    for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button, &scene.buyBooster3Button,
+                                      &scene.buyBooster4Button}) {
+        if (!b->visible) continue;
+        const IBoardHost* host = scene.host;
+        s.boosters[host::EnumName(b->boosterType)] = {host ? host->GetItemCnt(b->boosterType) : 0,
+                                                      !host || !host->HasFinishUseItem(b->boosterType)};
+    }
     return s;
 }
 
@@ -111,6 +119,10 @@ std::string BoardSnapshot::ToJson() const {
     j["gameFinished"] = gameFinished;
     j["outcome"] = outcome;
     j["nextLevel"] = nextLevel;
+    j["boosterMode"] = boosterMode;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+    for (const auto& [kind, b] : boosters) buttons[kind] = {{"stock", b.stock}, {"free", b.free}};
+    j["boosters"] = buttons;
     return j.dump();
 }
 
@@ -233,6 +245,14 @@ void BoardSession::Tap(int col, int row) {
     const host::Vec3 screen = scene_->mainCamera->WorldToScreenPoint({world.x, world.y, 0});
     pointer_->press = host::Vec2{screen.x, screen.y};
     Frame();
+}
+
+bool BoardSession::PressBooster(BoosterType kind) {
+    BuyBoosterButton* button = scene_->BoosterButton(kind);
+    if (!button || !button->visible) return false;
+    button->OnClick();
+    Frame();
+    return true;
 }
 
 bool BoardSession::Idle(float maxSeconds) {

@@ -36,6 +36,14 @@ struct BoardSnapshot {
     bool gameStarted = false, gameFinished = false;
     std::string outcome;  // "playing", "won", "no_moves", "lost"
     int nextLevel = 1;
+    bool boosterMode = false;
+    // The in-game booster buttons the level offers, by kind name: the player's stock and
+    // whether the free first use is still open.
+    struct BoosterButtonState {
+        int stock = 0;
+        bool free = false;
+    };
+    std::map<std::string, BoosterButtonState> boosters;
 
     // One JSON object; `sounds` and `events` are added by whoever prints it.
     std::string ToJson() const;
@@ -82,6 +90,9 @@ class BoardSession {
     bool TapAccepted() const;
     // Presses the pointer on the centre of a cell in the next frame and runs that frame.
     void Tap(int col, int row);
+    // Presses the in-game booster button of a kind and runs a frame; false when the level
+    // offers no such button.
+    bool PressBooster(BoosterType kind);
     // Frames until a tap would be accepted with the board settled, or the level has ended;
     // at most `maxSeconds`. Returns true when it stopped for one of those reasons.
     bool Idle(float maxSeconds = 300);

@@ -128,6 +128,8 @@ host::Object* MakeTile(const TileTemplate& t, host::Object* parent) {
     const bool big = t.cls == "BlockBigMerge" || t.cls == "BlockBigCollection";
     auto* sr = o->AddComponent<host::SpriteRenderer>(Picture(t.sprites.empty() ? "" : t.sprites.back()));
     sr->size = big ? host::Vec2{CELL * 2, CELL * 2} : host::Vec2{CELL, CELL};
+    // A big block stands on its lower-left cell and covers the three spots above and right.
+    if (big) sr->pivot = {0.25f, 0.25f};
     o->tag = t.tag;
     o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
     Block* b = AddBlockClass(*o, t);
