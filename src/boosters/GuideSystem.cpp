@@ -138,8 +138,8 @@ void GuideSystem::StartGuide() {
 
 void GuideSystem::SetTileGuideHighLight(int index) {
     if (!gameScene || index < 0 || index >= int(gameScene->tileEntities.size())) {
-        host::Log::Warn("GuideSystem: level {} highlights cell {}, which is not on the board", level ? level->id : 0,
-                        index);
+        host::Log::Warn("GuideSystem: level {} highlights cell {}, which is not on the board",
+                        level ? level->id : 0, index);
         return;
     }
     if (TileEntity* tile = gameScene->tileEntities[size_t(index)]) {
@@ -286,7 +286,8 @@ void RecordingGuidePopup::Check(int setupIndex) {
     const GuideExtras extras = GuideExtrasFor(levelId, setupIndex);
     for (const auto& name : extras.overlays)
         if (std::find(overlays.begin(), overlays.end(), name) == overlays.end()) overlays.push_back(name);
-    if (GameScene* scene = gameScene.Get(); scene && extras.highlightGoals) scene->gameUi.goalUi.SetHighLight(true);
+    if (GameScene* scene = gameScene.Get(); scene && extras.highlightGoals)
+        scene->gameUi.goalUi.SetHighLight(true);
 }
 
 void RecordingGuidePopup::OnDestroy() {

@@ -154,8 +154,7 @@ void GameBoardHost::SetDoneGuide(int level) {
     GameData::SetDoneGuide(level);
 }
 
-void GameBoardHost::OpenGuidePopup(Tessel::GameScene&,
-                                   std::function<void(Tessel::Popup*)> onOpened) {
+void GameBoardHost::OpenGuidePopup(Tessel::GameScene&, std::function<void(Tessel::Popup*)> onOpened) {
     constexpr const char* GUIDE_POPUP = "Popups/GuidePopup";
     Tessel::BaseScene* stack = popupScene_.Get();
     if (!stack || !host::Resources::HasTemplate(GUIDE_POPUP)) {

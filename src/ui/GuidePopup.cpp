@@ -278,16 +278,18 @@ void GuidePopup::UpdateHoles() {
             const Vec3 c = tile->transform().position();
             const Vec3 a = cam->WorldToScreenPoint({c.x - hw, c.y + hh, 0});  // top left
             const Vec3 b = cam->WorldToScreenPoint({c.x + hw, c.y - hh, 0});  // bottom right
-            holes_.push_back(ToCanvas({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
-                                       std::fabs(b.y - a.y)}));
+            holes_.push_back(ToCanvas(
+                {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}));
         }
         if (scene->gameUi.goalUi.highlighted)
-            if (Object* panel = GameViewPart("GoalPanel")) holes_.push_back(ToCanvas(RectOf(*panel).ScreenRect()));
+            if (Object* panel = GameViewPart("GoalPanel"))
+                holes_.push_back(ToCanvas(RectOf(*panel).ScreenRect()));
     }
     for (const auto& ref : overlays_) {
         auto* overlay = ref ? ref->GetComponent<GuideOverlay>() : nullptr;
         if (!overlay || !overlay->window) continue;
-        if (Object* target = GameViewPart(overlay->target)) holes_.push_back(ToCanvas(RectOf(*target).ScreenRect()));
+        if (Object* target = GameViewPart(overlay->target))
+            holes_.push_back(ToCanvas(RectOf(*target).ScreenRect()));
     }
 
     CanvasGroup* group = mask.Get();

@@ -166,7 +166,8 @@ TEST_F(GuideTest, ABoosterOnALevelThatDoesNotTeachItIsNotWaitedFor) {
 TEST_F(GuideTest, ContinueEndsTheGuideAndLevelOnePointsAtTheGoals) {
     auto sketch = Pic("1 1 2 / 3 3 2 / 4 5 6");
     sketch.id = 1;
-    StartGuided(std::move(sketch), {Step(GuideAction::Tip, {0, 1}, 0), Step(GuideAction::ContinueTip, {}, -1)});
+    StartGuided(std::move(sketch),
+                {Step(GuideAction::Tip, {0, 1}, 0), Step(GuideAction::ContinueTip, {}, -1)});
     Play();
     EXPECT_TRUE(popup()->overlays.empty());
     EXPECT_FALSE(scene().gameUi.goalUi.highlighted);
