@@ -265,3 +265,40 @@ TEST_F(GuideTest, InBoosterModeTheGuideDecidesWhereTheBoosterGoes) {
     EXPECT_EQ(guide().currentGuideSetupIndex, 1);
     EXPECT_TRUE(popup()->buttonActive);
 }
+
+// The shipped guides: each first step highlights exactly the group under the hand (or, on level 9,
+// the colour bomb), and on levels 2 to 4 that group is big enough to make the booster the second
+// step is about.
+class ShippedGuide : public host::testing::TempDataDir, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedGuide, TheFirstStepHighlightsTheGroupUnderTheHand) {
+    const int n = GetParam();
+    BoardSession::Options o;
+    o.levelNumber = n;
+    BoardSession session(o);
+    ASSERT_TRUE(session.Idle(5));
+    GameScene& s = session.scene();
+    ASSERT_TRUE(s.level.isGuide);
+    ASSERT_TRUE(s.guideSystem->IsShowing());
+    const LevelGuide& step = s.level.guideSetups.front();
+    ASSERT_GE(step.hand, 0);
+    TileEntity* under = s.FindTile(step.hand);
+    std::vector<int> shown = step.showBlocks, group;
+    if (GameScene::IsBoosterBlock(under)) {
+        group = {step.hand};
+    } else {
+        std::vector<TileEntity*> tiles;
+        s.GetMatches(under, tiles);
+        for (TileEntity* t : tiles) group.push_back(s.FindTileIndex(t));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(group.begin(), group.end());
+    EXPECT_EQ(shown, group) << "level " << n;
+    if (n >= 2 && n <= 4) {
+        EXPECT_TRUE(s.CanCreateBooster(int(group.size()))) << "level " << n;
+        ASSERT_EQ(s.level.guideSetups.size(), 2u);
+        EXPECT_TRUE(s.level.guideSetups[1].showBlocks.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedGuide, ::testing::Values(1, 2, 3, 4, 9));
