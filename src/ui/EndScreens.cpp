@@ -12,6 +12,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
+#include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/GuidePopup.h"
@@ -394,6 +395,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
     RegisterGuidePopup();
+    RegisterDialogScreens();
 }
 
 }  // namespace brixel

@@ -45,6 +45,9 @@ class GameBoardHost : public Tessel::IBoardHost {
     void SetDoneGuide(int level) override;
     void OpenGuidePopup(Tessel::GameScene& scene, std::function<void(Tessel::Popup*)> onOpened) override;
 
+    // The board scene's popup stack (the game screen's settings button opens and closes on it).
+    Tessel::BaseScene* popupScene() const { return popupScene_.Get(); }
+
   private:
     host::Ref<Tessel::BaseScene> popupScene_;
     // Popups asked to close before their template had loaded.
