@@ -16,6 +16,7 @@
 #include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
+#include "ui/GuidePopup.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/TopUpViews.h"
@@ -397,6 +398,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
     RegisterBoosterPopups();
     RegisterTopUpViews();
+    RegisterGuidePopup();
     RegisterDialogScreens();
 }
 
