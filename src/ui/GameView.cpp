@@ -88,8 +88,9 @@ void GameView::Build(Object& root) {
     view->goalHeadline =
         art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
                    art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
-    view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 40, art::TEXT_LIGHT, {0, 1},
-                                         {1, 1}, {0, 50}, {0, -34});
+    // A score goal has no icons under it, so its line takes the whole panel.
+    view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 56, art::TEXT_GOLD, {0, 0},
+                                         {1, 1}, {-30, -20}, {0, 0});
     Object* goals = CreateUiObject("GoalUi", goalPanel, {0, 0}, {1, 0}, {-20, 140}, {0, 76});
     auto* row = goals->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 6;
@@ -122,11 +123,8 @@ void GameView::Build(Object& root) {
                                           {0, 0.5f}, {76, 76}, {0, 0});
 
     // The settings button sits in the top-left corner; the booster buttons along the bottom.
-    Text* gear = nullptr;
-    view->settingBtn =
-        art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
-    gear->text = "II";
-    gear->fontSize = 48;
+    view->settingBtn = dialogart::IconButton(&root, "SettingBtn", "UI/Settings", art::ButtonStyle::Blue, {0, 1},
+                                             {110, 90}, {75, -52}, 0.8f);
     // A canvas of its own, which the settings popup turns on to lift it above the darkening
     // (InGamePopups.h); until then it draws with the screen.
     view->settingBtn->object().AddComponent<Canvas>()->overrideSorting = false;

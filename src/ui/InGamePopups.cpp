@@ -186,10 +186,8 @@ void InGameSettingsPopup::Build(Object& root) {
     popup->soundButton->onClick.Add([popup] { popup->OnSoundButtonPressed(); });
     popup->musicButton->onClick.Add([popup] { popup->OnMusicButtonPressed(); });
     popup->exitButton->onClick.Add([popup] { popup->OnExitButtonPressed(); });
-    Text* label = nullptr;
-    popup->settingsButton = art::MakeButton(&root, "SettingBtn", "II", art::ButtonStyle::Blue, {0, 1},
-                                            {110, 90}, {75, -52}, &label);
-    label->fontSize = 48;
+    popup->settingsButton = dialogart::IconButton(&root, "SettingBtn", "UI/Settings", art::ButtonStyle::Blue,
+                                                  {0, 1}, {110, 90}, {75, -52}, 0.8f);
     popup->settingsButton->onClick.Add([popup] { popup->OnSettingsButtonPressed(); });
     AddPopupAnimation(root, "Panel");
 }

@@ -1371,6 +1371,20 @@ def draw_home(s, fill, edge):
     s.rect(41, 60, 18, 28, 4, fill=edge if fill != "#000000" else "#000000", fill_opacity=0.55)
 
 
+def draw_gear(s, fill, edge):
+    # Eight teeth round a wheel with a hole: the settings button.
+    import math
+    pts = []
+    for k in range(16):
+        a0 = math.pi * 2 * k / 16 - math.pi / 32
+        r = 42 if k % 2 == 0 else 32
+        for a in (a0, a0 + math.pi / 16):
+            pts.append(f"{50 + r * math.cos(a):.2f} {50 + r * math.sin(a):.2f}")
+    s.path("M" + " L".join(pts) + " Z", fill=fill, stroke=edge, stroke_width=4,
+           stroke_linejoin="round")
+    s.circle(50, 50, 13, fill=edge if fill != "#000000" else "#000000", fill_opacity=0.6)
+
+
 def draw_close(s, fill, edge):
     d = "M26 26 L74 74 M74 26 L26 74"
     s.path(d, fill="none", stroke=edge, stroke_width=22, stroke_linecap="round")
@@ -1419,6 +1433,7 @@ def ui_icons():
             ("UI/MusicOff", draw_note, "music off, crossed out"),
             ("UI/Exit", draw_exit, "leave the level"),
             ("UI/Home", draw_home, "the game screen's home button"),
+            ("UI/Settings", draw_gear, "the game screen's settings button"),
             ("UI/Close", draw_close, "close a dialog")):
         s = new()
         glyph(s, draw)

@@ -97,8 +97,12 @@ void Image::DrawSliced(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
         const float k = dst.h / (t + b);
         t *= k, b *= k;
     }
-    const float xs[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-    const float ys[4] = {dst.y, dst.y + t, dst.y + dst.h - b, dst.y + dst.h};
+    // Whole pixels, so neighbouring parts share their edges: the renderer rounds each part on its
+    // own, and fractional edges leave a hairline seam between them.
+    const float xs[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
+                         std::round(dst.x + dst.w)};
+    const float ys[4] = {std::round(dst.y), std::round(dst.y + t), std::round(dst.y + dst.h - b),
+                         std::round(dst.y + dst.h)};
     const float us[4] = {0, border.left / ps.x, 1 - border.right / ps.x, 1};
     const float vs[4] = {0, border.top / ps.y, 1 - border.bottom / ps.y, 1};
     const Vec2 raster = ps * args.scaleFactor;

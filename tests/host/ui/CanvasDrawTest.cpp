@@ -192,3 +192,28 @@ TEST_F(CanvasDrawFixture, SlicedImageKeepsBordersAtCanvasScale) {
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform().Size(), (Vec2{100, 100}));
 }
+
+TEST_F(CanvasDrawFixture, SlicedPartsOfAFractionalRectangleShareWholePixelEdges) {
+    // 301 x 75.4 units centred on the canvas put every edge between pixels.
+    Image* img = AddImage("Plate", &canvas->object(), {301, 75.4f}, {0.3f, 0.45f});
+    img->type = ImageType::Sliced;
+    img->border = {10, 10, 10, 10};
+    canvas->Draw(g, nullptr);
+    const auto pics = g.Of(DrawCall::Picture);
+    ASSERT_EQ(pics.size(), 9u);
+    for (const auto& p : pics) {
+        const Rect& r = p.params.dst;
+        EXPECT_EQ(r.x, std::round(r.x));
+        EXPECT_EQ(r.y, std::round(r.y));
+        EXPECT_EQ(r.w, std::round(r.w));
+        EXPECT_EQ(r.h, std::round(r.h));
+    }
+    // Row by row the parts abut: no gap, no overlap.
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const Rect& a = pics[row * 3 + col].params.dst;
+            const Rect& b = pics[row * 3 + col + 1].params.dst;
+            EXPECT_EQ(a.x + a.w, b.x);
+        }
+    EXPECT_EQ(pics[0].params.dst.y + pics[0].params.dst.h, pics[3].params.dst.y);
+}
