@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <optional>
+
+#include "board/GameScene.h"
+#include "board/JsonFileLoader.h"
 #include "config/ZorvoConfig.h"
 #include "flow/GameData.h"
+#include "host/Json.h"
 #include "host/Log.h"
+#include "host/Services.h"
 
 namespace brixel {
 
@@ -47,6 +53,25 @@ const zorvo::GameConfigFreeReward* DrawFreeReward(const std::vector<zorvo::GameC
 float WheelAngle(int uId, int segments) {
     if (segments <= 0) return 0;
     return 360.0f / float(segments) * float(uId - 1) - 1440.0f;
+}
+
+int MaxLuckyCount() {
+    static std::optional<int>* cached = [] {
+        auto* c = new std::optional<int>();
+        host::Services::OnReset([c] { c->reset(); });
+        return c;
+    }();
+    if (!*cached) {
+        try {
+            const std::string text = Tessel::JsonFileLoader(Tessel::BoardDecryptor()).ReadText("game_configuration");
+            const host::json::Tree tree = host::json::ParseTree(text, "game_configuration");
+            *cached = tree.value("maxLuckyCount", 0);
+        } catch (const std::exception& e) {
+            host::Log::Error("MaxLuckyCount: {}; the wheel has no daily spins", e.what());
+            *cached = 0;
+        }
+    }
+    return **cached;
 }
 
 int GrantAmount(float value) {

@@ -42,6 +42,10 @@ const zorvo::GameConfigFreeReward* DrawFreeReward(const std::vector<zorvo::GameC
 // round to it.
 float WheelAngle(int uId, int segments);
 
+// Daily wheel spins: "maxLuckyCount" of the game configuration file, read once per run; 0 with a
+// log line when the file cannot be read.
+int MaxLuckyCount();
+
 // A table amount as stocked: cut to a whole number toward zero.
 int GrantAmount(float value);
 bool IsRedPack(int itemKind);
