@@ -21,7 +21,9 @@
 #include "host/Random.h"
 #include "host/Zlib.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "ui/Message.h"
@@ -356,6 +358,140 @@ TEST_F(RewardViewsTest, TheCheckInButtonStaysHiddenAndTheWheelDotFollowsTheSpins
     EXPECT_TRUE(login->isRequesting);
     login->OnCheckHistory();
     EXPECT_FALSE(login->isRequesting);
+}
+
+}  // namespace
+}  // namespace brixel
+
+namespace brixel {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, host::Vec2 p) {
+    Uint32 px = 0;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + int(p.y) * s->pitch;
+    std::memcpy(&px, row + int(p.x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(px, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// The screens drawn by the software renderer as a player would see them, saved next to the build
+// (reward_*.png) for a look, with a few pixels checked: the icons and the wheel are really drawn.
+class RewardScreensDrawTest : public RewardViewsTest {
+  protected:
+    void SetUp() override {
+        RewardViewsTest::SetUp();
+        host::Object* cam = host::CreateObject("Main Camera");
+        cam->transform().localPosition = {0, 0, -10};
+        cam->AddComponent<host::Camera>()->backgroundColor = host::Color::RGB8(0x1d, 0x2f, 0x55);
+    }
+    // Draws the frame, keeps it as a PNG and reads it back.
+    SDL_Surface* Shot(const std::string& name) {
+        Frames(2);
+        const std::string png =
+            (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / ("reward_" + name + ".png")).string();
+        EXPECT_TRUE(engine->SaveScreenshot(png));
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        if (raw == nullptr) return nullptr;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        surfaces.push_back(s);
+        return s;
+    }
+    static host::Vec2 CentreOf(host::Object& o) { return host::ui::RectOf(o).ScreenRect().Center(); }
+    void TearDown() override {
+        for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+        RewardViewsTest::TearDown();
+    }
+    std::vector<SDL_Surface*> surfaces;
+};
+
+// The coin icon is gold: much more red than blue. The backdrop is a dark blue-grey.
+bool Golden(Rgb c) {
+    return c.r > 150 && c.r > c.b + 60;
+}
+
+TEST_F(RewardScreensDrawTest, TheRewardPopupDrawsTheCoinsOverTheBurst) {
+    GameData::ChangeItemCnt(ItemType::Coin, 150, true);
+    RunFor(0.5f);  // the grow-in
+    SDL_Surface* s = Shot("popup");
+    ASSERT_NE(s, nullptr);
+    auto* view = View<RewardView>(UIType::RewardView);
+    EXPECT_TRUE(Golden(PixelAt(s, CentreOf(view->oneItemPool->icon->object()))));
+    const Rgb corner = PixelAt(s, {4, 4});
+    EXPECT_LT(corner.r + corner.g + corner.b, 120);  // the shade over what is below
+}
+
+TEST_F(RewardScreensDrawTest, TheWheelDrawsItsSegmentsAndTurnsItsArrow) {
+    Stack().Push(std::make_shared<RewardLuckyContext>());
+    RunFor(0.5f);
+    auto* wheel = View<RewardLuckyView>(UIType::RewardLuckyView);
+    SDL_Surface* s = Shot("wheel");
+    ASSERT_NE(s, nullptr);
+    // Segment 1 holds the table's first reward, coins: its icon is drawn at the top.
+    const host::Vec2 top = CentreOf(wheel->itemPools[0]->icon->object());
+    const host::Vec2 centre = CentreOf(wheel->arrowTf.Get()[0]);
+    EXPECT_LT(top.y, centre.y);
+    EXPECT_NEAR(top.x, centre.x, 1);
+    EXPECT_TRUE(Golden(PixelAt(s, top)));
+
+    Click(wheel->startBtn.Get());
+    RunFor(1.0f);
+    Shot("wheel_spinning");
+    RunFor(RewardLuckyView::SPIN_SECONDS);
+    Click(View<RewardView>(UIType::RewardView)->okBtn.Get());
+    RunFor(0.5f);
+    Shot("wheel_after");
+}
+
+TEST_F(RewardScreensDrawTest, TheBoxScreenShowsTheClosedBoxThenItsContents) {
+    const auto& box = Table().rewardboxs(4);  // the one with the most kinds
+    Stack().Push(std::make_shared<RewardBoxContext>(box, box.starcnt()));
+    RunFor(0.5f);
+    auto* view = View<RewardBoxView>(UIType::RewardBoxView);
+    SDL_Surface* closed = Shot("box_closed");
+    ASSERT_NE(closed, nullptr);
+    const Rgb chest = PixelAt(closed, CentreOf(*view->box) + host::Vec2{-60, 30});
+    EXPECT_GT(chest.r, chest.b + 40);  // the brown wood of the box
+    Click(view->openBtn.Get());
+    RunFor(RewardBoxView::SHAKE_SECONDS + 0.5f);
+    SDL_Surface* open = Shot("box_open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(Golden(PixelAt(open, CentreOf(view->rewardItems[0]->icon->object()))));  // coins first
+}
+
+TEST_F(RewardScreensDrawTest, TheFreeRewardAndTheBoxButton) {
+    Stack().Push(std::make_shared<FreeRewardContext>());
+    RunFor(0.5f);
+    auto* view = View<FreeRewardView>(UIType::FreeRewardView);
+    SDL_Surface* s = Shot("free");
+    ASSERT_NE(s, nullptr);
+    const Rgb gift = PixelAt(s, CentreOf(*view->box) + host::Vec2{-50, 40});
+    EXPECT_GT(gift.b, gift.g + 40);  // the purple wrapping
+    Click(view->mCloseBtn.Get());
+
+    // The map's button on a canvas of its own, as the map's canvas would carry it.
+    for (int level = 1; level <= 3; ++level) GameData::SetStarCount(level, 2);
+    host::Object* map = host::CreateObject("MapCanvas");
+    map->AddComponent<host::ui::RectTransform>();
+    auto* canvas = map->AddComponent<host::ui::Canvas>();
+    canvas->renderMode = host::ui::RenderMode::ScreenSpaceOverlay;
+    auto* scaler = map->AddComponent<host::ui::CanvasScaler>();
+    scaler->uiScaleMode = host::ui::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    ButtonRewardBox* button = ButtonRewardBox::Make(map, {0.5f, 0.5f}, {});
+    SDL_Surface* drawn = Shot("box_button");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(button->progressTxt->text, fmt::format("6/{}", Table().rewardboxs(0).starcnt()));
+    // The bar is filled two thirds: gold on the left of the track, the dark track on the right.
+    host::Object& trackObject = button->progressImg->object().transform().parent()->object();
+    const host::Rect track = host::ui::RectOf(trackObject).ScreenRect();
+    EXPECT_TRUE(Golden(PixelAt(drawn, {track.x + track.w * 0.15f, track.y + track.h * 0.3f})));
+    EXPECT_FALSE(Golden(PixelAt(drawn, {track.x + track.w * 0.9f, track.y + track.h * 0.3f})));
 }
 
 }  // namespace

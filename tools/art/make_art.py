@@ -1322,9 +1322,9 @@ def reward_art():
 
     s = new(400, 400)
     # The arrow turns about the picture's centre, so the hub sits there and the tip points up.
-    s.poly([(200, 62), (228, 168), (172, 168)], fill="#000000", fill_opacity=0.2,
+    s.poly([(200, 96), (228, 170), (172, 170)], fill="#000000", fill_opacity=0.2,
            transform="translate(3 6)")
-    s.poly([(200, 62), (228, 168), (172, 168)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
+    s.poly([(200, 96), (228, 170), (172, 170)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
            stroke_width=4, stroke_linejoin="round")
     s.circle(200, 206, 58, fill="#000000", fill_opacity=0.22)
     s.circle(200, 200, 58, fill=s.lin([(0, "#fff0a0"), (0.5, GOLD), (1, "#d08a10")]),
@@ -1349,7 +1349,9 @@ def reward_art():
     rays = 12
     for k in range(rays):
         a = 360 / rays * k
-        s.path(wedge_path(200, 200, 200, a - 6, a + 6), fill="#fff6b0", fill_opacity=0.35)
+        s.path(wedge_path(200, 200, 200, a - 6, a + 6),
+               fill=s.rad([(0, "#fff6b0", 0.6), (0.6, "#fff6b0", 0.3), (1, "#fff6b0", 0)], cx=200,
+                          cy=200, r=200, user=True))
     for dx, dy, r in ((-120, -90, 12), (130, -60, 9), (100, 120, 11), (-110, 110, 8), (0, -160, 10)):
         spark(s, 200 + dx, 200 + dy, r)
     out.append(("UI/Rewards/Burst", s, "the light burst behind a reward"))
