@@ -19,6 +19,7 @@ namespace {
 
 constexpr int RED_PACK = -1;
 constexpr int BOOSTER_KINDS = 4;
+constexpr int WHEEL_SEGMENTS = 8;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "configpack: %s\n", message.c_str());
@@ -36,11 +37,14 @@ class Collector : public google::protobuf::io::ErrorCollector {
 // What the game would meet as a broken screen or a division by zero, refused while building.
 std::string Check(const zorvo::GameConfigAll& all) {
     if (!all.has_constants()) return "constants are missing";
-    if (all.rewardluckys_size() == 0) return "the lucky wheel has no segment";
+    // The wheel picture (UI/Rewards/Wheel) is drawn with this many wedges.
+    if (all.rewardluckys_size() != WHEEL_SEGMENTS)
+        return "the lucky wheel needs " + std::to_string(WHEEL_SEGMENTS) + " segments, as its picture has";
     for (int i = 0; i < all.rewardluckys_size(); ++i) {
         const auto& s = all.rewardluckys(i);
         // The wheel turns to segment uId - 1, so segments must be numbered by their place.
-        if (s.uid() != i + 1) return "rewardLuckys entry " + std::to_string(i) + " must have uId " + std::to_string(i + 1);
+        if (s.uid() != i + 1)
+            return "rewardLuckys entry " + std::to_string(i) + " must have uId " + std::to_string(i + 1);
         if (s.weight() < 0) return "rewardLuckys uId " + std::to_string(s.uid()) + " has a negative weight";
     }
     bool spinnable = false;
@@ -62,7 +66,8 @@ std::string Check(const zorvo::GameConfigAll& all) {
         for (const auto& r : b.rewards())
             if (r.rewardboostertype() < 0 || r.rewardboostertype() >= BOOSTER_KINDS)
                 return name + " names booster kind " + std::to_string(r.rewardboostertype());
-        if (b.randomrewards_size() > BOOSTER_KINDS) return name + " has more random weights than booster kinds";
+        if (b.randomrewards_size() > BOOSTER_KINDS)
+            return name + " has more random weights than booster kinds";
         // The box screen has one slot for the coins and one per booster kind.
         if (b.rewardtype() == zorvo::GameConfigRewardBox::LIST && b.rewards_size() > BOOSTER_KINDS)
             return name + " lists more boosters than the box screen has slots";
@@ -85,7 +90,8 @@ int main(int argc, char** argv) {
     Collector errors;
     parser.RecordErrorsTo(&errors);
     if (!parser.ParseFromString(text, &all)) return Fail(input.string() + ":" + errors.text);
-    if (const std::string problem = Check(all); !problem.empty()) return Fail(input.string() + ": " + problem);
+    if (const std::string problem = Check(all); !problem.empty())
+        return Fail(input.string() + ": " + problem);
 
     std::string binary;
     if (!all.SerializeToString(&binary)) return Fail("cannot encode the table");

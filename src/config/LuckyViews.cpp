@@ -1,5 +1,6 @@
 #include "config/LuckyViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -41,6 +42,12 @@ void GrowIn(host::Object* panel) {
     host::Tweens::Scale(panel->transform(), 1.0f, 0.2f).SetEase(host::Ease::OutBack);
 }
 
+bool RewardPopupShown() {
+    const auto& contexts = ContextManager::Instance().contexts();
+    return std::any_of(contexts.begin(), contexts.end(),
+                       [](const auto& c) { return c->ViewType == &UIType::RewardView; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -75,7 +82,8 @@ void RewardLuckyView::OnEnter(std::shared_ptr<BaseContext> context) {
     indexList = BuildTicketList(weights, host::Random::Generator());
 
     const int n = int(configList.size());
-    while (wheel && int(itemPools.size()) < n) itemPools.emplace_back(RewardBoxItem::Make(wheel.Get(), {150, 170}));
+    while (wheel && int(itemPools.size()) < n)
+        itemPools.emplace_back(RewardBoxItem::Make(wheel.Get(), {150, 170}));
     for (int i = 0; i < int(itemPools.size()); ++i) {
         RewardBoxItem* item = itemPools[size_t(i)].Get();
         if (item == nullptr) continue;
@@ -85,7 +93,8 @@ void RewardLuckyView::OnEnter(std::shared_ptr<BaseContext> context) {
         }
         // Segment i + 1 sits where the arrow points at WheelAngle(i + 1): clockwise from the top.
         const float a = float(i) * 360.0f / float(n) * 3.14159265f / 180.0f;
-        host::ui::RectOf(item->object()).anchoredPosition = {ITEM_RADIUS * std::sin(a), ITEM_RADIUS * std::cos(a)};
+        host::ui::RectOf(item->object()).anchoredPosition = {ITEM_RADIUS * std::sin(a),
+                                                             ITEM_RADIUS * std::cos(a)};
         const auto& segment = configList[size_t(i)];
         item->Create(segment.rewardtypes(), GrantAmount(segment.value()), true);
         item->object().SetActive(true);
@@ -177,8 +186,9 @@ void RewardLuckyView::Grant() {
     const zorvo::GameConfigRewardLucky won = *config;
     GameData::SetTodayLuckyCount(std::max(0, GameData::TodayLuckyCount() - 1));
     GameData::SetHasFinishLucky(false);
-    if (GrantItem(won.rewardtypes(), won.value())) {
-        // The reward popup shows the gain; the wheel comes back when it closes.
+    if (GrantItem(won.rewardtypes(), won.value()) && RewardPopupShown()) {
+        // The reward popup shows the gain; the wheel comes back when it closes. Without a popup
+        // (no reward queue in this scene) the wheel stays, or a later popup would bring it back.
         reopenAfterReward_ = true;
         UIPopSelf();
     }
@@ -244,7 +254,8 @@ void FreeRewardView::OnAdGet() {
 }
 
 void FreeRewardView::Draw() {
-    curConfig = DrawFreeReward(configList, indexList, GameData::HasFinishFreeReward(), host::Random::Generator());
+    curConfig =
+        DrawFreeReward(configList, indexList, GameData::HasFinishFreeReward(), host::Random::Generator());
     if (curConfig == nullptr) host::Log::Warn("FreeRewardView: there is no free reward to draw");
 }
 
@@ -265,10 +276,11 @@ void FreeRewardView::OnOk1() {
         return;
     }
     host::ShakeSettings settings{.vibrato = 20, .randomness = 90, .snapping = false, .fadeOut = true};
-    shake_ = host::Tweens::ShakePosition(box->transform(), SHAKE_SECONDS, {50, 10, 0}, settings).OnComplete([this] {
-        Grant();
-        UIPopSelf();
-    });
+    shake_ = host::Tweens::ShakePosition(box->transform(), SHAKE_SECONDS, {50, 10, 0}, settings)
+                 .OnComplete([this] {
+                     Grant();
+                     UIPopSelf();
+                 });
 }
 
 void FreeRewardView::OnOk2() {

@@ -28,7 +28,8 @@ std::vector<int> BuildTicketList(std::span<const int> weights, host::Rng& rng) {
 }
 
 const zorvo::GameConfigRewardLucky* DrawLucky(const std::vector<zorvo::GameConfigRewardLucky>& segments,
-                                              std::span<const int> tickets, bool firstSpinDue, host::Rng& rng) {
+                                              std::span<const int> tickets, bool firstSpinDue,
+                                              host::Rng& rng) {
     if (segments.empty()) return nullptr;
     if (firstSpinDue) return &segments.front();
     if (tickets.empty()) return nullptr;
@@ -37,7 +38,8 @@ const zorvo::GameConfigRewardLucky* DrawLucky(const std::vector<zorvo::GameConfi
 }
 
 const zorvo::GameConfigFreeReward* DrawFreeReward(const std::vector<zorvo::GameConfigFreeReward>& entries,
-                                                  std::span<const int> tickets, bool firstDue, host::Rng& rng) {
+                                                  std::span<const int> tickets, bool firstDue,
+                                                  host::Rng& rng) {
     if (entries.empty()) return nullptr;
     if (firstDue) return &entries.front();
     // Drawing again until a ticket names a real item is a uniform draw among those tickets; this
@@ -63,7 +65,8 @@ int MaxLuckyCount() {
     }();
     if (!*cached) {
         try {
-            const std::string text = Tessel::JsonFileLoader(Tessel::BoardDecryptor()).ReadText("game_configuration");
+            const std::string text =
+                Tessel::JsonFileLoader(Tessel::BoardDecryptor()).ReadText("game_configuration");
             const host::json::Tree tree = host::json::ParseTree(text, "game_configuration");
             *cached = tree.value("maxLuckyCount", 0);
         } catch (const std::exception& e) {

@@ -31,12 +31,14 @@ std::vector<int> WeightsOf(const std::vector<Entry>& entries) {
 // The next wheel result: the first segment while the free first spin is due, else the segment of
 // a random ticket. Null when there is nothing to draw.
 const zorvo::GameConfigRewardLucky* DrawLucky(const std::vector<zorvo::GameConfigRewardLucky>& segments,
-                                              std::span<const int> tickets, bool firstSpinDue, host::Rng& rng);
+                                              std::span<const int> tickets, bool firstSpinDue,
+                                              host::Rng& rng);
 
 // The free reward: the first entry while the first one is due, else a random ticket among those
 // that name something other than a red packet. Null when there is nothing to draw.
 const zorvo::GameConfigFreeReward* DrawFreeReward(const std::vector<zorvo::GameConfigFreeReward>& entries,
-                                                  std::span<const int> tickets, bool firstDue, host::Rng& rng);
+                                                  std::span<const int> tickets, bool firstDue,
+                                                  host::Rng& rng);
 
 // The arrow's final angle (degrees, clockwise on screen) for a segment: four turns back and then
 // round to it.
@@ -56,8 +58,8 @@ bool GrantItem(int itemKind, float value);
 // The star box the player works towards with `allStars`, having spent `spentStars` on boxes.
 struct StarBoxState {
     const zorvo::GameConfigRewardBox* box = nullptr;  // null without boxes
-    int targetStar = 0;  // the running starCnt total up to this box
-    int progress = 0;    // stars towards it: all stars minus spent stars
+    int targetStar = 0;                               // the running starCnt total up to this box
+    int progress = 0;                                 // stars towards it: all stars minus spent stars
     bool isReward = false;
     float Fill() const;  // of the progress bar: 0 to 1
 };

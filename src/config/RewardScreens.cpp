@@ -58,7 +58,9 @@ Button* CloseButton(Object* parent, Vec2 anchor, Vec2 pos) {
 // The burst turns slowly for as long as it exists.
 Image* Burst(Object* parent, Vec2 size, Vec2 pos) {
     Image* burst = art::Picture(parent, "Burst", LoadPicture("UI/Rewards/Burst"), {0.5f, 0.5f}, size, pos);
-    Tweens::RotateLocal(burst->transform(), 360, 12, RotateMode::Beyond360).SetEase(Ease::Linear).SetLoops(-1);
+    Tweens::RotateLocal(burst->transform(), 360, 12, RotateMode::Beyond360)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1);
     return burst;
 }
 
@@ -91,8 +93,10 @@ void BuildRewardBoxView(Object& root) {
     Button* close = CloseButton(card, {1, 1}, {-30, -30});
 
     Object* page1 = CreateUiObject("Page1", card, {0, 0}, {1, 1}, {0, 0});
-    Image* chest = art::Picture(page1, "Box", LoadPicture("UI/Rewards/Chest"), {0.5f, 0.5f}, {520, 520}, {0, 110});
-    art::Label(page1, "Desc", T("LB_REWARD_BOX_DESC"), 46, art::TEXT_DARK, {0, 0}, {1, 0}, {-120, 140}, {0, 330});
+    Image* chest =
+        art::Picture(page1, "Box", LoadPicture("UI/Rewards/Chest"), {0.5f, 0.5f}, {520, 520}, {0, 110});
+    art::Label(page1, "Desc", T("LB_REWARD_BOX_DESC"), 46, art::TEXT_DARK, {0, 0}, {1, 0}, {-120, 140},
+               {0, 330});
     Button* open = art::MakeButton(page1, "OpenButton", T("LB_BTN_OPEN"), art::ButtonStyle::Green, {0.5f, 0},
                                    {400, 150}, {0, 140});
 
@@ -129,15 +133,17 @@ void BuildRewardLuckyView(Object& root) {
     Object* wheelRoot = Holder(panel, "Wheel", {820, 820}, {0, 130});
     art::Picture(wheelRoot, "Disc", LoadPicture("UI/Rewards/Wheel"), {0.5f, 0.5f}, {820, 820});
     Object* items = CreateUiObject("Items", wheelRoot, {0, 0}, {1, 1}, {0, 0});
-    Image* arrow = art::Picture(wheelRoot, "Arrow", LoadPicture("UI/Rewards/WheelArrow"), {0.5f, 0.5f}, {820, 820});
+    Image* arrow =
+        art::Picture(wheelRoot, "Arrow", LoadPicture("UI/Rewards/WheelArrow"), {0.5f, 0.5f}, {820, 820});
 
-    Object* counter = &art::Panel(panel, "Count", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 96}, {0, -370})->object();
+    Object* counter =
+        &art::Panel(panel, "Count", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 96}, {0, -370})->object();
     art::Label(counter, "CountLabel", T("LB_LUCKY_COUNT"), 42, art::TEXT_LIGHT, {0, 0}, {0.62f, 1}, {0, 0});
     Text* count = art::Label(counter, "CountText", "", 46, art::TEXT_GOLD, {0.62f, 0}, {1, 1}, {0, 0});
 
     Text* startLabel = nullptr;
-    Button* start = art::MakeButton(panel, "StartButton", "", art::ButtonStyle::Green, {0.5f, 0.5f}, {480, 160},
-                                    {0, -540}, &startLabel);
+    Button* start = art::MakeButton(panel, "StartButton", "", art::ButtonStyle::Green, {0.5f, 0.5f},
+                                    {480, 160}, {0, -540}, &startLabel);
     Object* free = CreateUiObject("FreeView", &start->object(), {0, 0}, {1, 1}, {0, 0});
     art::Label(free, "Label", T("LB_LUCKY_FREE"), 60, art::TEXT_LIGHT, {0, 0}, {1, 1}, {0, -8}, {0, 4});
     Object* ad = CreateUiObject("AdView", &start->object(), {0, 0}, {1, 1}, {0, 0});
@@ -160,7 +166,8 @@ void BuildFreeRewardView(Object& root) {
     Object* card = &art::Panel(&root, "Card", "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 1000})->object();
     Ribbon(card, T("LB_FREE_REWARD_TITLE"));
     Button* close = CloseButton(card, {1, 1}, {-30, -30});
-    Image* gift = art::Picture(card, "Box", LoadPicture("UI/Rewards/Gift"), {0.5f, 0.5f}, {460, 460}, {0, 110});
+    Image* gift =
+        art::Picture(card, "Box", LoadPicture("UI/Rewards/Gift"), {0.5f, 0.5f}, {460, 460}, {0, 110});
     RewardBoxItem* item = RewardBoxItem::Make(card, {280, 340}, {0, 160});
 
     struct PageText {

@@ -55,7 +55,9 @@ void RewardBoxItem::Create(ItemType itemType, int value) {
         icon->SetEnabled(icon->picture != nullptr);
     }
     // The unknown red packet keeps its amount a surprise.
-    if (txt) txt->SetText(itemType == ItemType::UnkonwRedPack ? "" : ItemIcons::GetItemFormatString(itemType, value));
+    if (txt)
+        txt->SetText(itemType == ItemType::UnkonwRedPack ? ""
+                                                         : ItemIcons::GetItemFormatString(itemType, value));
 }
 
 void RewardBoxItem::Create(int itemType, int value, bool isRedPack) {
@@ -68,8 +70,8 @@ RewardBoxItem* RewardBoxItem::Make(host::Object* parent, Vec2 size, Vec2 pos) {
     auto* item = o->AddComponent<RewardBoxItem>();
     const float side = std::min(size.x, size.y * 0.72f);
     item->icon = art::Picture(o, "Icon", nullptr, {0.5f, 1}, {side, side}, {0, -side / 2});
-    item->txt = art::Label(o, "Amount", "", size.y * 0.2f, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, size.y * 0.28f},
-                           {0, size.y * 0.14f});
+    item->txt = art::Label(o, "Amount", "", size.y * 0.2f, art::TEXT_LIGHT, {0, 0}, {1, 0},
+                           {0, size.y * 0.28f}, {0, size.y * 0.14f});
     return item;
 }
 
@@ -183,23 +185,25 @@ void RewardBoxView::OnOpen() {
     SetButtons(false);
     isOpen = true;
     host::ShakeSettings settings{.vibrato = 20, .randomness = 90, .snapping = false, .fadeOut = true};
-    shake_ = host::Tweens::ShakePosition(box->transform(), SHAKE_SECONDS, {50, 10, 0}, settings).OnComplete([this] {
-        Show(page1, false);
-        Show(page2, true);
-        SetButtons(true);
-        if (host::Object* root = rewardRoot.Get()) {
-            root->transform().localScale = Vec3{0, 0, 1};
-            host::Tweens::Scale(root->transform(), 1.0f, REVEAL_SECONDS);
-            auto& rect = host::ui::RectOf(*root);
-            rect.anchoredPosition = {};
-            host::Ref<host::Object> ref(root);
-            host::Tweens::To([ref] { return ref ? Vec3(host::ui::RectOf(*ref).anchoredPosition) : Vec3{}; },
+    shake_ = host::Tweens::ShakePosition(box->transform(), SHAKE_SECONDS, {50, 10, 0}, settings)
+                 .OnComplete([this] {
+                     Show(page1, false);
+                     Show(page2, true);
+                     SetButtons(true);
+                     if (host::Object* root = rewardRoot.Get()) {
+                         root->transform().localScale = Vec3{0, 0, 1};
+                         host::Tweens::Scale(root->transform(), 1.0f, REVEAL_SECONDS);
+                         auto& rect = host::ui::RectOf(*root);
+                         rect.anchoredPosition = {};
+                         host::Ref<host::Object> ref(root);
+                         host::Tweens::To(
+                             [ref] { return ref ? Vec3(host::ui::RectOf(*ref).anchoredPosition) : Vec3{}; },
                              [ref](Vec3 v) {
                                  if (ref) host::ui::RectOf(*ref).anchoredPosition = {v.x, v.y};
                              },
                              Vec3(rewardRootPos_), REVEAL_SECONDS, root);
-        }
-    });
+                     }
+                 });
 }
 
 void RewardBoxView::Collect() {
@@ -272,7 +276,8 @@ void ButtonRewardBox::Update() {
     tipTime -= host::Time::DeltaTime();
     if (tipTime > 0) return;
     host::ShakeSettings settings{.vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true};
-    shake_ = host::Tweens::ShakePosition(box->transform(), 1, {50, 5, 0}, settings).SetEase(host::Ease::Linear);
+    shake_ =
+        host::Tweens::ShakePosition(box->transform(), 1, {50, 5, 0}, settings).SetEase(host::Ease::Linear);
     tipTime = TIP_SECONDS;
 }
 
@@ -287,10 +292,10 @@ ButtonRewardBox* ButtonRewardBox::Make(host::Object* parent, Vec2 anchor, Vec2 p
     hit->color = host::Color::White().WithAlpha(0);  // the whole box takes the press
     auto* button = o->AddComponent<host::ui::Button>();
     button->transition = host::ui::Transition::Scale;
-    auto* boxImage = art::Picture(o, "Box", host::LoadPicture("UI/Rewards/Chest"), {0.5f, 1}, {230, 230}, {0, -115});
+    auto* boxImage =
+        art::Picture(o, "Box", host::LoadPicture("UI/Rewards/Chest"), {0.5f, 1}, {230, 230}, {0, -115});
     host::ui::Image* track = art::Panel(o, "Track", "Track", {0.5f, 0}, {0.5f, 0}, {240, 56}, {0, 40});
-    host::Object* fillObject =
-        host::ui::CreateUiObject("Fill", &track->object(), {0, 0}, {1, 1}, {-12, -12});
+    host::Object* fillObject = host::ui::CreateUiObject("Fill", &track->object(), {0, 0}, {1, 1}, {-12, -12});
     auto* fill = fillObject->AddComponent<host::ui::Image>();
     fill->picture = art::BarFillPicture();
     fill->type = host::ui::ImageType::Filled;

@@ -78,13 +78,15 @@ bool ZorvoConfig::LoadData(std::span<const std::uint8_t> asset) {
     }
     const std::optional<std::vector<std::uint8_t>> payload = inflater.Finish();
     if (!payload) {
-        host::Log::Error("ZorvoConfig: {} is not a complete zlib stream; the table stays as it was", RESOURCE);
+        host::Log::Error("ZorvoConfig: {} is not a complete zlib stream; the table stays as it was",
+                         RESOURCE);
         return false;
     }
     auto parsed = std::make_unique<GameConfigAll>();
     // ParseFromArray also refuses a message that lacks a required field.
     if (!parsed->ParseFromArray(payload->data(), static_cast<int>(payload->size()))) {
-        host::Log::Error("ZorvoConfig: {} does not hold a GameConfigAll; the table stays as it was", RESOURCE);
+        host::Log::Error("ZorvoConfig: {} does not hold a GameConfigAll; the table stays as it was",
+                         RESOURCE);
         return false;
     }
     ConfigAll = std::move(parsed);
@@ -119,7 +121,8 @@ std::map<ItemType, float> ZorvoConfig::GetRewardDic(const GameConfigRewardBox& b
         }
         dic[won] = 1;
     } else if (box.rewardtype() == GameConfigRewardBox::LIST) {
-        for (const GameConfigReward& r : box.rewards()) dic[BoosterItem(r.rewardboostertype())] = float(r.rewardvalue());
+        for (const GameConfigReward& r : box.rewards())
+            dic[BoosterItem(r.rewardboostertype())] = float(r.rewardvalue());
     }
     return dic;
 }

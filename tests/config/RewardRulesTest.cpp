@@ -132,8 +132,7 @@ TEST(StarBox, ProgressTowardsTheCurrentBox) {
         {10, 0, 1, 10, true},   // box 1 is full
         {12, 10, 2, 2, false},  // after collecting box 1 at 10 stars: 2/20
         {12, 0, 2, 12, false},  // box 1 never collected: it is skipped
-        {30, 10, 2, 20, true},
-        {60, 60, 3, 0, false},
+        {30, 10, 2, 20, true},  {60, 60, 3, 0, false},
         {75, 60, 3, 15, false},  // past the table the last box repeats: 15/30
         {95, 60, 3, 35, true},
     };

@@ -149,12 +149,9 @@ TEST_F(ZorvoConfigTest, ADamagedStreamKeepsThePreviousTable) {
     trailing.push_back(0);
 
     const std::vector<std::pair<const char*, Bytes>> cases = {
-        {"truncated stream", truncated},
-        {"plain bytes", Bytes(text.begin(), text.end())},
-        {"bytes behind the stream", trailing},
-        {"required field missing", Packed(missingRequired)},
-        {"length past the end", Packed(overrun)},
-        {"empty file", Bytes{}},
+        {"truncated stream", truncated},          {"plain bytes", Bytes(text.begin(), text.end())},
+        {"bytes behind the stream", trailing},    {"required field missing", Packed(missingRequired)},
+        {"length past the end", Packed(overrun)}, {"empty file", Bytes{}},
     };
     for (const auto& [name, bytes] : cases) {
         host::LogRecorder log;
@@ -187,8 +184,10 @@ class ZorvoInitTest : public brixel::testing::PlayerFixture {
     // Runs Init in an engine over an asset folder of the test's own; returns how often
     // `complete` ran.
     int InitOver(bool withAssetRoot) {
-        if (withAssetRoot) host::Assets::SetRoots({(dir / "assets").string()});
-        else host::Assets::SetRoots({(dir / "nothing-here").string()});
+        if (withAssetRoot)
+            host::Assets::SetRoots({(dir / "assets").string()});
+        else
+            host::Assets::SetRoots({(dir / "nothing-here").string()});
         host::Engine engine;
         int completed = 0;
         ZorvoConfig::Instance().Init([&] { ++completed; });
@@ -240,10 +239,10 @@ TEST_F(ShippedTableTest, EveryTextKeyOfTheConstantsIsInBothLanguages) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto plist = brixel::PList::Parse(text);
     ASSERT_TRUE(plist);
-    const std::string keys[] = {c->lb_no_moves_title(), c->lb_no_moves_desc(),    c->lb_no_time_title(),
-                                c->lb_no_time_desc(),   c->lb_no_level(),         c->lb_commont_alert(),
-                                c->lb_regen_level(),    c->lb_share_red_notice(), c->lb_free(),
-                                c->lb_full()};
+    const std::string keys[] = {
+        c->lb_no_moves_title(), c->lb_no_moves_desc(), c->lb_no_time_title(), c->lb_no_time_desc(),
+        c->lb_no_level(),       c->lb_commont_alert(), c->lb_regen_level(),   c->lb_share_red_notice(),
+        c->lb_free(),           c->lb_full()};
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
         const brixel::PList* table = plist->Find(language) ? plist->Find(language)->AsDict() : nullptr;
         ASSERT_NE(table, nullptr) << language;
@@ -277,11 +276,16 @@ TEST(RewardDic, RandomBoxesGiveCoinsAndTheBoosterOfTheRoll) {
         ItemType booster;
     };
     const Case cases[] = {
-        {{25, 25, 25, 25}, 0, ItemType::HorizontalBomb},  {{25, 25, 25, 25}, 25, ItemType::HorizontalBomb},
-        {{25, 25, 25, 25}, 26, ItemType::VerticalBomb},   {{25, 25, 25, 25}, 75, ItemType::Dynamite},
-        {{25, 25, 25, 25}, 100, ItemType::ColorBomb},     {{10, 10, 10, 10}, 41, ItemType::HorizontalBomb},
-        {{10, 10, 10, 10}, 40, ItemType::ColorBomb},      {{}, 0, ItemType::HorizontalBomb},
-        {{}, 57, ItemType::HorizontalBomb},               {{0, 0, 60}, 30, ItemType::Dynamite},
+        {{25, 25, 25, 25}, 0, ItemType::HorizontalBomb},
+        {{25, 25, 25, 25}, 25, ItemType::HorizontalBomb},
+        {{25, 25, 25, 25}, 26, ItemType::VerticalBomb},
+        {{25, 25, 25, 25}, 75, ItemType::Dynamite},
+        {{25, 25, 25, 25}, 100, ItemType::ColorBomb},
+        {{10, 10, 10, 10}, 41, ItemType::HorizontalBomb},
+        {{10, 10, 10, 10}, 40, ItemType::ColorBomb},
+        {{}, 0, ItemType::HorizontalBomb},
+        {{}, 57, ItemType::HorizontalBomb},
+        {{0, 0, 60}, 30, ItemType::Dynamite},
     };
     for (const Case& c : cases) {
         const Dic dic = ZorvoConfig::GetRewardDic(RandomBox(c.weights), c.roll);

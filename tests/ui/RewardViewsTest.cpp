@@ -109,7 +109,8 @@ TEST_F(RewardViewsTest, TheRewardViewShowsEachQueuedGainInTurn) {
 }
 
 TEST_F(RewardViewsTest, SeveralItemsAtOnceGetOneSlotEach) {
-    GameData::ChangeItemCnt({{ItemType::Coin, 30}, {ItemType::VerticalBomb, 1}, {ItemType::ColorBomb, 1}}, true);
+    GameData::ChangeItemCnt({{ItemType::Coin, 30}, {ItemType::VerticalBomb, 1}, {ItemType::ColorBomb, 1}},
+                            true);
     auto* view = View<RewardView>(UIType::RewardView);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->oneItemPool->object().activeSelf());
@@ -122,8 +123,9 @@ TEST_F(RewardViewsTest, SeveralItemsAtOnceGetOneSlotEach) {
         auto* item = child.GetComponent<RewardBoxItem>();
         shown.emplace_back(item->shown, item->txt->text);
     }
-    EXPECT_EQ(shown, (std::vector<std::pair<ItemType, std::string>>{
-                         {ItemType::Coin, "x30"}, {ItemType::VerticalBomb, "x1"}, {ItemType::ColorBomb, "x1"}}));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<ItemType, std::string>>{
+                  {ItemType::Coin, "x30"}, {ItemType::VerticalBomb, "x1"}, {ItemType::ColorBomb, "x1"}}));
 
     // A smaller change reuses the slots and hides the rest.
     Click(view->okBtn.Get());
@@ -170,6 +172,24 @@ TEST_F(RewardViewsTest, TheFirstSpinIsFreeStopsOnSegmentOneAndUsesADailySpin) {
     ASSERT_TRUE(Showing(UIType::RewardLuckyView));
     EXPECT_TRUE(wheel->adViewBtn->activeSelf());
     EXPECT_EQ(wheel->countTxt->text, fmt::format("{}/{}", max - 1, max));
+}
+
+TEST_F(RewardViewsTest, WithoutARewardPopupTheWheelStaysAndNoLaterPopupBringsItBack) {
+    queue.reset();  // a scene that shows no reward popups
+    const int coins = GameData::GetItemCnt(ItemType::Coin);
+    Stack().Push(std::make_shared<RewardLuckyContext>());
+    auto* wheel = View<RewardLuckyView>(UIType::RewardLuckyView);
+    Click(wheel->startBtn.Get());
+    RunFor(RewardLuckyView::SPIN_SECONDS + 0.1f);
+    EXPECT_GT(GameData::GetItemCnt(ItemType::Coin), coins);
+    EXPECT_TRUE(Showing(UIType::RewardLuckyView));
+    Click(wheel->mCloseBtn.Get());
+    ASSERT_FALSE(Showing(UIType::RewardLuckyView));
+
+    queue = std::make_unique<RewardQueue>();
+    GameData::ChangeItemCnt(ItemType::Coin, 10, true);
+    Click(View<RewardView>(UIType::RewardView)->okBtn.Get());
+    EXPECT_EQ(Stack().PeekOrNull(), nullptr);
 }
 
 TEST_F(RewardViewsTest, ASpentDayRefusesAndTheNextDayRefillsButVideosAreNotShown) {
@@ -393,7 +413,8 @@ class RewardScreensDrawTest : public RewardViewsTest {
     SDL_Surface* Shot(const std::string& name) {
         Frames(2);
         const std::string png =
-            (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / ("reward_" + name + ".png")).string();
+            (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / ("reward_" + name + ".png"))
+                .string();
         EXPECT_TRUE(engine->SaveScreenshot(png));
         SDL_Surface* raw = IMG_Load(png.c_str());
         if (raw == nullptr) return nullptr;
