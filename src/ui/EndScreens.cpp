@@ -12,6 +12,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
+#include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/LangProxy.h"
@@ -392,6 +393,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/NoMovesOrTimePopup", BuildNoMovesPopup);
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
+    RegisterDialogScreens();
 }
 
 }  // namespace brixel
