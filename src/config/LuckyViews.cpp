@@ -83,7 +83,7 @@ void RewardLuckyView::OnEnter(std::shared_ptr<BaseContext> context) {
 
     const int n = int(configList.size());
     while (wheel && int(itemPools.size()) < n)
-        itemPools.emplace_back(RewardBoxItem::Make(wheel.Get(), {150, 170}));
+        itemPools.emplace_back(RewardBoxItem::Make(wheel.Get(), {136, 156}));
     for (int i = 0; i < int(itemPools.size()); ++i) {
         RewardBoxItem* item = itemPools[size_t(i)].Get();
         if (item == nullptr) continue;

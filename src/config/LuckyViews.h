@@ -25,7 +25,7 @@ class RewardBoxItem;
 class RewardLuckyView : public BaseView {
   public:
     static constexpr float SPIN_SECONDS = 4;
-    static constexpr float ITEM_RADIUS = 262;  // reference units from the wheel's centre
+    static constexpr float ITEM_RADIUS = 268;  // reference units from the wheel's centre
 
     std::vector<zorvo::GameConfigRewardLucky> configList;
     std::vector<int> indexList;

@@ -13,6 +13,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "ui/DialogArt.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
@@ -28,31 +29,8 @@ std::string T(std::string_view key) {
     return LangProxy::GetSingleton().getText(key);
 }
 
-// A darkened full-screen backdrop that takes every press, so nothing reaches what is below.
-void Backdrop(Object& root, float alpha) {
-    Object* o = CreateUiObject("Mask", &root, {0, 0}, {1, 1}, {0, 0});
-    auto* img = o->AddComponent<Image>();
-    img->picture = art::PanelPicture("Shade");
-    img->color = Color::White().WithAlpha(alpha);
-}
-
 Object* Holder(Object* parent, std::string name, Vec2 size = {1080, 1920}, Vec2 pos = {}) {
     return CreateUiObject(std::move(name), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
-}
-
-Text* Ribbon(Object* card, std::string_view title) {
-    Object* ribbon = &art::Panel(card, "Ribbon", "Bar", {0.5f, 1}, {0.5f, 1}, {640, 130}, {0, 10})->object();
-    return art::Label(ribbon, "Title", title, 64, art::TEXT_GOLD);
-}
-
-Button* CloseButton(Object* parent, Vec2 anchor, Vec2 pos) {
-    Object* o = CreateUiObject("CloseButton", parent, anchor, anchor, {110, 110}, pos);
-    auto* img = o->AddComponent<Image>();
-    img->picture = LoadPicture("UI/Rewards/Close");
-    img->preserveAspect = true;
-    auto* button = o->AddComponent<Button>();
-    button->transition = Transition::Scale;
-    return button;
 }
 
 // The burst turns slowly for as long as it exists.
@@ -65,7 +43,7 @@ Image* Burst(Object* parent, Vec2 size, Vec2 pos) {
 }
 
 void BuildRewardView(Object& root) {
-    Backdrop(root, 0.78f);
+    dialogart::Backdrop(root, 0.78f);
     Object* panel = Holder(&root, "Panel", {1000, 1200});
     Burst(panel, {860, 860}, {0, 60});
     art::Label(panel, "Title", T("LB_REWARD_TITLE"), 84, art::TEXT_GOLD, {0, 1}, {1, 1}, {0, 120}, {0, -110});
@@ -87,10 +65,10 @@ void BuildRewardView(Object& root) {
 }
 
 void BuildRewardBoxView(Object& root) {
-    Backdrop(root, 0.7f);
-    Object* card = &art::Panel(&root, "Card", "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1060})->object();
-    Ribbon(card, T("LB_REWARD_BOX_TITLE"));
-    Button* close = CloseButton(card, {1, 1}, {-30, -30});
+    dialogart::Backdrop(root);
+    Object* card = dialogart::Card(root, {900, 1060});
+    dialogart::Ribbon(*card, T("LB_REWARD_BOX_TITLE"));
+    Button* close = dialogart::CloseButton(*card);
 
     Object* page1 = CreateUiObject("Page1", card, {0, 0}, {1, 1}, {0, 0});
     Image* chest =
@@ -124,11 +102,12 @@ void BuildRewardBoxView(Object& root) {
 }
 
 void BuildRewardLuckyView(Object& root) {
-    Backdrop(root, 0.75f);
+    dialogart::Backdrop(root, 0.75f);
     Object* panel = Holder(&root, "Panel", {1000, 1600});
     Object* title = &art::Panel(panel, "Ribbon", "Bar", {0.5f, 1}, {0.5f, 1}, {640, 130}, {0, -60})->object();
     art::Label(title, "Title", T("LB_LUCKY_TITLE"), 64, art::TEXT_GOLD);
-    Button* close = CloseButton(panel, {1, 1}, {-40, -60});
+    Button* close = dialogart::CloseButton(*panel);
+    host::ui::RectOf(close->object()).anchoredPosition = {-40, -60};
 
     Object* wheelRoot = Holder(panel, "Wheel", {820, 820}, {0, 130});
     art::Picture(wheelRoot, "Disc", LoadPicture("UI/Rewards/Wheel"), {0.5f, 0.5f}, {820, 820});
@@ -162,10 +141,10 @@ void BuildRewardLuckyView(Object& root) {
 }
 
 void BuildFreeRewardView(Object& root) {
-    Backdrop(root, 0.7f);
-    Object* card = &art::Panel(&root, "Card", "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 1000})->object();
-    Ribbon(card, T("LB_FREE_REWARD_TITLE"));
-    Button* close = CloseButton(card, {1, 1}, {-30, -30});
+    dialogart::Backdrop(root);
+    Object* card = dialogart::Card(root, {880, 1000});
+    dialogart::Ribbon(*card, T("LB_FREE_REWARD_TITLE"));
+    Button* close = dialogart::CloseButton(*card);
     Image* gift =
         art::Picture(card, "Box", LoadPicture("UI/Rewards/Gift"), {0.5f, 0.5f}, {460, 460}, {0, 110});
     RewardBoxItem* item = RewardBoxItem::Make(card, {280, 340}, {0, 160});

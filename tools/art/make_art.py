@@ -1322,9 +1322,9 @@ def reward_art():
 
     s = new(400, 400)
     # The arrow turns about the picture's centre, so the hub sits there and the tip points up.
-    s.poly([(200, 96), (228, 170), (172, 170)], fill="#000000", fill_opacity=0.2,
+    s.poly([(200, 106), (228, 170), (172, 170)], fill="#000000", fill_opacity=0.2,
            transform="translate(3 6)")
-    s.poly([(200, 96), (228, 170), (172, 170)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
+    s.poly([(200, 106), (228, 170), (172, 170)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
            stroke_width=4, stroke_linejoin="round")
     s.circle(200, 206, 58, fill="#000000", fill_opacity=0.22)
     s.circle(200, 200, 58, fill=s.lin([(0, "#fff0a0"), (0.5, GOLD), (1, "#d08a10")]),
@@ -1355,14 +1355,6 @@ def reward_art():
     for dx, dy, r in ((-120, -90, 12), (130, -60, 9), (100, 120, 11), (-110, 110, 8), (0, -160, 10)):
         spark(s, 200 + dx, 200 + dy, r)
     out.append(("UI/Rewards/Burst", s, "the light burst behind a reward"))
-
-    s = new(100, 100)
-    s.circle(50, 54, 44, fill="#000000", fill_opacity=0.22)
-    s.circle(50, 50, 44, fill=body_gradient(s, DYNAMITE), stroke="#7a1a1c", stroke_width=4)
-    s.path("M34,34 L66,66 M66,34 L34,66", stroke="#ffffff", stroke_width=11,
-           stroke_linecap="round", fill="none")
-    top_gloss(s, 50, 22, 26, 8, 0.6)
-    out.append(("UI/Rewards/Close", s, "the close button of the reward screens"))
 
     s = new(100, 100)
     s.circle(50, 50, 44, fill=body_gradient(s, "#f0474b"), stroke="#ffffff", stroke_width=8)
@@ -1595,7 +1587,7 @@ SECTION_NOTES = {
     "Goal icons": "Named \"Game/\" + the block or blocker type name, as the goal panel loads them.",
     "Item icons": "Named by the item kind.",
     "Reward screens": "The lucky wheel, its arrow, the star and free reward boxes, the light "
-                      "burst of the reward popup, their close button and red dot. Pictures that "
+                      "burst of the reward popup and the red dot of a button. Pictures that "
                       "turn (the arrow) turn about their centre.",
 }
 
