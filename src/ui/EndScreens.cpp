@@ -15,6 +15,7 @@
 #include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
+#include "ui/GuidePopup.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
@@ -393,6 +394,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/NoMovesOrTimePopup", BuildNoMovesPopup);
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
+    RegisterGuidePopup();
     RegisterDialogScreens();
 }
 
