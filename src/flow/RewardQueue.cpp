@@ -1,5 +1,6 @@
 #include "flow/RewardQueue.h"
 
+#include "config/RewardContexts.h"
 #include "host/EnumTable.h"
 #include "host/Log.h"
 #include "ui/Message.h"
@@ -11,6 +12,8 @@ RewardQueue::RewardQueue(Opener open) : open_(std::move(open)), self_(std::make_
     Message::AddListener<&RewardQueue::OnItemChange>(MsgType::ITEM_CHANGE, this);
     Message::AddListener<&RewardQueue::OnGetRed>(MsgType::ON_GET_RED, this);
 }
+
+RewardQueue::RewardQueue() : RewardQueue(OpenRewardView) {}
 
 RewardQueue::~RewardQueue() {
     Message::RemoveListener<&RewardQueue::OnItemChange>(MsgType::ITEM_CHANGE, this);

@@ -25,6 +25,8 @@ class RewardQueue {
     using Opener = std::function<void(const RewardEntry& entry, std::function<void()> closed)>;
 
     explicit RewardQueue(Opener open);
+    // Opens the game's reward popup (OpenRewardView).
+    RewardQueue();
     ~RewardQueue();
     RewardQueue(const RewardQueue&) = delete;
     RewardQueue& operator=(const RewardQueue&) = delete;

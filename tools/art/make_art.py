@@ -1303,6 +1303,137 @@ def booster_button_art():
     return out
 
 
+# ---------------------------------------------------------------- reward screens
+WHEEL_SEGMENTS = 8  # the wheel picture's wedges; the configuration table has as many segments
+
+
+def wedge_path(cx, cy, r, a0, a1):
+    """A pie slice between two clock angles (0 up, clockwise)."""
+    x0, y0 = cx + r * math.sin(math.radians(a0)), cy - r * math.cos(math.radians(a0))
+    x1, y1 = cx + r * math.sin(math.radians(a1)), cy - r * math.cos(math.radians(a1))
+    return (f"M{fmt(cx)},{fmt(cy)} L{fmt(x0)},{fmt(y0)} "
+            f"A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x1)},{fmt(y1)} Z")
+
+
+def draw_chest(s, base, is_open, cx=100, cy=110):
+    lid = darken(base, 0.08)
+    band = GOLD
+    s.ellipse(cx, cy + 62, 78, 12, fill="#000000", fill_opacity=0.2)
+    # body
+    s.rect(cx - 72, cy - 10, 144, 72, 14, fill=body_gradient(s, base), stroke=outline(base),
+           stroke_width=4)
+    s.rect(cx - 72, cy + 8, 144, 14, 0, fill=body_gradient(s, band), stroke="#8a5a08",
+           stroke_width=2)
+    if is_open:
+        # lid thrown back, the inside glowing
+        s.path(f"M{cx - 66},{cy - 10} L{cx + 66},{cy - 10} L{cx + 56},{cy - 30} L{cx - 56},{cy - 30} Z",
+               fill="#5a2a10")
+        glow(s, cx, cy - 30, 70, "#fff0a0", 0.95)
+        s.path(f"M{cx - 70},{cy - 30} L{cx + 70},{cy - 30} L{cx + 62},{cy - 86} L{cx - 62},{cy - 86} Z",
+               fill=body_gradient(s, lid), stroke=outline(base), stroke_width=4,
+               stroke_linejoin="round")
+        s.rect(cx - 14, cy - 86, 28, 56, 4, fill=body_gradient(s, band), stroke="#8a5a08",
+               stroke_width=2)
+        for dx, dy, r in ((-40, -52, 9), (30, -64, 7), (52, -38, 6), (-58, -30, 5)):
+            spark(s, cx + dx, cy + dy, r * 1.6)
+    else:
+        s.path(f"M{cx - 76},{cy - 8} L{cx - 76},{cy - 40} Q{cx},{cy - 92} {cx + 76},{cy - 40} "
+               f"L{cx + 76},{cy - 8} Z", fill=body_gradient(s, lid), stroke=outline(base),
+               stroke_width=4, stroke_linejoin="round")
+        s.path(f"M{cx - 14},{cy - 8} L{cx - 14},{cy - 64} Q{cx},{cy - 67} {cx + 14},{cy - 64} "
+               f"L{cx + 14},{cy - 8} Z", fill=body_gradient(s, band), stroke="#8a5a08",
+               stroke_width=2)
+        top_gloss(s, cx - 20, cy - 52, 34, 8, 0.6)
+    # lock
+    s.rect(cx - 16, cy - 4, 32, 36, 8, fill=body_gradient(s, band), stroke="#8a5a08",
+           stroke_width=2.5)
+    s.circle(cx, cy + 10, 5, fill="#6a4006")
+    s.rect(cx - 2, cy + 10, 4, 10, 1, fill="#6a4006")
+
+
+def draw_gift(s, base, cx=100, cy=112):
+    s.ellipse(cx, cy + 62, 74, 12, fill="#000000", fill_opacity=0.2)
+    s.rect(cx - 66, cy - 20, 132, 82, 12, fill=body_gradient(s, base), stroke=outline(base),
+           stroke_width=4)
+    s.rect(cx - 76, cy - 44, 152, 30, 10, fill=body_gradient(s, lighten(base, 0.1)),
+           stroke=outline(base), stroke_width=4)
+    s.rect(cx - 14, cy - 44, 28, 106, 0, fill=body_gradient(s, GOLD), stroke="#8a5a08",
+           stroke_width=2)
+    for side in (-1, 1):
+        s.path(f"M{cx},{cy - 44} C{cx + side * 20},{cy - 96} {cx + side * 70},{cy - 80} "
+               f"{cx + side * 10},{cy - 44} Z", fill=body_gradient(s, GOLD), stroke="#8a5a08",
+               stroke_width=2.5, stroke_linejoin="round")
+    s.circle(cx, cy - 46, 10, fill=body_gradient(s, GOLD), stroke="#8a5a08", stroke_width=2)
+    top_gloss(s, cx - 24, cy - 36, 30, 6, 0.55)
+
+
+def reward_art():
+    out = []
+    colors = [BLOCK_COLORS[k] for k in (5, 6, 1, 2, 3, 4)]
+    s = new(400, 400)
+    s.circle(200, 206, 196, fill="#000000", fill_opacity=0.22)
+    s.circle(200, 200, 196, fill=s.lin([(0, "#ffe27a"), (0.5, GOLD), (1, "#c27c0c")]),
+             stroke="#7a4a08", stroke_width=4)
+    step = 360 / WHEEL_SEGMENTS
+    for k in range(WHEEL_SEGMENTS):
+        base = colors[k % len(colors)] if k % 2 == 0 else "#fff3d6"
+        a0, a1 = k * step - step / 2, k * step + step / 2
+        s.path(wedge_path(200, 200, 168, a0, a1), fill=s.rad([(0, lighten(base, 0.35)),
+                                                               (1, base)], r=0.9),
+               stroke="#b07810", stroke_width=3, stroke_linejoin="round")
+    s.circle(200, 200, 168, fill="none", stroke="#7a4a08", stroke_width=4)
+    for k in range(WHEEL_SEGMENTS * 2):
+        a = math.radians(k * step / 2 + step / 4)
+        x, y = 200 + 182 * math.sin(a), 200 - 182 * math.cos(a)
+        s.circle(x, y, 7, fill="#fffbe0" if k % 2 == 0 else "#ffb347", stroke="#8a5a08",
+                 stroke_width=1.5)
+    s.ellipse(200, 70, 120, 34, fill="#ffffff", fill_opacity=0.18)
+    out.append(("UI/Rewards/Wheel", s, f"the lucky wheel: {WHEEL_SEGMENTS} segments, segment 1 "
+                "at the top and the others clockwise"))
+
+    s = new(400, 400)
+    # The arrow turns about the picture's centre, so the hub sits there and the tip points up.
+    s.poly([(200, 106), (228, 170), (172, 170)], fill="#000000", fill_opacity=0.2,
+           transform="translate(3 6)")
+    s.poly([(200, 106), (228, 170), (172, 170)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
+           stroke_width=4, stroke_linejoin="round")
+    s.circle(200, 206, 58, fill="#000000", fill_opacity=0.22)
+    s.circle(200, 200, 58, fill=s.lin([(0, "#fff0a0"), (0.5, GOLD), (1, "#d08a10")]),
+             stroke="#8a5a08", stroke_width=4)
+    s.circle(200, 200, 44, fill=body_gradient(s, ROCKET), stroke="#7a1a1c", stroke_width=3)
+    top_gloss(s, 200, 180, 28, 10, 0.7)
+    out.append(("UI/Rewards/WheelArrow", s, "the wheel's arrow: turns about its centre, the tip "
+                "pointing up at rotation 0"))
+
+    s = new(200, 200)
+    draw_chest(s, "#b8642a", False)
+    out.append(("UI/Rewards/Chest", s, "a star reward box, closed"))
+    s = new(200, 200)
+    draw_chest(s, "#b8642a", True)
+    out.append(("UI/Rewards/ChestOpen", s, "a star reward box, open"))
+    s = new(200, 200)
+    draw_gift(s, BLOCK_COLORS[4])
+    out.append(("UI/Rewards/Gift", s, "the free reward's gift box"))
+
+    s = new(400, 400)
+    glow(s, 200, 200, 200, "#fff0a0", 0.9)
+    rays = 12
+    for k in range(rays):
+        a = 360 / rays * k
+        s.path(wedge_path(200, 200, 200, a - 6, a + 6),
+               fill=s.rad([(0, "#fff6b0", 0.6), (0.6, "#fff6b0", 0.3), (1, "#fff6b0", 0)], cx=200,
+                          cy=200, r=200, user=True))
+    for dx, dy, r in ((-120, -90, 12), (130, -60, 9), (100, 120, 11), (-110, 110, 8), (0, -160, 10)):
+        spark(s, 200 + dx, 200 + dy, r)
+    out.append(("UI/Rewards/Burst", s, "the light burst behind a reward"))
+
+    s = new(100, 100)
+    s.circle(50, 50, 44, fill=body_gradient(s, "#f0474b"), stroke="#ffffff", stroke_width=8)
+    top_gloss(s, 50, 30, 22, 8, 0.6)
+    out.append(("UI/Rewards/RedDot", s, "the red dot of a button with something to collect"))
+    return out
+
+
 # ---------------------------------------------------------------- interface icons
 # Glyphs sit on the screens' orange and blue buttons: a light body with a dark outline and a
 # drop shadow, so they read on either colour. The "off" pictures cross the glyph out in red.
@@ -1598,6 +1729,9 @@ SECTION_NOTES = {
     "Item icons": "Named by the item kind.",
     "Booster buttons": "Pieces of the game screen drawn on the interface canvas: the booster buttons' "
                        "well and badges, and the glow behind a booster's icon.",
+    "Reward screens": "The lucky wheel, its arrow, the star and free reward boxes, the light "
+                      "burst of the reward popup and the red dot of a button. Pictures that "
+                      "turn (the arrow) turn about their centre.",
     "Guide": "The tutorial's hand and the parts of its overlays (the frame round a panel and the "
              "arrow that points at it); drawn over the darkening, so they carry their own shadow.",
 }
@@ -1614,6 +1748,7 @@ def main():
         ("Effects", effect_svgs()),
         ("Goal icons", goal_icons(tile_list)),
         ("Item icons", item_icons() + red_pack_icons()),
+        ("Reward screens", reward_art()),
         ("Guide", guide_art()),
         ("Interface icons", ui_icons()),
         ("Booster buttons", booster_button_art()),

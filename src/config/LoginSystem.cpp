@@ -1,0 +1,62 @@
+#include "config/LoginSystem.h"
+
+#include "flow/GameData.h"
+#include "host/ui/CanvasGroup.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
+
+namespace brixel {
+
+LoginSystem* LoginSystem::GetSingleton() {
+    host::Object* manager = host::Object::Find("BrixelManager");
+    if (manager == nullptr) return nullptr;
+    if (auto* system = manager->GetComponent<LoginSystem>()) return system;
+    return manager->AddComponent<LoginSystem>();
+}
+
+void LoginSystem::RequestData() {
+    if (!isRequesting) isRequesting = true;
+}
+
+void LoginSystem::Awake() {
+    Message::AddListener<&LoginSystem::OnTomorrowComming>(MsgType::TOMORROW_COMMING, this);
+}
+
+void LoginSystem::OnDestroy() {
+    Message::RemoveListener<&LoginSystem::OnTomorrowComming>(MsgType::TOMORROW_COMMING, this);
+}
+
+void ButtonLoginReward::Update() {
+    LoginSystem* system = LoginSystem::GetSingleton();
+    if (system != nullptr && system->HasCheckInComplete()) {
+        host::Destroy(&object());
+        return;
+    }
+    const bool loaded = system != nullptr && system->IsLoadingSuccess();
+    host::ui::CanvasGroup* fade = group.Get();
+    if (fade == nullptr) return;
+    const float alpha = loaded ? 1.0f : 0.0f;
+    if (fade->alpha != alpha) {
+        fade->alpha = alpha;
+        fade->interactable = loaded;
+        fade->blocksRaycasts = loaded;
+    }
+}
+
+bool RedDotHint::ShouldShow(HintType type) {
+    switch (type) {
+        case HintType::CheckIn: {
+            LoginSystem* system = LoginSystem::GetSingleton();
+            return system != nullptr && system->HasCheckIn();
+        }
+        case HintType::Wheel:
+            return GameData::TodayLuckyCount() > 0;
+    }
+    return false;
+}
+
+void RedDotHint::Update() {
+    if (red) red->SetActive(ShouldShow(type));
+}
+
+}  // namespace brixel

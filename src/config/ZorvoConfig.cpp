@@ -1,0 +1,130 @@
+#include "config/ZorvoConfig.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "flow/GameData.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/Random.h"
+#include "host/Resources.h"
+#include "host/Services.h"
+#include "host/Zlib.h"
+
+namespace zorvo {
+namespace {
+
+using brixel::ItemType;
+
+ZorvoConfig*& Slot() {
+    static ZorvoConfig* instance = nullptr;
+    return instance;
+}
+
+ItemType BoosterItem(int boosterKind) {
+    return brixel::GameData::Convert(static_cast<brixel::BoosterType>(boosterKind));
+}
+
+}  // namespace
+
+ZorvoConfig& ZorvoConfig::Instance() {
+    if (Slot() == nullptr) {
+        Slot() = new ZorvoConfig();
+        host::Services::OnReset([] { ResetForTests(); });
+    }
+    return *Slot();
+}
+
+void ZorvoConfig::ResetForTests() {
+    delete Slot();
+    Slot() = nullptr;
+}
+
+void ZorvoConfig::Init(std::function<void()> complete) {
+    isLoaded_ = false;
+    // Whatever happens to the bytes, start-up waits for `complete` and must get it.
+    auto finish = [complete = std::move(complete)](std::optional<host::Resources::Bytes> bytes) {
+        ZorvoConfig& self = Instance();
+        if (!bytes) {
+            host::Log::Warn("ZorvoConfig: {} is missing; the reward tables are empty", RESOURCE);
+        } else {
+            try {
+                self.LoadData(*bytes);
+            } catch (const std::exception& e) {
+                host::Log::Error("ZorvoConfig: {} could not be read: {}", RESOURCE, e.what());
+            }
+        }
+        if (complete) {
+            try {
+                complete();
+            } catch (const std::exception& e) {
+                host::Log::Error("ZorvoConfig: the completion of the load failed: {}", e.what());
+            }
+        }
+        self.isLoaded_ = true;
+    };
+    if (host::Engine::CurrentOrNull() == nullptr) {
+        finish(host::Resources::LoadBytes(RESOURCE));
+        return;
+    }
+    host::Resources::LoadBytesAsync(RESOURCE, std::move(finish));
+}
+
+bool ZorvoConfig::LoadData(std::span<const std::uint8_t> asset) {
+    host::Inflater inflater;
+    for (size_t at = 0; at < asset.size(); at += CHUNK) {
+        if (!inflater.Write(asset.subspan(at, std::min(CHUNK, asset.size() - at)))) break;
+    }
+    const std::optional<std::vector<std::uint8_t>> payload = inflater.Finish();
+    if (!payload) {
+        host::Log::Error("ZorvoConfig: {} is not a complete zlib stream; the table stays as it was",
+                         RESOURCE);
+        return false;
+    }
+    auto parsed = std::make_unique<GameConfigAll>();
+    // ParseFromArray also refuses a message that lacks a required field.
+    if (!parsed->ParseFromArray(payload->data(), static_cast<int>(payload->size()))) {
+        host::Log::Error("ZorvoConfig: {} does not hold a GameConfigAll; the table stays as it was",
+                         RESOURCE);
+        return false;
+    }
+    ConfigAll = std::move(parsed);
+    return true;
+}
+
+const GameConfigAll* ZorvoConfig::getConfig() {
+    return Instance().ConfigAll.get();
+}
+
+const GameConfigConstant* ZorvoConfig::Const() {
+    const GameConfigAll* all = getConfig();
+    return all && all->has_constants() ? &all->constants() : nullptr;
+}
+
+std::map<ItemType, float> ZorvoConfig::GetRewardDic(const GameConfigRewardBox& box) {
+    return GetRewardDic(box, host::Random::Range(0, 101));
+}
+
+std::map<ItemType, float> ZorvoConfig::GetRewardDic(const GameConfigRewardBox& box, int roll) {
+    std::map<ItemType, float> dic;
+    dic[ItemType::Coin] = float(box.rewardcoin());
+    if (box.rewardtype() == GameConfigRewardBox::RANDOM) {
+        int sum = 0;
+        ItemType won = ItemType::HorizontalBomb;  // also when the weights never reach the roll
+        for (int p = 0; p < box.randomrewards_size(); ++p) {
+            sum += box.randomrewards(p).weight();
+            if (sum >= roll) {
+                won = BoosterItem(p);
+                break;
+            }
+        }
+        dic[won] = 1;
+    } else if (box.rewardtype() == GameConfigRewardBox::LIST) {
+        for (const GameConfigReward& r : box.rewards())
+            dic[BoosterItem(r.rewardboostertype())] = float(r.rewardvalue());
+    }
+    return dic;
+}
+
+}  // namespace zorvo
