@@ -343,6 +343,16 @@ void GameView::Update() {
     scoreText->text = ui.scoreText;
     goalHeadline->object().SetActive(ui.goalHeadline);
     scoreGoalHeadline->object().SetActive(ui.scoreGoalHeadline);
+    // Alone it fills the panel; with goal icons it is their caption.
+    {
+        const bool alone = ui.goalUi.elements.empty();
+        RectTransform& r = RectOf(scoreGoalHeadline->object());
+        r.SetAnchors(alone ? Vec2{0, 0} : Vec2{0, 1}, {1, 1});
+        r.sizeDelta = alone ? Vec2{-30, -20} : Vec2{0, 50};
+        r.anchoredPosition = alone ? Vec2{0, 0} : Vec2{0, -34};
+        scoreGoalHeadline->fontSize = alone ? 56 : 40;
+        scoreGoalHeadline->color = alone ? art::TEXT_GOLD : art::TEXT_LIGHT;
+    }
     scoreGoalHeadline->text = lang.getText("LB_GAME_SCORE_GOAL", {{"score", ui.scoreGoalAmountText}});
     progressBarImage->fillAmount = ui.progressBar.fillAmount;
     for (int k = 0; k < 3; ++k) {
