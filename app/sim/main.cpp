@@ -212,7 +212,8 @@ int RunMap(brixel::CommandLine options) {
         if (options.mapProgress && !options.launch) {
             const int next = *options.mapProgress;
             host::Prefs::SetInt("next_level", next);
-            for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+            for (int level = 1; level < next; ++level)
+                brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
         }
         engine.scenes().LoadScene(options.launch ? brixel::LAUNCH_SCENE : brixel::LEVEL_SCENE);
         const float dt = options.dt ? float(*options.dt) : 1.0f / 60.0f;
@@ -230,7 +231,8 @@ int RunMap(brixel::CommandLine options) {
         }
         if (options.screenshot) {
             if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
+                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
+                             options.screenshot->c_str());
                 return 1;
             }
             std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());

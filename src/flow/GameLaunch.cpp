@@ -101,8 +101,8 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     const float loadTime = float(host::Time::RealtimeSinceStartup() - startTime);
-    AnalyticsTool::inst().EventBuild(LOAD_FINISH_EVENT,
-                                     std::map<std::string, std::string>{{"loadTime", fmt::format("{}", loadTime)}});
+    AnalyticsTool::inst().EventBuild(
+        LOAD_FINISH_EVENT, std::map<std::string, std::string>{{"loadTime", fmt::format("{}", loadTime)}});
 }
 
 void GameLaunch::EnterHome() {

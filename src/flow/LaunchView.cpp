@@ -83,10 +83,10 @@ LaunchView* LaunchView::Build() {
     art::Label(root, "Title", "Brixel", 170, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 220}, {0, 20});
 
     auto* view = root->AddComponent<LaunchView>();
-    view->contextTxt = art::Label(root, "ContextTxt", "", 46, art::TEXT_LIGHT, {0.5f, 0}, {0.5f, 0}, {800, 70},
-                                  {0, 420});
-    view->progressTxt = art::Label(root, "ProgressTxt", "0%", 64, art::TEXT_GOLD, {0.5f, 0}, {0.5f, 0},
-                                   {400, 90}, {0, 330});
+    view->contextTxt =
+        art::Label(root, "ContextTxt", "", 46, art::TEXT_LIGHT, {0.5f, 0}, {0.5f, 0}, {800, 70}, {0, 420});
+    view->progressTxt =
+        art::Label(root, "ProgressTxt", "0%", 64, art::TEXT_GOLD, {0.5f, 0}, {0.5f, 0}, {400, 90}, {0, 330});
     return view;
 }
 

@@ -1,8 +1,8 @@
 #include "flow/LevelScene.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "flow/BrixelManager.h"
 #include "flow/GameData.h"
@@ -93,7 +93,9 @@ void LevelButton::Refresh() {
     const bool current = numLevel == next;
     const bool played = numLevel < next;
     if (buttonImage)
-        buttonImage->picture = current ? currentButtonSprite : played ? playedButtonSprite : lockedButtonSprite;
+        buttonImage->picture = current  ? currentButtonSprite
+                               : played ? playedButtonSprite
+                                        : lockedButtonSprite;
     if (numLevelText) {
         numLevelText->color = played || current ? art::TEXT_LIGHT : TEXT_LOCKED;
         numLevelText->outline = played || current;
@@ -138,10 +140,11 @@ void LevelAvatar::StartFloating() {
     tween_.Kill();
     const float base = RectOf(object()).anchoredPosition.y;
     RectTransform* rt = &RectOf(object());
-    tween_ = Tweens::To([rt] { return rt->anchoredPosition.y; }, [rt](float y) { rt->anchoredPosition.y = y; },
-                        base + FLOAT_HEIGHT, FLOAT_PERIOD, this)
-                 .SetEase(Ease::InOutSine)
-                 .SetLoops(-1, LoopType::Yoyo);
+    tween_ =
+        Tweens::To([rt] { return rt->anchoredPosition.y; }, [rt](float y) { rt->anchoredPosition.y = y; },
+                   base + FLOAT_HEIGHT, FLOAT_PERIOD, this)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
 }
 
 void LevelAvatar::StopFloating() {
@@ -214,13 +217,13 @@ void LevelScene::Locate2Level(int level, bool isSmooth, bool autoStart) {
     const float y = ContentYFor(*button);
     if (isSmooth) {
         RectTransform* content = scrollView.Get();
-        scrollTween_ = Tweens::To([content] { return content->anchoredPosition.y; },
-                                  [content](float v) { content->anchoredPosition.y = v; }, y, LOCATE_TIME,
-                                  content)
-                           .SetEase(Ease::OutQuad)
-                           .OnComplete([ref = Ref<LevelScene>(this), autoStart] {
-                               if (ref && autoStart) ref->OpenStartGame();
-                           });
+        scrollTween_ =
+            Tweens::To([content] { return content->anchoredPosition.y; },
+                       [content](float v) { content->anchoredPosition.y = v; }, y, LOCATE_TIME, content)
+                .SetEase(Ease::OutQuad)
+                .OnComplete([ref = Ref<LevelScene>(this), autoStart] {
+                    if (ref && autoStart) ref->OpenStartGame();
+                });
         return;
     }
     scrollView->anchoredPosition.y = y;
@@ -255,7 +258,8 @@ Task LevelScene::Enter() {
 
     LevelButton* current = _currentButton.Get();
     auto* manager = Tessel::BrixelManager::instance();
-    LevelButton* from = manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
+    LevelButton* from =
+        manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
     if (manager) manager->unlockedNextLevel = false;  // one walk per win
     if (avatar && current) {
         const Vec2 to = AvatarSpot(*current);
@@ -264,9 +268,14 @@ Task LevelScene::Enter() {
             rt.anchoredPosition = AvatarSpot(*from);
             co_await WaitSeconds(WALK_DELAY);
             if (!avatar) co_return;
-            auto walk = Tweens::To([&rt] { return Vec3{rt.anchoredPosition.x, rt.anchoredPosition.y, 0}; },
-                                   [&rt](Vec3 v) { rt.anchoredPosition = {v.x, v.y}; }, Vec3{to.x, to.y, 0},
-                                   WALK_TIME, avatar.Get())
+            auto walk = Tweens::To(
+                            [&rt] {
+                                return Vec3{rt.anchoredPosition.x, rt.anchoredPosition.y, 0};
+                            },
+                            [&rt](Vec3 v) {
+                                rt.anchoredPosition = {v.x, v.y};
+                            },
+                            Vec3{to.x, to.y, 0}, WALK_TIME, avatar.Get())
                             .SetEase(Ease::InOutQuad);
             auto walked = walk.AwaitCompletion();
             co_await walked;
@@ -330,8 +339,10 @@ void MakePath(Object& content, int levels, int next) {
 
 LevelButton* MakeButton(Object& content, int level) {
     const Vec2 at{LevelScene::PathX(float(level)), LevelScene::PathY(float(level))};
-    Object* o = CreateUiObject(fmt::format("Level{}", level), &content, {0, 0}, {0, 0}, {NODE_SIZE, NODE_SIZE}, at);
-    Object* shine = CreateUiObject("Shine", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {NODE_SIZE * 1.9f, NODE_SIZE * 1.9f});
+    Object* o =
+        CreateUiObject(fmt::format("Level{}", level), &content, {0, 0}, {0, 0}, {NODE_SIZE, NODE_SIZE}, at);
+    Object* shine =
+        CreateUiObject("Shine", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {NODE_SIZE * 1.9f, NODE_SIZE * 1.9f});
     auto* shineImg = shine->AddComponent<Image>();
     shineImg->picture = LoadPicture("Effects/Shine");
     shineImg->raycastTarget = false;
@@ -347,8 +358,8 @@ LevelButton* MakeButton(Object& content, int level) {
     lb->lockedButtonSprite = LoadPicture("Map/Node_Locked");
     lb->yellowStarSprite = art::StarPicture(true);
     lb->buttonImage = img;
-    lb->numLevelText = art::Label(face, "NumLevel", std::to_string(level), 64, art::TEXT_LIGHT, {0, 0}, {1, 1},
-                                  {0, 0}, {0, 8});
+    lb->numLevelText = art::Label(face, "NumLevel", std::to_string(level), 64, art::TEXT_LIGHT, {0, 0},
+                                  {1, 1}, {0, 0}, {0, 8});
     Object* lock = CreateUiObject("Lock", face, {0.5f, 0}, {0.5f, 0}, {64, 72}, {0, 6});
     auto* lockImg = lock->AddComponent<Image>();
     lockImg->picture = LoadPicture("Map/Lock");

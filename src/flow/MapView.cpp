@@ -251,7 +251,8 @@ namespace {
 Object* CounterPlate(Object& root, std::string name, Vec2 anchor, float left, float width, const char* icon,
                      Text** text) {
     Object* plate =
-        &art::Panel(&root, std::move(name), "Bar", anchor, anchor, {width, 92}, {left + width / 2, -96})->object();
+        &art::Panel(&root, std::move(name), "Bar", anchor, anchor, {width, 92}, {left + width / 2, -96})
+             ->object();
     art::Picture(plate, "Icon", LoadPicture(icon), {0, 0.5f}, {112, 112}, {0, 2});
     *text = art::Label(plate, "Count", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-150, 0}, {0, 2});
     return plate;
@@ -259,8 +260,8 @@ Object* CounterPlate(Object& root, std::string name, Vec2 anchor, float left, fl
 
 Button* PlusButton(Object* plate) {
     Text* label = nullptr;
-    auto* plus = art::MakeButton(plate, "AddBtn", "+", art::ButtonStyle::Green, {1, 0.5f}, {72, 72}, {-42, 2},
-                                 &label);
+    auto* plus =
+        art::MakeButton(plate, "AddBtn", "+", art::ButtonStyle::Green, {1, 0.5f}, {72, 72}, {-42, 2}, &label);
     label->fontSize = 56;
     return plus;
 }

@@ -14,12 +14,14 @@ std::string SceneMgr::CurrentSceneName() {
 void SceneMgr::Awake() {
     auto& scenes = host::Engine::Current().scenes();
     // Only followed for the log: scene changes are driven by the transitions.
-    loaded_ = scenes.sceneLoaded.Add([](host::Scene& s) { host::Log::Info("SceneMgr: loaded {}", s.name()); });
-    changed_ = scenes.activeSceneChanged.Add([](host::Scene*, host::Scene& s) {
-        host::Log::Info("SceneMgr: active scene {}", s.name());
-    });
-    unloaded_ = scenes.sceneUnloaded.Add([](host::Scene& s) { host::Log::Info("SceneMgr: unloaded {}", s.name()); });
-    EventManager::Instance().AddUIEventListener<&SceneMgr::OnLoadGameScene>(EventID::UI_OnLoad_GameScene, this);
+    loaded_ =
+        scenes.sceneLoaded.Add([](host::Scene& s) { host::Log::Info("SceneMgr: loaded {}", s.name()); });
+    changed_ = scenes.activeSceneChanged.Add(
+        [](host::Scene*, host::Scene& s) { host::Log::Info("SceneMgr: active scene {}", s.name()); });
+    unloaded_ =
+        scenes.sceneUnloaded.Add([](host::Scene& s) { host::Log::Info("SceneMgr: unloaded {}", s.name()); });
+    EventManager::Instance().AddUIEventListener<&SceneMgr::OnLoadGameScene>(EventID::UI_OnLoad_GameScene,
+                                                                            this);
 }
 
 void SceneMgr::OnDestroy() {
@@ -28,7 +30,8 @@ void SceneMgr::OnDestroy() {
         engine->scenes().activeSceneChanged.Remove(changed_);
         engine->scenes().sceneUnloaded.Remove(unloaded_);
     }
-    EventManager::Instance().RemoveUIEventListener<&SceneMgr::OnLoadGameScene>(EventID::UI_OnLoad_GameScene, this);
+    EventManager::Instance().RemoveUIEventListener<&SceneMgr::OnLoadGameScene>(EventID::UI_OnLoad_GameScene,
+                                                                               this);
 }
 
 void SceneMgr::OnLoadGameScene(const EventManager::Event&) {

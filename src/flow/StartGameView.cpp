@@ -1,7 +1,7 @@
 #include "flow/StartGameView.h"
 
-#include <exception>
 #include <fmt/format.h>
+#include <exception>
 
 #include "board/BaseScene.h"
 #include "board/GameUi.h"
@@ -135,11 +135,9 @@ void StartGameView::OnEnter(std::shared_ptr<BaseContext> context) {
     auto start = std::dynamic_pointer_cast<StartGameContext>(context);
     if (!start) return;
     const int level = start->numLevel;
-    OpenPopup(
-        "Popups/StartGamePopup",
-        [level](Tessel::Popup* p) {
-            if (auto* popup = dynamic_cast<StartGamePopup*>(p)) popup->LoadLevelData(level);
-        });
+    OpenPopup("Popups/StartGamePopup", [level](Tessel::Popup* p) {
+        if (auto* popup = dynamic_cast<StartGamePopup*>(p)) popup->LoadLevelData(level);
+    });
 }
 
 void StartGameView::OnExit(std::shared_ptr<BaseContext> context) {
@@ -175,16 +173,18 @@ void BuildStartGamePopup(Object& root) {
     popup->levelText = Ribbon(card, {570, 128}, 64);
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 172 : 142;
-        popup->stars[k] = art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 1},
-                                       {size, size}, {-188.0f + 188.0f * float(k), k == 1 ? -204.0f : -226.0f});
+        popup->stars[k] =
+            art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 1}, {size, size},
+                         {-188.0f + 188.0f * float(k), k == 1 ? -204.0f : -226.0f});
     }
-    Object* goals = &art::Panel(card, "GoalPanel", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {676, 300}, {0, -44})->object();
-    popup->goalCaption = art::Label(goals, "GoalCaption", T("LB_GAME_GOALS"), 46, art::TEXT_GOLD, {0, 1}, {1, 1},
-                                    {0, 68}, {0, -44});
-    popup->scoreCaption = art::Label(goals, "ScoreCaption", T("LB_START_SCORE_GOAL"), 46, art::TEXT_GOLD, {0, 1},
-                                     {1, 1}, {0, 68}, {0, -44});
-    popup->scoreAmount = art::Label(goals, "ScoreAmount", "", 84, art::TEXT_LIGHT, {0, 0}, {1, 1}, {0, -76},
-                                    {0, -30});
+    Object* goals =
+        &art::Panel(card, "GoalPanel", "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {676, 300}, {0, -44})->object();
+    popup->goalCaption = art::Label(goals, "GoalCaption", T("LB_GAME_GOALS"), 46, art::TEXT_GOLD, {0, 1},
+                                    {1, 1}, {0, 68}, {0, -44});
+    popup->scoreCaption = art::Label(goals, "ScoreCaption", T("LB_START_SCORE_GOAL"), 46, art::TEXT_GOLD,
+                                     {0, 1}, {1, 1}, {0, 68}, {0, -44});
+    popup->scoreAmount =
+        art::Label(goals, "ScoreAmount", "", 84, art::TEXT_LIGHT, {0, 0}, {1, 1}, {0, -76}, {0, -30});
     Object* row = CreateUiObject("GoalGroup", goals, {0, 0}, {1, 1}, {-44, -90}, {0, -30});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 24;

@@ -160,7 +160,8 @@ void SceneLoadingView::OnInit() {
 void SceneLoadingView::OnEnter(std::shared_ptr<BaseContext> context) {
     BaseView::OnEnter(context);
     SetActive(true);
-    if (!listening_) Message::AddListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
+    if (!listening_)
+        Message::AddListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
     listening_ = true;
     ShowRandomTip();
     SetLoading(0);
@@ -168,13 +169,15 @@ void SceneLoadingView::OnEnter(std::shared_ptr<BaseContext> context) {
 
 void SceneLoadingView::OnExit(std::shared_ptr<BaseContext> context) {
     BaseView::OnExit(context);
-    if (listening_) Message::RemoveListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
+    if (listening_)
+        Message::RemoveListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
     listening_ = false;
     SetActive(false);
 }
 
 void SceneLoadingView::OnDestroy() {
-    if (listening_) Message::RemoveListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
+    if (listening_)
+        Message::RemoveListener<&SceneLoadingView::OnLoadingProcess>(MsgType::LOADING_PROCESS, this);
     listening_ = false;
     BaseView::OnDestroy();
 }
@@ -210,12 +213,14 @@ void SceneLoadingView::Build(Object& root) {
 
     Object* logo = CreateUiObject("Logo", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 520}, {0, 420});
     art::Picture(logo, "LogoArt", LoadPicture("Map/Logo"), {0.5f, 0.5f}, {760, 420}, {0, 0});
-    art::Label(&root, "Title", "Brixel", 150, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200}, {0, 120});
+    art::Label(&root, "Title", "Brixel", 150, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200},
+               {0, 120});
 
     Object* card = &art::Panel(&root, "TipCard", "Bar", {0.5f, 0}, {0.5f, 0}, {920, 260}, {0, 560})->object();
     auto* view = root.AddComponent<SceneLoadingView>();
     view->tipIcon = art::Picture(card, "TipIcon", nullptr, {0, 0.5f}, {170, 170}, {125, 0});
-    view->tipText = art::Label(card, "TipText", "", 44, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-300, -40}, {100, 0});
+    view->tipText =
+        art::Label(card, "TipText", "", 44, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-300, -40}, {100, 0});
 
     Object* track = &art::Panel(&root, "Bar", "Track", {0.5f, 0}, {0.5f, 0}, {820, 64}, {0, 330})->object();
     Object* fillObj = CreateUiObject("Fill", track, {0, 0}, {1, 1}, {-16, -16});

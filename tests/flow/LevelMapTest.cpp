@@ -46,7 +46,8 @@ class LevelMap : public FlowFixture {
         return lit;
     }
     static bool StarsShown(const LevelButton& b) {
-        return b.star1->object().activeSelf() && b.star2->object().activeSelf() && b.star3->object().activeSelf();
+        return b.star1->object().activeSelf() && b.star2->object().activeSelf() &&
+               b.star3->object().activeSelf();
     }
     template <class P>
     P* Hosted(const UIType& type) {
@@ -86,7 +87,7 @@ TEST_F(LevelMap, ButtonsShowPlayedWithTheirStarsTheNextAndLocked) {
         int lit;
     };
     const Case cases[] = {
-        {1, "played", true, 3}, {2, "played", true, 2}, {3, "played", true, 1},
+        {1, "played", true, 3},   {2, "played", true, 2},  {3, "played", true, 1},
         {4, "played", true, 0},  // played without a star to show
         {5, "current", false, 0}, {6, "locked", false, 0}, {30, "locked", false, 0},
     };

@@ -46,9 +46,7 @@ class SceneSwitch : public FlowFixture {
         Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
         FlowFixture::TearDown();
     }
-    double ActivatedAt(const std::string& name) {
-        return activated.contains(name) ? activated[name] : -1;
-    }
+    double ActivatedAt(const std::string& name) { return activated.contains(name) ? activated[name] : -1; }
     void FollowActivations() {
         engine->scenes().activeSceneChanged.Add(
             [this](host::Scene*, host::Scene& s) { activated[s.name()] = engine->gameTime(); });
