@@ -80,7 +80,8 @@ LaunchView* LaunchView::Build() {
     Object* bg = CreateUiObject("Background", root, {0, 0}, {1, 1}, {0, 0});
     bg->AddComponent<Image>()->picture = LoadPicture("Map/Splash");
     art::Picture(root, "Logo", LoadPicture("Map/Logo"), {0.5f, 0.5f}, {860, 480}, {0, 330});
-    art::Label(root, "Title", "Brixel", 170, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 220}, {0, 20});
+    art::Label(root, "Title", "Brixel", 170, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 220}, {0, 20})
+        ->outlineWidth = 8;
 
     auto* view = root->AddComponent<LaunchView>();
     view->contextTxt =

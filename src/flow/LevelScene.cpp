@@ -11,6 +11,7 @@
 #include "flow/MapView.h"
 #include "flow/SceneNames.h"
 #include "flow/StartGameView.h"
+#include "flow/Transition.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -247,6 +248,11 @@ void LevelScene::onMapLocate(const std::any& obj) {
 }
 
 Task LevelScene::Enter() {
+    // A full-screen view pushed over the loading screen would hide it for the rest of the switch.
+    if (Transition::LoadingScreenUp()) {
+        auto loaded = WaitUntil([] { return !Transition::LoadingScreenUp(); });
+        co_await loaded;
+    }
     ContextManager::PushContext(std::make_shared<MapContext>(), true);
     if (scrollRect) scrollRect->vertical = false;
     if (avatarTemplate && scrollView) {

@@ -57,6 +57,12 @@ bool Transition::IsRunning() {
     return State().running > 0;
 }
 
+bool Transition::LoadingScreenUp() {
+    for (const auto& c : ContextManager::Instance().contexts())
+        if (c && c->ViewType == &UIType::SceneLoadingView) return true;
+    return false;
+}
+
 void Transition::LoadLevel(std::string sceneName, float duration, Color fadeColor, bool showLoading,
                            std::function<void()> onComplete) {
     if (IsRunning()) {
@@ -77,6 +83,9 @@ void Transition::Awake() {
     canvasObj->AddComponent<RectTransform>();
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // Over the scenes' own popups, under every overlay view (the loading screen among them).
+    canvas->sortingLayerName = "ForwardUI";
+    canvas->sortingOrder = FADE_ORDER;
     auto* scaler = canvasObj->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
@@ -214,7 +223,8 @@ void SceneLoadingView::Build(Object& root) {
     Object* logo = CreateUiObject("Logo", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 520}, {0, 420});
     art::Picture(logo, "LogoArt", LoadPicture("Map/Logo"), {0.5f, 0.5f}, {760, 420}, {0, 0});
     art::Label(&root, "Title", "Brixel", 150, art::TEXT_GOLD, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200},
-               {0, 120});
+               {0, 120})
+        ->outlineWidth = 7;
 
     Object* card = &art::Panel(&root, "TipCard", "Bar", {0.5f, 0}, {0.5f, 0}, {920, 260}, {0, 560})->object();
     auto* view = root.AddComponent<SceneLoadingView>();

@@ -26,11 +26,14 @@ class Transition : public host::Behaviour {
     static constexpr const char* CANVAS_NAME = "TransitionCanvas";
     static constexpr float MIN_LOADING_SECONDS = 1.5f;
     static constexpr float ACTIVATION_WAIT = 0.5f;
+    static constexpr int FADE_ORDER = 99;
 
     // The newest transition's overlay canvas, kept across scene loads until its switch ends.
     static host::Ref<host::Object>& canvasObject();
     // A switch is under way; a second one asked for meanwhile is refused.
     static bool IsRunning();
+    // The loading screen is on the context stack.
+    static bool LoadingScreenUp();
 
     static void LoadLevel(std::string sceneName, float duration, host::Color fadeColor, bool showLoading,
                           std::function<void()> onComplete = {});
