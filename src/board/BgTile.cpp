@@ -1,7 +1,10 @@
 #include "board/BgTile.h"
 
+#include <algorithm>
+
 #include "board/GameScene.h"
 #include "board/Level.h"
+#include "board/BoardCurtain.h"
 #include "board/SetLayer.h"
 #include "host/Assets.h"
 #include "host/SpriteRenderer.h"
@@ -116,6 +119,12 @@ void GameScene::CreateBackgroundTiles() {
             _bgTiles.push_back(bg);
         }
     }
+    if (tilePositions.empty()) return;
+    float top = tilePositions.front().y;
+    for (const host::Vec2& p : tilePositions) top = std::max(top, p.y);
+    // Just above the frame's top border, which reaches a little past the top row's cells.
+    host::Object* curtain = host::CreateObject("BoardCurtain", backgroundRoot_);
+    curtain->AddComponent<BoardCurtain>()->bottomY = top + VerticalPitch() * 0.62f;
 }
 
 }  // namespace Tessel

@@ -30,7 +30,7 @@ void BuyBoosterButton::UpdateAmount(int amount) {
     } else {
         amountGroup = false;
         moreGroup = true;
-        moreText = "0";
+        moreText.assign(1, '0');  // (a literal here trips a false -Wrestrict in g++ 12)
     }
 }
 

@@ -1,8 +1,14 @@
 // Background cells choose their pieces from the field's outline.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 #include "BoardTestSupport.h"
 #include "board/BgTile.h"
+#include "host/Camera.h"
+#include "host/Engine.h"
 #include "host/SpriteRenderer.h"
 
 using namespace Tessel;
@@ -59,4 +65,47 @@ TEST_F(BoardTest, EmptyCellInsideTheFieldClosesWithFourInnerCorners) {
     BgTile& above = *s._bgTiles[1];
     EXPECT_EQ(CountOn(above.normalBgs), 4);
     EXPECT_EQ(CountOn(above.innerConors), 0);
+}
+
+namespace {
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+Rgb PixelAt(SDL_Surface* s, host::Vec3 screen) {
+    const int x = int(screen.x), y = int(screen.y);
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is off the " << s->w << " x " << s->h << " frame";
+        return {-1, -1, -1};
+    }
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint32_t v;
+    std::memcpy(&v, row + x * 4, 4);
+    uint8_t r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+}  // namespace
+
+TEST_F(BoardTest, ATileWaitingAboveTheBoardIsHiddenUntilItSlidesIn) {
+    // Wide and flat, so the screen has room above the board.
+    GameScene& s = Start(Pic("1 2 3 4 1 2 / 3 4 1 2 3 4"));
+    Play();
+    const host::Vec2 screenSize = host::Camera::ScreenSize();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, int(screenSize.x), int(screenSize.y), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(frame, nullptr);
+    TileEntity* top = At(0, 0);
+    const host::Vec2 cell = s.tilePositions[0];
+    const host::Vec3 onBoard = s.mainCamera->WorldToScreenPoint({cell.x, cell.y, 0});
+    const host::Vec3 above = s.mainCamera->WorldToScreenPoint({cell.x, cell.y + 1.5f * s.VerticalPitch(), 0});
+    const host::Color bg = s.mainCamera->backgroundColor;
+    const Rgb backdrop{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)), int(std::lround(bg.b * 255))};
+
+    ASSERT_TRUE(session->engine().RenderFrameTo(frame));
+    EXPECT_NE(PixelAt(frame, onBoard), backdrop);
+    top->transform().SetPosition({cell.x, cell.y + 1.5f * s.VerticalPitch()});
+    ASSERT_TRUE(session->engine().RenderFrameTo(frame));
+    EXPECT_EQ(PixelAt(frame, above), backdrop);
+    SDL_FreeSurface(frame);
 }
