@@ -178,6 +178,28 @@ TEST_F(LevelMap, TheStartPopupShowsTheLevelAndPlayTakesItToTheBoard) {
     EXPECT_EQ(host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>()->levelNumber, 2);
 }
 
+TEST_F(LevelMap, TheStartPopupOfAScoreLevelShowsTheScoreInPlaceOfGoals) {
+    struct Case {
+        int level;
+        bool scoreGoal;
+    };
+    LevelScene& map = Enter(12);
+    for (const Case c : {Case{5, true}, Case{4, false}}) {
+        map.ButtonOf(c.level)->OnButtonPressed();
+        auto* popup = Hosted<StartGamePopup>(UIType::StartGameView);
+        ASSERT_NE(popup, nullptr) << c.level;
+        Frames(1);
+        EXPECT_EQ(popup->scoreCaption->object().activeSelf(), c.scoreGoal) << c.level;
+        EXPECT_EQ(popup->scoreAmount->object().activeSelf(), c.scoreGoal) << c.level;
+        EXPECT_EQ(popup->goalCaption->object().activeSelf(), !c.scoreGoal) << c.level;
+        EXPECT_EQ(popup->goalCount == 0, c.scoreGoal) << c.level;
+        if (c.scoreGoal) EXPECT_EQ(popup->scoreAmount->text, "1,200");
+        popup->OnCloseClick();
+        RunFor(1);
+        ASSERT_EQ(Top(), &UIType::MapView);
+    }
+}
+
 TEST_F(LevelMap, CloseOnTheStartPopupLeavesTheMapAsItWas) {
     LevelScene& map = Enter(3);
     map.ButtonOf(1)->OnButtonPressed();
