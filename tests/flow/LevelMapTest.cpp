@@ -193,7 +193,9 @@ TEST_F(LevelMap, TheStartPopupOfAScoreLevelShowsTheScoreInPlaceOfGoals) {
         EXPECT_EQ(popup->scoreAmount->object().activeSelf(), c.scoreGoal) << c.level;
         EXPECT_EQ(popup->goalCaption->object().activeSelf(), !c.scoreGoal) << c.level;
         EXPECT_EQ(popup->goalCount == 0, c.scoreGoal) << c.level;
-        if (c.scoreGoal) EXPECT_EQ(popup->scoreAmount->text, "1,200");
+        if (c.scoreGoal) {
+            EXPECT_EQ(popup->scoreAmount->text, "1,200");
+        }
         popup->OnCloseClick();
         RunFor(1);
         ASSERT_EQ(Top(), &UIType::MapView);
