@@ -18,6 +18,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/BaseView.h"
+#include "ui/LangProxy.h"
 #include "ui/Messages.h"
 #include "ui/MsgType.h"
 #include "ui/ScreenArt.h"
@@ -119,6 +120,21 @@ TEST_F(LevelMap, PressingAButtonOpensItsStartScreenUnlessLockedOrOutOfLives) {
     GameData::SetItemCnt(ItemType::Live, 0);
     map.ButtonOf(3)->OnButtonPressed();
     EXPECT_EQ(Top(), &UIType::AddVitView);
+}
+
+TEST_F(LevelMap, AButtonWhoseLevelFileIsMissingShowsTheAlert) {
+    const int missing = ShippedLevelCount() + 1;
+    LevelScene& map = Enter(missing + 1);
+    auto* button = host::CreateObject("Orphan", &map.scrollView->object())->AddComponent<LevelButton>();
+    button->numLevel = missing;
+    button->OnButtonPressed();
+    Frames(3);
+    EXPECT_EQ(Top(), &UIType::MapView);
+    ASSERT_EQ(map.OpenPopupCount(), 1);
+    auto* alert = map.currentPopups.back()->GetComponent<AlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->contentText->text, LangProxy::GetSingleton().getText("LB_NO_LEVEL"));
+    EXPECT_EQ(alert->titleText->text, LangProxy::GetSingleton().getText("LB_COMMONT_ALERT"));
 }
 
 TEST_F(LevelMap, ANextLevelBeyondTheLastButtonStandsOnTheLast) {
