@@ -27,6 +27,7 @@
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
 #include "ui/ContextManager.h"
+#include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/Messages.h"
 #include "ui/ScreenArt.h"
@@ -428,6 +429,16 @@ void BuildLevelScene(Scene& scene) {
     }
     MakePath(*contentObj, levels, GameData::NextLevel());
     for (int level = 1; level <= levels; ++level) MakeButton(*contentObj, level);
+    // Past the last level, a sign that more are on the way.
+    const float lastX = LevelScene::PathX(float(levels));
+    const float signX = std::clamp(lastX < 540 ? lastX + 400 : lastX - 400, 280.0f, 800.0f);
+    Object* sign = CreateUiObject("ComingSoon", contentObj, {0, 0}, {0, 0}, {480, 360},
+                                  {signX, LevelScene::PathY(float(levels)) + 230});
+    auto* signImg = sign->AddComponent<Image>();
+    signImg->picture = LoadPicture("Map/Sign");
+    signImg->raycastTarget = false;
+    art::Label(sign, "Text", LangProxy::GetSingleton().getText("LB_NO_LEVEL"), 38, art::TEXT_LIGHT, {0, 1},
+               {1, 1}, {-64, 160}, {0, -110});
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 
     // The scene's own popups (the alert) open over the map's views.

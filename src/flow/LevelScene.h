@@ -64,7 +64,7 @@ class LevelScene : public Tessel::BaseScene {
   public:
     static constexpr float LEVEL_STEP = 250;     // canvas units between two levels
     static constexpr float BOTTOM_MARGIN = 430;  // below level 1: room for the map's own buttons
-    static constexpr float TOP_MARGIN = 620;     // above the last level
+    static constexpr float TOP_MARGIN = 700;     // above the last level
     static constexpr float AVATAR_RISE = 128;    // the avatar stands this far above its button
     static constexpr float LOCATE_TIME = 0.5f;
     static constexpr float WALK_DELAY = 0.5f;

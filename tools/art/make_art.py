@@ -1450,6 +1450,22 @@ def map_locate():
     return s
 
 
+def map_sign():
+    """The wooden sign past the last level."""
+    s = new(200, 150, "0 0 200 150")
+    s.ellipse(100, 142, 40, 7, fill="#000000", fill_opacity=0.2)
+    s.rect(90, 60, 20, 84, 6, fill=s.lin([(0, "#b07440"), (1, "#7a4a22")], x2=1, y2=0),
+           stroke="#5a3418", stroke_width=3)
+    s.rect(8, 6, 184, 84, 16, fill="#7a4a22")
+    s.rect(8, 4, 184, 80, 16, fill=body_gradient(s, WOOD), stroke="#7a4a22", stroke_width=4)
+    for y in (30, 58):
+        s.path(f"M20,{y} H180", stroke=darken(WOOD, 0.25), stroke_width=2, stroke_opacity=0.5)
+    for x in (22, 178):
+        s.circle(x, 44, 4, fill="#f4e0b8", stroke="#7a4a22", stroke_width=1.5)
+    top_gloss(s, 100, 14, 80, 6, 0.45)
+    return s
+
+
 def map_art():
     return [
         ("Map/Background", map_background(), "one screen of the level map's meadow, 1620 x 1920 "
@@ -1466,6 +1482,7 @@ def map_art():
         ("Map/Avatar", map_avatar(), "the player's marker standing over the next level"),
         ("Map/Settings", map_gear(), "gear on the map's settings button"),
         ("Map/Locate", map_locate(), "target on the button that scrolls back to the next level"),
+        ("Map/Sign", map_sign(), "wooden sign past the last level, saying more levels are coming"),
     ]
 
 
