@@ -8,10 +8,10 @@
 #include "flow/SceneNames.h"
 #include "flow/Transition.h"
 #include "host/Engine.h"
-#include "host/Log.h"
 #include "services/Clock.h"
 #include "services/ThirdSDK.h"
 #include "ui/ContextManager.h"
+#include "ui/DialogContext.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
 #include "ui/UIType.h"
@@ -21,13 +21,6 @@ namespace brixel {
 namespace {
 
 constexpr host::Color BLACK = host::Color::RGB8(0, 0, 0);
-
-// The quit confirmation outside the board. Until the dialogs land it quits at once, as the back
-// key always did.
-void OpenQuitConfirmation() {
-    host::Log::Info("GlobalGameManager: back key, quitting");
-    host::Engine::Current().RequestQuit();
-}
 
 }  // namespace
 
@@ -48,7 +41,7 @@ void GlobalGameManager::Update() {
     if (!host::Engine::Current().input().BackPressed()) return;
     // On the board the game screen answers the back key with its own exit confirmation.
     if (SceneMgr::CurrentSceneName() == GAME_SCENE) return;
-    OpenQuitConfirmation();
+    DialogContext::PushQuitAffirm();
 }
 
 void GlobalGameManager::OnApplicationPause(bool paused) {

@@ -18,11 +18,8 @@
 #include "ui/Messages.h"
 #include "ui/MsgType.h"
 #include "ui/ScreenArt.h"
-#include "ui/TopUpContexts.h"
-#if __has_include("ui/SettingContext.h")
 #include "ui/SettingContext.h"
-#define BRIXEL_HAS_SETTING_CONTEXT 1
-#endif
+#include "ui/TopUpContexts.h"
 
 namespace brixel {
 
@@ -204,13 +201,8 @@ void MapView::OnInit() {
 }
 
 void MapView::OnSettingClick() {
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "MapSetting", [] {
-#ifdef BRIXEL_HAS_SETTING_CONTEXT
-        ContextManager::PushContext(std::make_shared<SettingContext>(), true);
-#else
-        ContextManager::PushContext(std::make_shared<BaseContext>(UIType::SettingView), true);
-#endif
-    });
+    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "MapSetting",
+                             [] { ContextManager::PushContext(std::make_shared<SettingContext>(), true); });
 }
 
 void MapView::OnEnter(std::shared_ptr<BaseContext> context) {

@@ -16,6 +16,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/AudioManager.h"
+#include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/LangProxy.h"
@@ -391,6 +392,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/NoMovesOrTimePopup", BuildNoMovesPopup);
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
+    RegisterDialogScreens();
 }
 
 }  // namespace brixel

@@ -42,6 +42,9 @@ class GameBoardHost : public Tessel::IBoardHost {
     void SetFinishUseItem(Tessel::BoosterType kind, bool done) override;
     void OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) override;
 
+    // The board scene's popup stack (the game screen's settings button opens and closes on it).
+    Tessel::BaseScene* popupScene() const { return popupScene_.Get(); }
+
   private:
     host::Ref<Tessel::BaseScene> popupScene_;
     // Popups asked to close before their template had loaded.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ads/AdTool.h"
+#include "board/BaseScene.h"
 #include "host/Engine.h"
 #include "host/Pictures.h"
 #include "host/ui/Button.h"
@@ -12,12 +14,16 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "ui/DialogArt.h"
+#include "ui/DialogContext.h"
+#include "ui/GameBoardHost.h"
 #include "ui/GameContexts.h"
 #include "ui/GoalAnimations.h"
-#include "ui/ScoreTextLabels.h"
+#include "ui/InGamePopups.h"
 #include "ui/LangProxy.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
+#include "ui/ScoreTextLabels.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -140,7 +146,12 @@ void GameView::Build(Object& root) {
         art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {0, 1}, {110, 90}, {75, -52}, &gear);
     gear->text = "II";
     gear->fontSize = 48;
-    // The settings popup comes with the in-game settings; until then the button does nothing.
+    // A canvas of its own, which the settings popup sorts above the darkening (InGamePopups.h).
+    view->settingBtn->object().AddComponent<Canvas>()->overrideSorting = true;
+    view->settingBtn->onClick.Add([view] { view->OnSettingBtnClick(); });
+    view->homeBtn = dialogart::IconButton(&root, "HomeBtn", "UI/Home", art::ButtonStyle::Blue, {1, 1},
+                                          {110, 90}, {-75, -52}, 0.8f);
+    view->homeBtn->onClick.Add([view] { view->OnHomeBtnClick(); });
 
     // Tip bubble over the board's top edge.
     Object* tip =
@@ -277,9 +288,28 @@ void GameView::SyncGoals() {
     }
 }
 
+void GameView::OnSettingBtnClick() {
+    auto* host = gameScene ? dynamic_cast<GameBoardHost*>(gameScene->host) : nullptr;
+    Tessel::BaseScene* stack = host ? host->popupScene() : nullptr;
+    if (!stack) return;
+    if (stack->OpenPopupCount() == 0 && !stack->IsLoadingPopup()) {
+        stack->OpenPopup(InGameSettingsPopup::PATH, {}, true);
+        return;
+    }
+    Ref<Tessel::BaseScene> popups(stack);
+    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "PauseResume", [popups] {
+        if (popups) popups->CloseCurrentPopup();
+    });
+}
+
+void GameView::OnHomeBtnClick() {
+    if (!DialogContext::isOpenExit) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
+}
+
 void GameView::Update() {
     Tessel::GameScene* scene = gameScene.Get();
     if (!scene) return;
+    if (Engine::Current().input().BackPressed()) OnHomeBtnClick();
     const Tessel::GameUi& ui = scene->gameUi;
     auto& lang = LangProxy::GetSingleton();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene->level.id)}});

@@ -30,6 +30,7 @@ class GameView : public BaseView {
     host::Ref<host::Object> goalRoot;
     host::Ref<host::Object> topPanel, bottomPanel;
     host::Ref<host::ui::Button> settingBtn;
+    host::Ref<host::ui::Button> homeBtn;
     host::Ref<host::ui::Button> buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
     host::Ref<host::Object> tipRoot;
     host::Ref<host::ui::Text> tipTxt;
@@ -41,6 +42,11 @@ class GameView : public BaseView {
     void OnPause(std::shared_ptr<BaseContext> context) override;
     void OnResume(std::shared_ptr<BaseContext> context) override;
     void Update() override;
+
+    // Opens the settings popup, or closes the open popup (after an interstitial).
+    void OnSettingBtnClick();
+    // The home button and the back key: the exit confirmation, unless one is open.
+    void OnHomeBtnClick();
 
     // Shows the tip bubble with a text, for `duration` seconds (for ever when 0).
     void ShowTip(std::string_view text, float duration);

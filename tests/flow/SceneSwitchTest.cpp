@@ -156,21 +156,25 @@ TEST_F(FlowController, APauseForAnAdvertisementEarnsNoResumeAdvertisement) {
     EXPECT_FALSE(GlobalGameManager::GetSingleton()->isStandardPause);
 }
 
-TEST_F(FlowController, TheBackKeyOnTheMapLeavesTheGame) {
+TEST_F(FlowController, TheBackKeyOnTheMapAsksWhetherToQuit) {
     host::Prefs::SetInt("next_level", 3);
     engine->scenes().LoadScene(LEVEL_SCENE);
     Frames(2);
+    ASSERT_EQ(Top(), &UIType::MapView);
     engine->input().PressBack();
     GlobalGameManager::GetSingleton()->Update();
-    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(Top(), &UIType::ExitAffirmView);
+    EXPECT_FALSE(engine->quitRequested());
 }
 
-TEST_F(FlowController, TheBackKeyOnTheBoardIsNotTheFlowControllers) {
+TEST_F(FlowController, TheBackKeyOnTheBoardIsLeftToTheGameScreen) {
     ASSERT_TRUE(LoadLevel(1));
     Frames(2);
     ASSERT_EQ(Active(), GAME_SCENE);
+    const UIType* before = Top();
     engine->input().PressBack();
     GlobalGameManager::GetSingleton()->Update();
+    EXPECT_EQ(Top(), before);
     EXPECT_FALSE(engine->quitRequested());
 }
 

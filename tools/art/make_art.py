@@ -1485,6 +1485,136 @@ def map_art():
         ("Map/Sign", map_sign(), "wooden sign past the last level, saying more levels are coming"),
     ]
 
+# ---------------------------------------------------------------- interface icons
+# Glyphs sit on the screens' orange and blue buttons: a light body with a dark outline and a
+# drop shadow, so they read on either colour. The "off" pictures cross the glyph out in red.
+GLYPH = "#fffaf0"
+GLYPH_EDGE = "#3a2a4a"
+OFF_RED = "#f0474b"
+
+
+def glyph_fill(s):
+    return s.lin([(0, "#ffffff"), (1, "#ffe7b8")])
+
+
+def glyph(s, draw):
+    """Draws a glyph twice: a soft shadow 4 units down, then the body."""
+    s.group("translate(0 4)", opacity=0.25)
+    draw(s, "#000000", "#000000")
+    s.end()
+    draw(s, glyph_fill(s), GLYPH_EDGE)
+
+
+def cross_out(s):
+    s.path("M20 82 L82 20", fill="none", stroke="#000000", stroke_opacity=0.25,
+           stroke_width=16, stroke_linecap="round", transform="translate(0 4)")
+    s.path("M20 82 L82 20", fill="none", stroke=darken(OFF_RED, 0.45), stroke_width=16,
+           stroke_linecap="round")
+    s.path("M20 82 L82 20", fill="none", stroke=OFF_RED, stroke_width=10, stroke_linecap="round")
+
+
+def draw_speaker(s, fill, edge, waves=True):
+    s.path("M14 38 L32 38 L54 18 L54 82 L32 62 L14 62 Z", fill=fill, stroke=edge,
+           stroke_width=4, stroke_linejoin="round")
+    if waves:
+        for d, w in (("M64 36 Q74 50 64 64", 7), ("M74 24 Q92 50 74 76", 7)):
+            s.path(d, fill="none", stroke=edge, stroke_width=w + 6, stroke_linecap="round")
+            s.path(d, fill="none", stroke=GLYPH if fill != "#000000" else "#000000",
+                   stroke_width=w, stroke_linecap="round")
+
+
+def draw_note(s, fill, edge):
+    s.path("M36 70 L36 24 L80 14 L80 62", fill="none", stroke=edge, stroke_width=14,
+           stroke_linejoin="round", stroke_linecap="round")
+    s.path("M36 70 L36 24 L80 14 L80 62", fill="none",
+           stroke=GLYPH if fill != "#000000" else "#000000", stroke_width=7,
+           stroke_linejoin="round", stroke_linecap="round")
+    s.path("M36 30 L80 20", fill="none", stroke=edge, stroke_width=3)
+    for cx, cy in ((26, 72), (70, 64)):
+        s.ellipse(cx, cy, 14, 11, fill=fill, stroke=edge, stroke_width=4,
+                  transform=f"rotate(-20 {cx} {cy})")
+
+
+def draw_exit(s, fill, edge):
+    s.path("M18 12 L58 12 L58 88 L18 88 Z", fill=fill, stroke=edge, stroke_width=4,
+           stroke_linejoin="round")
+    s.path("M18 12 L44 22 L44 96 L18 88 Z", fill=edge if fill != "#000000" else "#000000",
+           fill_opacity=0.35, stroke=edge, stroke_width=3, stroke_linejoin="round")
+    s.path("M52 50 L90 50 M76 36 L90 50 L76 64", fill="none", stroke=edge, stroke_width=15,
+           stroke_linecap="round", stroke_linejoin="round")
+    s.path("M52 50 L90 50 M76 36 L90 50 L76 64", fill="none",
+           stroke=GLYPH if fill != "#000000" else "#000000", stroke_width=8,
+           stroke_linecap="round", stroke_linejoin="round")
+
+
+def draw_home(s, fill, edge):
+    s.path("M50 12 L90 48 L80 48 L80 88 L20 88 L20 48 L10 48 Z", fill=fill, stroke=edge,
+           stroke_width=4, stroke_linejoin="round")
+    s.rect(41, 60, 18, 28, 4, fill=edge if fill != "#000000" else "#000000", fill_opacity=0.55)
+
+
+def draw_close(s, fill, edge):
+    d = "M26 26 L74 74 M74 26 L26 74"
+    s.path(d, fill="none", stroke=edge, stroke_width=22, stroke_linecap="round")
+    s.path(d, fill="none", stroke=GLYPH if fill != "#000000" else "#000000", stroke_width=13,
+           stroke_linecap="round")
+
+
+def draw_avatar(s, girl):
+    skin, hair = "#ffd9b8", ("#a8522a" if girl else "#4a3426")
+    shirt = "#f0609a" if girl else "#3d9bf2"
+    s.circle(50, 50, 47, fill=s.rad([(0, "#ffffff"), (1, "#c8d4f5")]), stroke="#8a9ad0",
+             stroke_width=3)
+    s.path("M18 92 Q50 58 82 92 Z", fill=body_gradient(s, shirt), stroke=outline(shirt),
+           stroke_width=2.5)
+    if girl:
+        s.ellipse(50, 45, 29, 25, fill=body_gradient(s, hair), stroke=outline(hair),
+                  stroke_width=2.5)
+    s.circle(50, 48, 22, fill=body_gradient(s, skin), stroke=darken(skin, 0.35),
+             stroke_width=2.5)
+    if girl:
+        s.path("M27 46 Q30 20 50 22 Q70 20 73 46 Q62 32 50 32 Q38 32 27 46 Z",
+               fill=body_gradient(s, hair), stroke=outline(hair), stroke_width=2.5,
+               stroke_linejoin="round")
+        s.circle(70, 30, 7, fill=body_gradient(s, "#f0609a"), stroke=outline("#f0609a"),
+                 stroke_width=2)
+    else:
+        s.path("M28 44 Q28 22 50 22 Q72 22 72 44 Q66 32 54 34 Q44 28 28 44 Z",
+               fill=body_gradient(s, hair), stroke=outline(hair), stroke_width=2.5,
+               stroke_linejoin="round")
+    for x in (42, 58):
+        s.ellipse(x, 50, 3, 4, fill=INK)
+    s.path("M43 59 Q50 64 57 59", fill="none", stroke=INK, stroke_width=2.5,
+           stroke_linecap="round")
+    for x in (36, 64):
+        s.ellipse(x, 57, 4, 2.5, fill="#f08080", fill_opacity=0.5)
+    top_gloss(s, 50, 16, 24, 7, 0.5)
+
+
+def ui_icons():
+    out = []
+    for rel, draw, what in (
+            ("UI/Sound", lambda s, f, e: draw_speaker(s, f, e), "sound on (settings popup)"),
+            ("UI/SoundOff", lambda s, f, e: draw_speaker(s, f, e, waves=False),
+             "sound off, crossed out"),
+            ("UI/Music", draw_note, "music on (settings popup)"),
+            ("UI/MusicOff", draw_note, "music off, crossed out"),
+            ("UI/Exit", draw_exit, "leave the level"),
+            ("UI/Home", draw_home, "the game screen's home button"),
+            ("UI/Close", draw_close, "close a dialog")):
+        s = new()
+        glyph(s, draw)
+        if rel.endswith("Off"):
+            cross_out(s)
+        out.append((rel, s, what))
+    for girl in (True, False):
+        s = new()
+        draw_avatar(s, girl)
+        out.append(("UI/Avatar" + ("Girl" if girl else "Boy"), s,
+                    "avatar choice of the settings dialog (" + ("girl" if girl else "boy") + ")"))
+    return out
+
+
 
 # Which pictures each object pool's template uses; the board's templates are built from this.
 def pool_table():
@@ -1548,6 +1678,10 @@ def pool_table():
     return rows
 
 SECTION_NOTES = {
+    "Interface icons": "Glyphs for the dialog and popup buttons: a light body with a dark outline "
+                       "and a soft shadow, readable on the orange and the blue buttons. `...Off` "
+                       "pictures are the same glyph crossed out in red. The avatars are round "
+                       "portraits for the settings dialog.",
     "Colour blocks": "One colour and one shape symbol each (blue drop, green triangle, orange "
                      "diamond, purple moon, red heart, yellow star), so no colour is ever the only "
                      "cue. The booster-hint picture list of a colour block is, in order: entry 0 the "
@@ -1592,6 +1726,7 @@ def main():
         ("Goal icons", goal_icons(tile_list)),
         ("Item icons", item_icons()),
         ("Level map", map_art()),
+        ("Interface icons", ui_icons()),
     ]
     for section, items in groups:
         for rel, svg, what in items:
