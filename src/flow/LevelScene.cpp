@@ -16,6 +16,7 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
+#include "host/Prefs.h"
 #include "host/Resources.h"
 #include "host/Scene.h"
 #include "host/Services.h"
@@ -31,6 +32,7 @@
 #include "ui/Message.h"
 #include "ui/Messages.h"
 #include "ui/ScreenArt.h"
+#include "ui/SettingView.h"
 #include "ui/TopUpContexts.h"
 
 namespace brixel {
@@ -154,8 +156,27 @@ void LevelAvatar::StopFloating() {
     tween_.Kill();
 }
 
+void LevelAvatar::Awake() {
+    // A copy of the template finds its own window again.
+    if (Transform* child = transform().Find("Face")) face = child->object().GetComponent<Image>();
+    ShowAvatar(Prefs::GetInt(SettingView::AVATAR_SELECTED, 0));
+    Message::AddListener<&LevelAvatar::OnChangeAvatar>(MsgType::CHANGE_AVATAR, this);
+    listening_ = true;
+}
+
 void LevelAvatar::OnDestroy() {
     tween_.Kill();
+    if (listening_) Message::RemoveListener<&LevelAvatar::OnChangeAvatar>(MsgType::CHANGE_AVATAR, this);
+    listening_ = false;
+}
+
+void LevelAvatar::ShowAvatar(int index) {
+    if (face) face->picture = LoadPicture(index == 1 ? "UI/AvatarBoy" : "UI/AvatarGirl");
+}
+
+void LevelAvatar::OnChangeAvatar(const std::any& avatar) {
+    if (const auto* which = std::any_cast<MsgSubType>(&avatar))
+        ShowAvatar(*which == MsgSubType::AvatarBoy ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,6 +329,11 @@ Object* MakeAvatarTemplate(Object& parent) {
     img->picture = LoadPicture("Map/Avatar");
     img->preserveAspect = true;
     img->raycastTarget = false;
+    // The pin's round window: 64 % of its width, its centre 62 % of the way up.
+    Object* faceObj = CreateUiObject("Face", o, {0.5f, 0.617f}, {0.5f, 0.617f}, {94, 94});
+    auto* face = faceObj->AddComponent<Image>();
+    face->preserveAspect = true;
+    face->raycastTarget = false;
     o->AddComponent<LevelAvatar>();
     o->SetActive(false);
     return o;

@@ -46,18 +46,25 @@ class LevelButton : public host::Behaviour {
     host::TweenRef spin_;
 };
 
-class LevelAvatar : public host::Behaviour {
+// The player's marker: floats over its level and shows the avatar chosen in the settings.
+class LevelAvatar : public host::Cloneable<LevelAvatar, host::Behaviour> {
   public:
     static constexpr float FLOAT_HEIGHT = 18;
     static constexpr float FLOAT_PERIOD = 0.9f;
 
     bool floating = false;
+    host::Ref<host::ui::Image> face;  // the child "Face"
     void StartFloating();
     void StopFloating();
+    void Awake() override;
     void OnDestroy() override;
+    // 0 the girl, 1 the boy, as the settings store it.
+    void ShowAvatar(int index);
 
   private:
+    void OnChangeAvatar(const std::any& avatar);
     host::TweenRef tween_;
+    bool listening_ = false;
 };
 
 class LevelScene : public Tessel::BaseScene {

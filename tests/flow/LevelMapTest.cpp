@@ -13,12 +13,14 @@
 #include "flow/LevelScene.h"
 #include "flow/StartGameView.h"
 #include "flow/Transition.h"
+#include "host/Graphics.h"
 #include "host/Prefs.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/BaseView.h"
 #include "ui/LangProxy.h"
+#include "ui/Message.h"
 #include "ui/Messages.h"
 #include "ui/MsgType.h"
 #include "ui/ScreenArt.h"
@@ -45,6 +47,14 @@ class LevelMap : public FlowFixture {
         for (const auto* star : {&b.star1, &b.star2, &b.star3})
             lit += (*star)->picture == art::StarPicture(true);
         return lit;
+    }
+    // The avatar stands over the level's button (floating up and down over that spot).
+    static void ExpectStandsOn(const LevelScene& map, int level) {
+        const host::Vec2 at = host::ui::RectOf(*map.avatar).anchoredPosition;
+        const host::Vec2 spot = map.AvatarSpot(*map.ButtonOf(level));
+        EXPECT_NEAR(at.x, spot.x, 1e-3) << level;
+        EXPECT_GE(at.y, spot.y - 1e-3) << level;
+        EXPECT_LE(at.y, spot.y + LevelAvatar::FLOAT_HEIGHT + 1e-3) << level;
     }
     static bool StarsShown(const LevelButton& b) {
         return b.star1->object().activeSelf() && b.star2->object().activeSelf() &&
@@ -142,7 +152,7 @@ TEST_F(LevelMap, ANextLevelBeyondTheLastButtonStandsOnTheLast) {
     LevelScene& map = Enter(last + 5);
     RunFor(0.5f);
     EXPECT_EQ(map._currentButton->numLevel, last);
-    EXPECT_EQ(host::ui::RectOf(*map.avatar).anchoredPosition, map.AvatarSpot(*map._currentButton));
+    ExpectStandsOn(map, last);
     EXPECT_EQ(map.ButtonOf(last)->buttonImage->picture, map.ButtonOf(last)->playedButtonSprite);
 }
 
@@ -158,7 +168,7 @@ TEST_F(LevelMap, AfterAWinWithNextTheAvatarWalksOnAndTheNewLevelsStartScreenOpen
     EXPECT_EQ(Top(), &UIType::MapView);
     RunFor(0.5f + 0.8f + 0.1f);
     EXPECT_TRUE(map.EnterDone());
-    EXPECT_NEAR(host::ui::RectOf(*map.avatar).anchoredPosition.x, spotOf(6).x, 1e-3);
+    ExpectStandsOn(map, 6);
     ASSERT_EQ(Top(), &UIType::StartGameView);
     auto start = std::dynamic_pointer_cast<StartGameContext>(ContextManager::Instance().PeekOrNull());
     EXPECT_EQ(start->numLevel, 6);
@@ -166,11 +176,19 @@ TEST_F(LevelMap, AfterAWinWithNextTheAvatarWalksOnAndTheNewLevelsStartScreenOpen
 }
 
 TEST_F(LevelMap, WithoutAWinTheAvatarStandsOnTheNextLevelAndNothingOpens) {
+    host::Prefs::SetInt("avatar_selected", 1);
     LevelScene& map = Enter(6);
+    auto* avatar = map.avatar->GetComponent<LevelAvatar>();
+    ASSERT_NE(avatar, nullptr);
     RunFor(0.3f);
     EXPECT_TRUE(map.EnterDone());
-    EXPECT_EQ(host::ui::RectOf(*map.avatar).anchoredPosition, map.AvatarSpot(*map.ButtonOf(6)));
+    ExpectStandsOn(map, 6);
+    EXPECT_TRUE(avatar->floating);
     EXPECT_EQ(Top(), &UIType::MapView);
+    // It shows the avatar chosen in the settings, and a new choice at once.
+    EXPECT_EQ(avatar->face->picture, host::LoadPicture("UI/AvatarBoy"));
+    Message::Send(MsgType::CHANGE_AVATAR, MsgSubType::AvatarGirl);
+    EXPECT_EQ(avatar->face->picture, host::LoadPicture("UI/AvatarGirl"));
 }
 
 TEST_F(LevelMap, TheStartPopupShowsTheLevelAndPlayTakesItToTheBoard) {

@@ -1402,25 +1402,15 @@ def map_path_dot(played):
 
 
 def map_avatar():
-    """The player's marker on the map: a round friend on a pin."""
+    """The player's marker on the map: a pin whose round window shows the chosen avatar."""
     s = new(100, 120, "0 0 100 120")
     s.ellipse(50, 114, 22, 5, fill="#000000", fill_opacity=0.25)
     base = "#ff6b8a"
     s.path("M50,112 C40,92 10,76 10,46 C10,22 28,6 50,6 C72,6 90,22 90,46 C90,76 60,92 50,112 Z",
            fill=body_gradient(s, base), stroke=outline(base), stroke_width=3.5,
            stroke_linejoin="round")
-    face = "#ffd9a8"
-    s.circle(50, 46, 28, fill=s.lin([(0, lighten(face, 0.4)), (1, face)]), stroke="#a86a3a",
-             stroke_width=2.5)
-    s.path("M24,38 C26,20 40,14 50,14 C62,14 76,20 76,38 C66,30 58,28 50,32 C42,28 32,30 24,38 Z",
-           fill="#6a3a1a")
-    for x in (40, 60):
-        s.ellipse(x, 46, 4, 5, fill=INK)
-        s.circle(x + 1.2, 44.5, 1.5, fill="#ffffff")
-    s.path("M41,56 Q50,64 59,56", fill="none", stroke=INK, stroke_width=3, stroke_linecap="round")
-    for x in (33, 67):
-        s.circle(x, 55, 4.5, fill="#ff8a8a", fill_opacity=0.6)
-    s.ellipse(30, 20, 10, 6, fill="#ffffff", fill_opacity=0.45, transform="rotate(-30 30 20)")
+    s.circle(50, 46, 32, fill="#ffffff", stroke=outline(base), stroke_width=2.5)
+    s.ellipse(28, 22, 10, 6, fill="#ffffff", fill_opacity=0.45, transform="rotate(-30 28 22)")
     return s
 
 
@@ -1479,7 +1469,7 @@ def map_art():
         ("Map/Lock", map_lock(), "padlock at the foot of a locked level's button"),
         ("Map/PathDot", map_path_dot(False), "stepping stone of the path ahead"),
         ("Map/PathDot_Played", map_path_dot(True), "stepping stone of the path already walked"),
-        ("Map/Avatar", map_avatar(), "the player's marker standing over the next level"),
+        ("Map/Avatar", map_avatar(), "the player's marker over the next level; the chosen avatar (`UI/AvatarGirl`, `UI/AvatarBoy`) shows in its window"),
         ("Map/Settings", map_gear(), "gear on the map's settings button"),
         ("Map/Locate", map_locate(), "target on the button that scrolls back to the next level"),
         ("Map/Sign", map_sign(), "wooden sign past the last level, saying more levels are coming"),
