@@ -16,6 +16,7 @@ struct ScriptRecorder {
     std::string text = "idle\n";
     void Tap(int col, int row) { text += "tap " + std::to_string(col) + " " + std::to_string(row) + "\nidle\n"; }
     void Wait(float seconds) { text += "wait " + std::to_string(seconds) + "\nidle\n"; }
+    void Continue() { text += "continue\nidle\n"; }
 };
 
 // The simulator's final state line as JSON; null when it did not run or did not exit with 0.

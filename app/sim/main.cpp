@@ -28,6 +28,7 @@
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "flow/CommandLine.h"
 #include "flow/GameData.h"
 #include "flow/GameSceneSetup.h"
@@ -44,6 +45,7 @@
 #include "ui/BaseView.h"
 #include "ui/EndScreens.h"
 #include "ui/GameBoardHost.h"
+#include "ui/GuidePopup.h"
 #include "ui/UIManager.h"
 #include "widgets/Showcase.h"
 
@@ -106,6 +108,12 @@ class SessionTarget : public brixel::sim::Target {
                s.outcome == Tessel::LevelOutcome::Lost || s.outcome == Tessel::LevelOutcome::NoMoves;
     }
     bool Continue() override {
+        if (auto* guide = dynamic_cast<brixel::GuidePopup*>(session_.scene().guideSystem->guidePopup.Get());
+            guide && guide->ContinueShown()) {
+            guide->OnContinueClick();
+            session_.Frame();
+            return true;
+        }
         auto* popup = NoMovesPopup();
         if (!popup) return false;
         popup->OnPlay();

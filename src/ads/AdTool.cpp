@@ -1,6 +1,11 @@
 #include "ads/AdTool.h"
 
 #include <memory>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/MainThread.h"
+#include "ads/MopubWrapper.h"
 
 #include "config/NumberConfig.h"
 #include "flow/GameData.h"
@@ -8,6 +13,7 @@
 #include "host/Log.h"
 #include "host/Services.h"
 #include "host/Time.h"
+#include "services/GameUtil.h"
 
 namespace brixel {
 
@@ -41,6 +47,8 @@ void AdTool::Init() {
 
 void AdTool::RequestDefault(std::string_view source) { LogTag("RequestDefault ", source); }
 void AdTool::RequestIntDefault(std::string_view source) { LogTag("Int Request", source); }
+void AdTool::RequestBannerDefault(std::string_view source) { LogTag("Banner Request", source); }
+void AdTool::RequestNative(std::string_view source) { LogTag("NativeDefault Request", source); }
 bool AdTool::IsRewardAvaiable(bool) const { return false; }
 
 bool AdTool::IsIntUnlock(IntType type) const {
@@ -73,6 +81,41 @@ bool AdTool::ShowVideo(std::string_view source, std::function<void()>, std::func
                        std::function<void()>, std::function<void()>, bool) {
     LogTag("RewardVideo Show", source);
     return false;
+}
+
+bool AdTool::IsBannerAvaiable() const {
+    LogTag("Banner IsAvaiable ", "");
+    return true;
+}
+
+bool AdTool::IsNativeAvaiable() const {
+    LogTag("NativeDefault IsAvaiable", "");
+    return true;
+}
+
+bool AdTool::ShowBannerDefault(UGUINativeAdUI&, std::string_view source) {
+    LogTag("Banner Show", source);
+    return false;
+}
+
+bool AdTool::ShowNativeDefault(UGUINativeAdUI&, std::string_view source, std::function<void()>) {
+    LogTag("NativeDefault Show", source);
+    return false;
+}
+
+void AdTool::HideBannerDefault(std::string_view source) {
+    LogTag("Banner Hide", source);
+    std::string src(source);
+    GameUtil::TryCatchAction([&] { AdManager::Banner::inst().HideBanner(src); });
+    ads::OnMainThread([src] { inst().RequestBannerDefault(src); }, 0.1f);
+}
+
+void AdTool::HideNativeDefault(std::string_view source) {
+    LogTag("NativeDefault Hide", source);
+    std::string src(source);
+    GameUtil::TryCatchAction(
+        [&] { AdManager::Native::inst().HideNative(std::string(AD_UNIT_NATIVE_CARD), src); });
+    ads::OnMainThread([src] { inst().RequestNative(src); }, 0.1f);
 }
 
 }  // namespace brixel

@@ -11,6 +11,8 @@
 
 namespace brixel {
 
+class UGUINativeAdUI;
+
 class AdTool {
   public:
     using IntType = AdConfig::IntType;
@@ -31,6 +33,8 @@ class AdTool {
     void Init();
     void RequestDefault(std::string_view source);
     void RequestIntDefault(std::string_view source);
+    void RequestBannerDefault(std::string_view source);
+    void RequestNative(std::string_view source);
     void UnlockAd() {}
     bool IsRewardAvaiable(bool isTip) const;
 
@@ -43,6 +47,16 @@ class AdTool {
     bool ShowVideo(std::string_view source, std::function<void()> onReward = {},
                    std::function<void()> onClosedOrFail = {}, std::function<void()> onShow = {},
                    std::function<void()> onFailed = {}, bool isResume = true);
+
+    // Banner and native card slots: both count as available, neither shows anything.
+    bool IsBannerAvaiable() const;
+    bool IsNativeAvaiable() const;
+    bool ShowBannerDefault(UGUINativeAdUI& slot, std::string_view source);
+    bool ShowNativeDefault(UGUINativeAdUI& slot, std::string_view source, std::function<void()> onClose = {});
+    // Passed through to the ad unit managers; a failure there is logged and kept from the caller,
+    // and the slot is asked for again 0.1 s later on the main thread.
+    void HideBannerDefault(std::string_view source);
+    void HideNativeDefault(std::string_view source);
 
   private:
     static void LogTag(std::string_view tag, std::string_view source);

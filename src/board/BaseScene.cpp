@@ -27,12 +27,12 @@ host::Task FadeImage(host::Ref<host::ui::Image> image, float alpha, float second
     if (destroyObjectAfter) host::Destroy(&image->object());
 }
 
-void BaseScene::OpenPopup(std::string name, std::function<void(Popup*)> onOpened, bool) {
+void BaseScene::OpenPopup(std::string name, std::function<void(Popup*)> onOpened, bool darkenBackground) {
     ++loadingPopups_;
-    StartTask(LoadPopup(std::move(name), std::move(onOpened)));
+    StartTask(LoadPopup(std::move(name), std::move(onOpened), darkenBackground));
 }
 
-host::Task BaseScene::LoadPopup(std::string name, std::function<void(Popup*)> onOpened) {
+host::Task BaseScene::LoadPopup(std::string name, std::function<void(Popup*)> onOpened, bool darken) {
     co_await host::WaitFrames(1);
     --loadingPopups_;
     // Checked before the panel goes up: a panel without a popup would darken the scene for good.
@@ -47,13 +47,17 @@ host::Task BaseScene::LoadPopup(std::string name, std::function<void(Popup*)> on
     }
     host::Object& canvasObject = sceneCanvas->object();
 
-    host::Object* panel = host::ui::CreateUiObject(PANEL_NAME, &canvasObject, {0, 0}, {1, 1}, {0, 0});
-    panel->layer = host::Layers::UI;
-    host::ui::RectOf(*panel).pivot = {0.5f, 0.5f};
-    auto* image = panel->AddComponent<host::ui::Image>();
-    image->color = {0, 0, 0, 0};
-    currentPanels.emplace_back(panel);
-    StartTask(FadeImage(image, PANEL_ALPHA, PANEL_FADE_TIME));
+    if (darken) {
+        host::Object* panel = host::ui::CreateUiObject(PANEL_NAME, &canvasObject, {0, 0}, {1, 1}, {0, 0});
+        panel->layer = host::Layers::UI;
+        host::ui::RectOf(*panel).pivot = {0.5f, 0.5f};
+        auto* image = panel->AddComponent<host::ui::Image>();
+        image->color = {0, 0, 0, 0};
+        currentPanels.emplace_back(panel);
+        StartTask(FadeImage(image, PANEL_ALPHA, PANEL_FADE_TIME));
+    } else {
+        currentPanels.emplace_back(nullptr);  // keeps the panels in step with the popups
+    }
 
     host::Object* instance = host::Resources::Instantiate(name, &canvasObject);
     Popup* popup = instance ? instance->GetComponent<Popup>() : nullptr;

@@ -28,8 +28,9 @@ class BaseScene : public host::Behaviour {
     std::vector<host::Ref<host::Object>> currentPopups;
     std::vector<host::Ref<host::Object>> currentPanels;
 
-    // Loads the template on a later frame, darkens the scene and shows the popup over it. The darken
-    // flag is kept for callers; every popup darkens. A missing template opens nothing.
+    // Loads the template on a later frame, darkens the scene and shows the popup over it. A popup that
+    // darkens the screen itself (the guide's mask with its holes) opens without the darkening. A
+    // missing template opens nothing.
     virtual void OpenPopup(std::string name, std::function<void(Popup*)> onOpened = {},
                            bool darkenBackground = true);
     template <class T>
@@ -53,7 +54,7 @@ class BaseScene : public host::Behaviour {
     bool IsLoadingPopup() const { return loadingPopups_ > 0; }
 
   private:
-    host::Task LoadPopup(std::string name, std::function<void(Popup*)> onOpened);
+    host::Task LoadPopup(std::string name, std::function<void(Popup*)> onOpened, bool darken);
     void FadeOutPanel(host::Ref<host::Object> panel);
 
     int loadingPopups_ = 0;

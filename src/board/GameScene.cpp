@@ -8,6 +8,7 @@
 #include "board/JsonFileLoader.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Resources.h"
@@ -39,6 +40,8 @@ void GameScene::Awake() {
     scoreTextPool->prefab = [](host::Object* parent) {
         return host::Resources::Instantiate("Effects/ScoreText", parent);
     };
+    guideSystem = object().AddComponent<GuideSystem>();
+    guideSystem->gameScene = this;
     if (!mainCamera) mainCamera = host::Camera::main();
     if (!mainCamera) {
         host::Object* cam = host::CreateObject("Main Camera");

@@ -28,6 +28,7 @@ class BgTile;
 class Blocker;
 class Booster;
 class GamePools;
+class GuideSystem;
 class IBoardHost;
 class ObjectPool;
 class TileEntity;
@@ -88,6 +89,7 @@ class GameScene : public host::Behaviour {
     int addMovesOrTimesCnt = INITIAL_CONTINUES;
     float mapScaler = 1;
     std::vector<BgTile*> _bgTiles;
+    GuideSystem* guideSystem = nullptr;  // the tutorial (boosters/GuideSystem.cpp), on this object
 
     // --- set-up before Start (the scene builder, tests, the simulator) ---
     IBoardHost* host = nullptr;

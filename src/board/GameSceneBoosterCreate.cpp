@@ -7,6 +7,7 @@
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "host/ParticleSystem.h"
 #include "host/Random.h"
 
@@ -96,6 +97,7 @@ void GameScene::PlaceBoosterTile(Booster* booster, int blockIdx) {
         for (auto* p : fx->GetComponentsInChildren<host::ParticleSystem>()) p->Play();
     }
     booster->PlaySound(TileSoundType::Spwan, booster->type);
+    guideSystem->CheckCreateBooster(booster);
 }
 
 host::Task GameScene::PlayTileCollectAnim(std::vector<TileEntity*> blocks, int blockIdx, bool needInstantial,

@@ -8,6 +8,7 @@
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "host/Prefs.h"
 #include "host/Random.h"
 
@@ -21,6 +22,7 @@ constexpr float LEVEL_GOALS_POPUP_SECONDS = 2.4f;
 
 void GameScene::ResetLevelData() {
     SendEventGameStart();
+    guideSystem->Abort();  // a guide of the attempt before puts its highlights back first
     addMovesOrTimesCnt = INITIAL_CONTINUES;
     animPlaying = false;
     boosterUsingList.clear();
@@ -49,6 +51,7 @@ void GameScene::ResetLevelData() {
         host->ClosePopup(LEVEL_GOALS_POPUP);
         host->OpenPopup(LEVEL_GOALS_POPUP, *this);
     }
+    guideSystem->Init(level);
     goalsPopupTask_ = StartTask(LevelGoalsPopupTask());
 }
 
@@ -56,6 +59,7 @@ host::Task GameScene::LevelGoalsPopupTask() {
     co_await host::WaitSeconds(LEVEL_GOALS_POPUP_SECONDS);
     if (host) host->ClosePopup(LEVEL_GOALS_POPUP);
     StartGame();
+    guideSystem->OnLevelGoalsPopipClose();
 }
 
 void GameScene::StartGame() {

@@ -3,6 +3,7 @@
 #include "board/GamePools.h"
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "host/Random.h"
 #include "ui/Message.h"
 #include "ui/MsgType.h"
@@ -32,7 +33,9 @@ host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
     auto boostersDone = host::WaitUntil([this] { return boosterUsingList.empty(); });
     co_await boostersDone;
     CheckEndGame();
-    if (hasGravity && !gameFinished) brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
+    if (hasGravity && !gameFinished && !guideSystem->isGuide)
+        brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
+    guideSystem->CheckGuideEnd();
 }
 
 void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {

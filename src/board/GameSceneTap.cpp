@@ -9,6 +9,7 @@
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
+#include "boosters/GuideSystem.h"
 #include "host/Collider2D.h"
 #include "host/Engine.h"
 #include "host/ParticleSystem.h"
@@ -22,7 +23,8 @@ bool GameScene::InputGateOpen() const {
     if (!gameStarted || gameFinished || currentlyAwardingBoosters || animPlaying) return false;
     if (!boosterUsingList.empty() || HasTileMoving()) return false;
     if (RunningBoosterTasks() > 0) return false;  // a chain between two blasts, a combo forming
-    if (host && host->IsPopupOpen()) return false;  // (a running tutorial keeps the gate open: next issue)
+    // A running guide is a popup too, and the board plays under it.
+    if (host && host->IsPopupOpen() && !guideSystem->IsShowing()) return false;
     return true;
 }
 
@@ -52,7 +54,7 @@ TileEntity* GameScene::LocateTap(host::Vec2 screen, int* cellIndex) const {
 }
 
 void GameScene::HandleTap() {
-    accTime += host::Time::DeltaTime();
+    if (!guideSystem->isGuide) accTime += host::Time::DeltaTime();
     if (accTime >= timeBetweenMatchSuggestions) {
         accTime = 0;
         HighlightRandomMatch();
@@ -68,6 +70,7 @@ void GameScene::HandleTap() {
     // A tile in no cell (a copy flying to the goal panel) is not on the board.
     if (!tile || idx < 0) return;
     if (blockers[idx] && blockers[idx]->BlockInput) return;
+    if (!guideSystem->CheckGuideTile(tile)) return;
     if (auto* booster = dynamic_cast<Booster*>(tile)) {
         host::Ref<Booster> ref(booster);
         HandleBoosterCombo(booster, idx, [this, ref] {
@@ -76,6 +79,7 @@ void GameScene::HandleTap() {
     } else {
         DestroyBlock(tile);
     }
+    guideSystem->NextGuide();
 }
 
 void GameScene::HandleBoosterModeTap() {
@@ -86,7 +90,8 @@ void GameScene::HandleBoosterModeTap() {
     TileEntity* tile = LocateTap(input.PointerPosition(), &idx);
     BuyBoosterButton* button = currentBoosterButton;
     if (tile && idx >= 0 && button) {
-        if (blockers[idx] || IsBoosterBlock(tile)) return;  // booster mode stays on
+        // Booster mode stays on.
+        if (blockers[idx] || IsBoosterBlock(tile) || !guideSystem->CheckGuideTile(tile)) return;
         const BoosterType kind = button->boosterType;
         CreateBooster(kind, idx);
         PlaySound("ui_booster_collect_appear");
@@ -102,6 +107,7 @@ void GameScene::HandleBoosterModeTap() {
     boosterMode = false;
     currentBoosterButton = nullptr;
     FadeOutInGameBoosterOverlay();
+    guideSystem->NextGuide();
 }
 
 namespace {

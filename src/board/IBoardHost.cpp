@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "board/GameScene.h"
+#include "board/Popup.h"
+#include "boosters/GuideSystem.h"
+#include "host/Task.h"
 
 namespace Tessel {
 
@@ -16,7 +19,35 @@ void RecordingBoardHost::OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton
     buyPopupButton = &button;
 }
 
+namespace {
+constexpr std::string_view GUIDE_POPUP = "Popups/GuidePopup";
+
+host::Task OpenGuideLater(host::Ref<Popup> popup, std::function<void(Popup*)> onOpened) {
+    co_await host::WaitFrames(1);
+    if (popup && onOpened) onOpened(popup.Get());
+}
+}  // namespace
+
+void RecordingBoardHost::OpenGuidePopup(GameScene& scene, std::function<void(Popup*)> onOpened) {
+    popupsOpened.emplace_back(GUIDE_POPUP);
+    openPopups.emplace_back(GUIDE_POPUP);
+    host::Object* o = host::CreateObject("GuidePopup", &scene.object());
+    auto* popup = o->AddComponent<RecordingGuidePopup>();
+    guidePopup = popup;
+    popup->onClose.Add([this] {
+        auto it = std::find(openPopups.rbegin(), openPopups.rend(), GUIDE_POPUP);
+        if (it != openPopups.rend()) openPopups.erase(std::next(it).base());
+    });
+    // Owned by the popup, so a board rebuild does not leave it half open.
+    popup->StartTask(OpenGuideLater(popup, std::move(onOpened)));
+}
+
 void RecordingBoardHost::ClosePopup(std::string_view name) {
+    if (name == GUIDE_POPUP)
+        if (Popup* popup = guidePopup.Get(); popup && !popup->isClosing()) {
+            popup->Close();
+            return;
+        }
     auto it = std::find(openPopups.rbegin(), openPopups.rend(), name);
     if (it != openPopups.rend()) openPopups.erase(std::next(it).base());
 }

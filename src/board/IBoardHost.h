@@ -3,6 +3,7 @@
 // contexts, tips, texts and analytics. The screens fill it in; tests and the simulator use the
 // recording host below.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "host/Object.h"
 
 namespace Tessel {
 
 class BuyBoosterButton;
 class GameScene;
+class Popup;
 
 using EventParams = std::map<std::string, std::string>;
 
@@ -51,6 +54,14 @@ class IBoardHost {
     // Opens "Popups/BuyBoostersPopup" on the scene's popup stack and, once it is open, gives it
     // the button it was opened for.
     virtual void OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) = 0;
+
+    // Whether a level's guide has been shown to the end (player data), and recording that it was.
+    virtual bool HasDoneGuide(int level) const = 0;
+    virtual void SetDoneGuide(int level) = 0;
+    // Opens "Popups/GuidePopup" on the scene's popup stack, without the stack's darkening (the
+    // guide darkens the screen around its highlights itself). Once it is up `onOpened` gets it;
+    // it gets null when the popup cannot be opened.
+    virtual void OpenGuidePopup(GameScene& scene, std::function<void(Popup*)> onOpened) = 0;
 };
 
 // Keeps everything it is asked to do, for tests and the simulator.
@@ -109,6 +120,14 @@ class RecordingBoardHost : public IBoardHost {
     }
     // Opens "Popups/BuyBoostersPopup" like any popup and remembers the button.
     void OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) override;
+
+    std::set<int> guidesDone;
+    bool HasDoneGuide(int level) const override { return guidesDone.count(level) > 0; }
+    void SetDoneGuide(int level) override { guidesDone.insert(level); }
+    // A RecordingGuidePopup under the board, opened a frame later as the popup stack opens one;
+    // it stays in `openPopups` until it closes.
+    void OpenGuidePopup(GameScene& scene, std::function<void(Popup*)> onOpened) override;
+    host::Ref<Popup> guidePopup;  // the last one opened
 
     // The no-moves dialog's two buttons.
     void BuyContinue(GameScene& scene);

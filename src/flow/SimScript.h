@@ -5,7 +5,7 @@
 //   booster KIND       press the in-game booster button of that kind
 //   wait S             advance S seconds of game time
 //   idle               advance until a tap would be accepted or the level has ended (≤ 300 s)
-//   continue | giveup  answer the out-of-moves dialog
+//   continue | giveup  answer the out-of-moves dialog (continue also presses the guide's continue)
 //   state              print the state as one JSON line
 //   screenshot FILE    save the current frame as PNG
 #include <functional>

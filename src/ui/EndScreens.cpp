@@ -19,6 +19,7 @@
 #include "ui/DialogScreens.h"
 #include "ui/GameContexts.h"
 #include "ui/GameView.h"
+#include "ui/GuidePopup.h"
 #include "ui/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
@@ -392,6 +393,7 @@ void RegisterGameScreens() {
     RegisterViewTemplate("Popups/NoMovesOrTimePopup", BuildNoMovesPopup);
     RegisterViewTemplate("Popups/LevelGoalsPopup", BuildLevelGoalsPopup);
     RegisterViewTemplate("Popups/BoosterAwardPopup", BuildBoosterAwardPopup);
+    RegisterGuidePopup();
     RegisterDialogScreens();
 }
 

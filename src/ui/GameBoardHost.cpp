@@ -6,6 +6,8 @@
 #include "board/GameScene.h"
 #include "board/Popup.h"
 #include "flow/GameData.h"
+#include "host/Log.h"
+#include "host/Resources.h"
 #include "services/AnalyticsTool.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
@@ -140,6 +142,27 @@ void GameBoardHost::OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBo
     // The purchase popup's view and its SetBooster come with the game screen's booster views.
     (void)button;
     OpenPopup("Popups/BuyBoostersPopup", scene);
+}
+
+// The guide's popup and its record are the game's own: a listener is told only that it was done.
+bool GameBoardHost::HasDoneGuide(int level) const {
+    return GameData::GetHasGuide(level);
+}
+
+void GameBoardHost::SetDoneGuide(int level) {
+    if (listener) listener->SetDoneGuide(level);
+    GameData::SetDoneGuide(level);
+}
+
+void GameBoardHost::OpenGuidePopup(Tessel::GameScene&, std::function<void(Tessel::Popup*)> onOpened) {
+    constexpr const char* GUIDE_POPUP = "Popups/GuidePopup";
+    Tessel::BaseScene* stack = popupScene_.Get();
+    if (!stack || !host::Resources::HasTemplate(GUIDE_POPUP)) {
+        host::Log::Error("GameBoardHost: {} cannot be opened", GUIDE_POPUP);
+        if (onOpened) onOpened(nullptr);
+        return;
+    }
+    stack->OpenPopup(std::string(GUIDE_POPUP), std::move(onOpened), false);
 }
 
 }  // namespace brixel

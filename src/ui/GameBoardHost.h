@@ -41,6 +41,9 @@ class GameBoardHost : public Tessel::IBoardHost {
     bool HasFinishUseItem(Tessel::BoosterType kind) const override;
     void SetFinishUseItem(Tessel::BoosterType kind, bool done) override;
     void OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) override;
+    bool HasDoneGuide(int level) const override;
+    void SetDoneGuide(int level) override;
+    void OpenGuidePopup(Tessel::GameScene& scene, std::function<void(Tessel::Popup*)> onOpened) override;
 
     // The board scene's popup stack (the game screen's settings button opens and closes on it).
     Tessel::BaseScene* popupScene() const { return popupScene_.Get(); }

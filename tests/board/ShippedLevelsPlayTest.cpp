@@ -3,6 +3,7 @@
 
 #include "BoardTestSupport.h"
 #include "SimReplay.h"
+#include "boosters/GuideSystem.h"
 #include "host/Prefs.h"
 
 using namespace Tessel;
@@ -23,6 +24,22 @@ int BiggestGroup(const GameScene& s) {
     return best;
 }
 
+// While a guide runs only its highlighted tiles take a tap: the one under the hand, else the first
+// still on the board; -1 when it highlights none.
+int GuidedTap(const GameScene& s) {
+    const GuideSystem& guide = *s.guideSystem;
+    int first = -1;
+    for (const auto& r : guide.guideHightList) {
+        const int cell = r ? s.FindTileIndex(r.Get()) : -1;
+        if (cell < 0) continue;
+        if (first < 0) first = cell;
+        if (guide.guideHand && guide.guideHand->activeSelf() &&
+            host::Vec2(guide.guideHand->transform().position().xy()) == s.tilePositions[size_t(cell)])
+            return cell;
+    }
+    return first;
+}
+
 }  // namespace
 
 class ShippedLevelPlay : public host::testing::TempDataDir, public ::testing::WithParamInterface<int> {};
@@ -38,15 +55,26 @@ TEST_P(ShippedLevelPlay, GreedyPlayReachesTheEnd) {
     ASSERT_TRUE(session.Idle(5));
     brixel::testing::ScriptRecorder script;
     for (int taps = 0; taps < 200 && s.outcome == LevelOutcome::Playing; ++taps) {
-        const int cell = BiggestGroup(s);
+        if (s.guideSystem->isGuide) {
+            auto* popup = dynamic_cast<RecordingGuidePopup*>(s.guideSystem->guidePopup.Get());
+            ASSERT_NE(popup, nullptr) << "level " << n << ": a guide without its popup";
+            if (popup->buttonActive && GuidedTap(s) < 0) {
+                popup->OnContinueClick();
+                script.Continue();
+                ASSERT_TRUE(session.Idle(120));
+                continue;
+            }
+        }
+        const int cell = s.guideSystem->isGuide ? GuidedTap(s) : BiggestGroup(s);
         ASSERT_GE(cell, 0) << "no group to tap on level " << n;
         const int score = s.gameState.score;
         session.Tap(cell % s.width(), cell / s.width());
         script.Tap(cell % s.width(), cell / s.width());
-        EXPECT_GT(s.gameState.score, score);
         ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
+        EXPECT_GT(s.gameState.score, score);  // a booster scores as it goes off
     }
     EXPECT_NE(s.outcome, LevelOutcome::Playing) << "level " << n;
+    EXPECT_EQ(s.level.isGuide, session.host().guidesDone.count(n) == 1) << "level " << n;
     const BoardSnapshot snap = session.Snapshot();
     EXPECT_EQ(snap.width * snap.height, int(snap.cells.size()));
     EXPECT_GE(snap.limit, 0);

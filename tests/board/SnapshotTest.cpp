@@ -55,7 +55,7 @@ TEST_F(BoardTest, LevelAndConfigurationFilesOnDiskBuildLikeResources) {
 TEST_F(BoardTest, TheSameSeedAndScriptGiveTheSameBoard) {
     auto play = [&](uint64_t seed) {
         BoardSession::Options o;
-        o.levelNumber = 4;
+        o.levelNumber = 5;  // no guide, so every tap of the script counts
         o.seed = seed;
         session.reset();
         session = std::make_unique<BoardSession>(o);

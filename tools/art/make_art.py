@@ -1607,6 +1607,61 @@ def ui_icons():
 
 
 # Which pictures each object pool's template uses; the board's templates are built from this.
+# ---------------------------------------------------------------- guide
+GLOVE = "#fff7ea"
+CUFF = BLOCK_COLORS[1]
+
+
+def draw_hand(s):
+    # Drawn pointing straight up with the fingertip at (40, 6), then tipped to point up-left.
+    s.group("rotate(-25 40 50)")
+    s.rect(33, 48, 50, 44, 16, fill="#000000", fill_opacity=0.18)  # shadow
+    edge = darken(GLOVE, 0.55)
+    glove = s.lin([(0, "#ffffff"), (1, darken(GLOVE, 0.08))])
+    s.rect(32, 4, 17, 54, 8.5, fill=glove, stroke=edge, stroke_width=2.5)
+    s.ellipse(29, 64, 9, 14, fill=glove, stroke=edge, stroke_width=2.5)
+    s.rect(30, 40, 48, 42, 16, fill=glove, stroke=edge, stroke_width=2.5)
+    for cx in (54, 65):
+        s.path(f"M{cx - 6} 41 Q{cx} 34 {cx + 6} 41", fill="none", stroke=edge, stroke_width=2,
+               stroke_linecap="round")
+    s.path("M49 52 L49 40", fill="none", stroke=edge, stroke_width=2, stroke_linecap="round")
+    s.rect(36, 79, 44, 17, 6, fill=body_gradient(s, CUFF), stroke=outline(CUFF), stroke_width=2.5)
+    s.rect(40, 82, 36, 4, 2, fill="#ffffff", fill_opacity=0.45)
+    top_gloss(s, 40.5, 14, 5, 7, 0.9)
+    s.end()
+
+
+def draw_arrow(s):
+    pts = [(50, 6), (92, 48), (66, 48), (66, 94), (34, 94), (34, 48), (8, 48)]
+    s.poly([(x + 1, y + 4) for x, y in pts], fill="#000000", fill_opacity=0.2)
+    s.poly(pts, fill=body_gradient(s, GOLD), stroke=outline(GOLD), stroke_width=3,
+           stroke_linejoin="round")
+    s.poly([(50, 16), (78, 44), (60, 44), (60, 54), (40, 54), (40, 44), (22, 44)],
+           fill="#ffffff", fill_opacity=0.3)
+
+
+def draw_frame(s):
+    # A sliced frame: 40 units of each side keep their shape, the middle stretches.
+    s.rect(3, 3, 114, 114, 34, fill="none", stroke=GOLD, stroke_width=6, stroke_opacity=0.35)
+    s.rect(9, 9, 102, 102, 28, fill="none", stroke=outline(GOLD), stroke_width=9)
+    s.rect(9, 9, 102, 102, 28, fill="none", stroke=s.lin([(0, lighten(GOLD, 0.5)), (1, GOLD)]),
+           stroke_width=6)
+
+
+def guide_art():
+    out = []
+    s = new()
+    draw_hand(s)
+    out.append(("Guide/Hand", s, "the guide's pointing hand; the fingertip is at (21, 10) of its 100 x 100"))
+    s = new()
+    draw_arrow(s)
+    out.append(("Guide/Arrow", s, "the arrow of a guide overlay, pointing up"))
+    s = new(120, 120)
+    draw_frame(s)
+    out.append(("Guide/Frame", s, "the frame a guide overlay puts round a panel; sliced, 40 units a side"))
+    return out
+
+
 def pool_table():
     rows = []
     for k in range(1, 7):
@@ -1701,6 +1756,8 @@ SECTION_NOTES = {
     "Level map": "The level map, the launch screen and the loading screen. The meadow repeats "
                  "upwards without a seam; the buttons use the button palette of the screens (blue "
                  "played, orange next, grey locked) so the map and the dialogs read as one game.",
+    "Guide": "The tutorial's hand and the parts of its overlays (the frame round a panel and the "
+             "arrow that points at it); drawn over the darkening, so they carry their own shadow.",
 }
 
 
@@ -1716,6 +1773,7 @@ def main():
         ("Goal icons", goal_icons(tile_list)),
         ("Item icons", item_icons()),
         ("Level map", map_art()),
+        ("Guide", guide_art()),
         ("Interface icons", ui_icons()),
     ]
     for section, items in groups:
