@@ -29,3 +29,9 @@ brixel_sim_test(SimBadScriptLineIsStatus2 2
 brixel_sim_test(SimBrokenLevelFileIsStatus3 3
   ARGS --level ${BRIXEL_SIM_TESTS}/broken_level.json
   ERR "broken_level.json")
+brixel_sim_test(SimMapScreenshotIsStatus0 0
+  ARGS --map --map-progress 4 --frames 30 --screenshot ${CMAKE_BINARY_DIR}/sim_map.png
+  OUT "saved .*sim_map.png")
+brixel_sim_test(SimMapPressOfAMissingButtonIsStatus2 2
+  ARGS --map --map-press 9999 --frames 5
+  ERR "no level button 9999")

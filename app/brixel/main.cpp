@@ -1,20 +1,20 @@
-// The game window: the board for the selected level (--level N, else the player's next level), or
-// the engine's showcase scene with --showcase.
+// The game window: the launcher, then the level map (or level 1 for a new player); --level N goes
+// straight to a level, --showcase opens the engine's showcase scene.
 #include <charconv>
 #include <cstdio>
 #include <exception>
 
+#include "flow/BrixelManager.h"
 #include "flow/CommandLine.h"
-#include "flow/GameData.h"
 #include "flow/GameSceneSetup.h"
+#include "flow/SceneNames.h"
 #include "host/Engine.h"
 #include "host/Log.h"
-#include "host/Resources.h"
 #include "widgets/Showcase.h"
 
 namespace {
 
-// Until the game's own flow controller takes the back key, it closes the window.
+// The showcase has no flow controller: there the back key closes the window.
 class QuitOnBack : public host::Behaviour {
   public:
     void Update() override {
@@ -39,21 +39,22 @@ int main(int argc, char** argv) {
     try {
         brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.headless = false});
-        brixel::RegisterShowcase(engine.scenes());
-        // Made before any scene is loaded, so it lives in the scene that outlives them all.
-        host::CreateObject("Quit")->AddComponent<QuitOnBack>();
         if (options.showcase) {
+            brixel::RegisterShowcase(engine.scenes());
+            host::CreateObject("Quit")->AddComponent<QuitOnBack>();
             engine.scenes().LoadScene("Showcase");
-        } else {
+        } else if (level > 0) {
+            // A level of its own skips the launcher; its end screens still lead to the map.
+            brixel::RegisterGameScenes(engine.scenes());
             brixel::BootGameServices();
-            brixel::RegisterGameScene(engine.scenes());
-            int selected = level > 0 ? level : brixel::GameData::NextLevel();
-            // A player past the last shipped level plays the last one again.
-            while (level == 0 && selected > 1 &&
-                   !host::Resources::LoadText("Levels/" + std::to_string(selected)))
-                --selected;
-            brixel::LevelSelection::lastSelectedLevel = selected;
-            engine.scenes().LoadScene("GameScene");
+            if (!brixel::LoadLevel(level)) {
+                std::fprintf(stderr, "brixel: there is no level %d\n", level);
+                return 2;
+            }
+        } else {
+            brixel::RegisterGameScenes(engine.scenes());
+            brixel::RegisterScreens();
+            engine.scenes().LoadScene(brixel::LAUNCH_SCENE);
         }
         engine.Run();
     } catch (const std::exception& e) {

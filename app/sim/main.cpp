@@ -4,6 +4,13 @@
 // builds the board scene for a level as the game does and plays a script on it (SimScript.h),
 // printing state lines as JSON. Exit status 0 after the script, 2 for a bad option or script line,
 // 3 when the level or the configuration cannot be loaded.
+//   brixel-sim --map [--data-dir DIR] [--map-progress N] [--map-press N] [--frames N]
+//              [--screenshot map.png]
+// enters the level map as a returning player does (a fresh one unless --data-dir or
+// --map-progress N: next level N, with 3, 2 and 1 stars in turn on the levels before it), steps N
+// frames (default 60), presses level button N if asked and steps as many again, and draws it.
+//   brixel-sim --launch [--data-dir DIR] [--map-progress N] [--frames N] [--screenshot FILE.png]
+// runs the game from its launcher instead, as `brixel` does, for N frames.
 //   brixel-sim [--frames N] [--screenshot out.png]
 // without --level steps the engine's showcase scene and draws it.
 #include <unistd.h>
@@ -23,13 +30,17 @@
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "flow/CommandLine.h"
+#include "flow/GameData.h"
 #include "flow/GameSceneSetup.h"
+#include "flow/LevelScene.h"
+#include "flow/SceneNames.h"
 #include "flow/SimScript.h"
 #include "host/Audio.h"
 #include "host/EnumTable.h"
 #include "host/Engine.h"
 #include "host/Files.h"
 #include "host/Log.h"
+#include "host/Prefs.h"
 #include "services/TalkingDataPlugin.h"
 #include "ui/BaseView.h"
 #include "ui/EndScreens.h"
@@ -172,6 +183,75 @@ class SessionTarget : public brixel::sim::Target {
     uintmax_t analyticsRead_ = 0;
 };
 
+// A fresh player in a temporary folder unless a data folder is given; removed at the end.
+struct TempDataDir {
+    std::optional<std::filesystem::path> dir;
+    ~TempDataDir() {
+        std::error_code ec;
+        if (dir) std::filesystem::remove_all(*dir, ec);
+    }
+    bool Make(brixel::CommandLine& options) {
+        if (options.dataDir) return true;
+        std::string pattern = (std::filesystem::temp_directory_path() / "brixel-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return false;
+        dir = pattern;
+        options.dataDir = pattern;
+        return true;
+    }
+};
+
+int RunMap(brixel::CommandLine options) {
+    TempDataDir temp;
+    if (!temp.Make(options)) {
+        std::fprintf(stderr, "brixel-sim: no temporary data folder\n");
+        return 1;
+    }
+    try {
+        brixel::ApplyPaths(options);
+        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
+        brixel::RegisterGameScenes(engine.scenes());
+        if (options.launch) {
+            brixel::RegisterScreens();
+            // The launcher's own start-up reads this player.
+            if (options.mapProgress) host::Prefs::SetInt("next_level", *options.mapProgress);
+        } else {
+            brixel::BootGameServices();
+        }
+        if (options.mapProgress && !options.launch) {
+            const int next = *options.mapProgress;
+            host::Prefs::SetInt("next_level", next);
+            for (int level = 1; level < next; ++level)
+                brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+        }
+        engine.scenes().LoadScene(options.launch ? brixel::LAUNCH_SCENE : brixel::LEVEL_SCENE);
+        const float dt = options.dt ? float(*options.dt) : 1.0f / 60.0f;
+        for (int i = 0; i < options.frames; ++i) engine.Step(dt);
+        if (options.mapPress) {
+            brixel::LevelScene* map = brixel::LevelScene::Current();
+            brixel::LevelButton* button = map ? map->ButtonOf(*options.mapPress) : nullptr;
+            if (!button) {
+                std::fprintf(stderr, "brixel-sim: the map has no level button %d\n", *options.mapPress);
+                return EXIT_BAD_INPUT;
+            }
+            map->Locate2Level(*options.mapPress, false, false);
+            button->OnButtonPressed();
+            for (int i = 0; i < options.frames; ++i) engine.Step(dt);
+        }
+        if (options.screenshot) {
+            if (!engine.SaveScreenshot(*options.screenshot)) {
+                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
+                             options.screenshot->c_str());
+                return 1;
+            }
+            std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brixel-sim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 std::optional<std::string> ReadScript(const std::string& source) {
     if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
     std::ifstream in(source, std::ios::binary);
@@ -268,6 +348,7 @@ int main(int argc, char** argv) {
     if (!options.errors.empty()) return EXIT_BAD_INPUT;
     // Quiet unless something goes wrong: the state lines are the output.
     host::Log::SetEnabled(false);
+    if (options.map || options.launch) return RunMap(options);
     if (!options.level) return RunShowcase(options);
     return RunLevel(options);
 }

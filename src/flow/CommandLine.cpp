@@ -59,6 +59,19 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             }
         } else if (arg == "--showcase") {
             c.showcase = true;
+        } else if (arg == "--map") {
+            c.map = true;
+        } else if (arg == "--launch") {
+            c.launch = true;
+        } else if (arg == "--map-progress" || arg == "--map-press") {
+            if (auto v = value()) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 1)
+                    c.errors.push_back(arg + " wants a level number from 1, not " + *v);
+                else
+                    (arg == "--map-press" ? c.mapPress : c.mapProgress) = n;
+            }
         } else {
             c.errors.push_back("unknown option " + arg);
         }

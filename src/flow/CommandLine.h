@@ -18,6 +18,10 @@ struct CommandLine {
     std::optional<std::string> script;      // --script FILE|-
     std::optional<double> dt;               // --dt SECONDS: the simulator's frame time
     bool showcase = false;                  // --showcase: the engine's showcase scene
+    bool map = false;                       // --map: the level map (headless runner)
+    bool launch = false;                    // --launch: the launcher and what follows it (headless runner)
+    std::optional<int> mapProgress;         // --map-progress N: a player whose next level is N
+    std::optional<int> mapPress;            // --map-press N: the map's level button N is pressed
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, char** argv);

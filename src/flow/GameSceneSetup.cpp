@@ -4,15 +4,21 @@
 
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
-#include "board/JsonFileLoader.h"
+#include "flow/BrixelManager.h"
 #include "flow/GameData.h"
-#include "flow/LivesSystem.h"
+#include "flow/GameLaunch.h"
+#include "flow/GlobalGameManager.h"
+#include "flow/LevelScene.h"
 #include "flow/PrefsManager.h"
+#include "flow/SceneMgr.h"
+#include "flow/SceneNames.h"
+#include "flow/StartGameView.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Scene.h"
+#include "host/Services.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransform.h"
@@ -25,17 +31,18 @@
 
 namespace brixel {
 
-int LevelSelection::lastSelectedLevel = 1;
-
 namespace {
 
-constexpr const char* SCENE = "GameScene";
 constexpr int POPUP_CANVAS_ORDER = 50;  // over the game screen, under the end-of-level screens
 
 // The board's host outlives its board, whose destruction still tells it to pop the game screen.
 std::unique_ptr<GameBoardHost>& BoardHost() {
-    static std::unique_ptr<GameBoardHost> host;
-    return host;
+    static auto* host = [] {
+        auto* h = new std::unique_ptr<GameBoardHost>();
+        host::Services::OnReset([h] { h->reset(); });
+        return h;
+    }();
+    return *host;
 }
 
 Tessel::BaseScene* MakePopupStack(host::Scene& scene) {
@@ -57,6 +64,11 @@ Tessel::BaseScene* MakePopupStack(host::Scene& scene) {
 
 }  // namespace
 
+void RegisterScreens() {
+    RegisterGameScreens();
+    RegisterFlowScreens();
+}
+
 void BootGameServices() {
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(true, "");
     GameData::Init();
@@ -65,24 +77,10 @@ void BootGameServices() {
     UIManager::Create();
     ContextManager::Create();
     AudioManager::Instance();
-    RegisterGameScreens();
-    LevelLoader() = LoadLevel;
-
-    // Lives and coins live on the puzzle manager's object for the whole run.
-    host::Object* manager = host::CreateObject("BrixelManager");
-    host::DontDestroyOnLoad(manager);
-    auto* lives = manager->AddComponent<LivesSystem>();
-    manager->AddComponent<CoinsSystem>();
-    try {
-        Tessel::RegisterLevelTypes();
-        const auto config = Tessel::JsonFileLoader(Tessel::BoardDecryptor())
-                                .LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
-        lives->settings = LivesSettings::From(config);
-        GameData::GrantStartingStock(config.maxLives, config.initialCoins);
-    } catch (const std::exception& e) {
-        // The board reports the same file when it starts; lives and coins keep their defaults.
-        host::Log::Error("BootGameServices: {}", e.what());
-    }
+    RegisterScreens();
+    if (!Tessel::BrixelManager::instance()) Tessel::BrixelManager::Create();
+    SceneMgr::GetSingleton();
+    GlobalGameManager::GetSingleton();
 }
 
 Tessel::GameScene* BuildGameScene(host::Scene& scene) {
@@ -93,28 +91,35 @@ Tessel::GameScene* BuildGameScene(host::Scene& scene) {
     camera->backgroundColor = host::Color::RGB8(0x1d, 0x2f, 0x55);
 
     Tessel::BaseScene* popups = MakePopupStack(scene);
-    host::Object* o = scene.CreateObject(SCENE);
+    host::Object* o = scene.CreateObject(GAME_SCENE);
     BoardHost() = std::make_unique<GameBoardHost>(popups);
     auto* board = o->AddComponent<Tessel::GameScene>();
     board->host = BoardHost().get();
     board->mainCamera = camera;
-    board->levelNumber = LevelSelection::lastSelectedLevel;
+    auto* manager = Tessel::BrixelManager::instance();
+    board->levelNumber = manager ? manager->lastSelectedLevel : 1;
     return board;
 }
 
 void RegisterGameScene(host::SceneManager& scenes) {
-    scenes.Register(SCENE, [](host::Scene& scene) { BuildGameScene(scene); });
+    scenes.Register(GAME_SCENE, [](host::Scene& scene) { BuildGameScene(scene); });
 }
 
-void LoadLevel(int level) {
+void RegisterGameScenes(host::SceneManager& scenes) {
+    RegisterLaunchScene(scenes);
+    RegisterLevelScene(scenes);
+    RegisterGameScene(scenes);
+}
+
+bool LoadLevel(int level) {
     const std::string path = "Levels/" + std::to_string(level);
     if (!host::Resources::LoadText(path)) {
-        // Past the last shipped level the player stays where they are.
         host::Log::Warn("LoadLevel: there is no {}", path);
-        return;
+        return false;
     }
-    LevelSelection::lastSelectedLevel = level;
-    host::Engine::Current().scenes().LoadScene(SCENE);
+    if (auto* manager = Tessel::BrixelManager::instance()) manager->lastSelectedLevel = level;
+    host::Engine::Current().scenes().LoadScene(GAME_SCENE);
+    return true;
 }
 
 }  // namespace brixel

@@ -1,9 +1,7 @@
 #pragma once
-// The game in a running engine until the start-up sequence and the level map take over: the
-// services the board scene needs (player record, texts, the interface root, the context stack,
-// lives and coins), the board scene "GameScene" with its game screen, and the level it loads.
-#include <functional>
-
+// The game in a running engine: the scenes (the launcher, the level map "LevelScene" and the board
+// "GameScene") and, for runs that skip the launcher (the simulator, tests, `brixel --level N`), the
+// services the launcher would have brought up.
 namespace host {
 class Scene;
 class SceneManager;
@@ -15,23 +13,25 @@ class GameScene;
 
 namespace brixel {
 
-// The level the next "GameScene" loads, as the level map will pick it.
-struct LevelSelection {
-    static int lastSelectedLevel;
-};
-
-// Once per run, after the engine is made and before the first scene.
+// Once per run, after the engine is made, in place of the launcher's start-up: the player record,
+// texts, the interface root, the context stack, the puzzle manager with lives and coins, the flow
+// controller and the screens' templates.
 void BootGameServices();
 
-// Registers "GameScene". `setUp` (optional) runs on every build, after the board is made and
-// before it starts; the simulator uses it.
+// The screens' templates (the game screen, the end screens, the map's and the flow's screens).
+void RegisterScreens();
+
+// Registers the launcher, the map and the board scenes.
+void RegisterGameScenes(host::SceneManager& scenes);
+// Registers "GameScene" alone.
 void RegisterGameScene(host::SceneManager& scenes);
 
-// Builds the board scene's objects into `scene` (the registered builder does this); returns the
-// board, which starts on the next frame.
+// Builds the board scene's objects into `scene` (the registered builder does this) for the puzzle
+// manager's selected level; returns the board, which starts on the next frame.
 Tessel::GameScene* BuildGameScene(host::Scene& scene);
 
-// Selects a level and loads "GameScene" for it on the next frame.
-void LoadLevel(int level);
+// Selects a level and loads "GameScene" for it on the next frame; false (nothing loads) when
+// there is no such level file.
+bool LoadLevel(int level);
 
 }  // namespace brixel

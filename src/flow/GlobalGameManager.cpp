@@ -1,15 +1,77 @@
 #include "flow/GlobalGameManager.h"
 
 #include "ads/AdTool.h"
+#include "config/NumberConfig.h"
 #include "flow/GameData.h"
-#include "flow/GameSceneSetup.h"
+#include "flow/LaunchView.h"
+#include "flow/SceneMgr.h"
+#include "flow/SceneNames.h"
+#include "flow/Transition.h"
+#include "host/Engine.h"
+#include "services/Clock.h"
+#include "services/ThirdSDK.h"
+#include "ui/ContextManager.h"
+#include "ui/DialogContext.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
+#include "ui/UIType.h"
 
 namespace brixel {
 
-void GlobalGameManager::ToHome(std::string_view source) {
+namespace {
+
+constexpr host::Color BLACK = host::Color::RGB8(0, 0, 0);
+
+}  // namespace
+
+void GlobalGameManager::ToHome(std::string_view source, float) {
     AdTool::inst().RequestDefault(source);
-    // Until the level map exists, home is the next level to play.
-    LoadLevel(GameData::NextLevel());
+    ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
+    Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_STOP);
+    Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, true);
+}
+
+void GlobalGameManager::LaunchToHome() {
+    ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
+    LaunchView::SetActive(false);
+    Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, false);
+}
+
+void GlobalGameManager::Update() {
+    if (!host::Engine::Current().input().BackPressed()) return;
+    // On the board the game screen answers the back key with its own exit confirmation.
+    if (SceneMgr::CurrentSceneName() == GAME_SCENE) return;
+    DialogContext::PushQuitAffirm();
+}
+
+void GlobalGameManager::OnApplicationPause(bool paused) {
+    if (paused)
+        OnPause();
+    else
+        OnResume();
+}
+
+void GlobalGameManager::OnPause() {
+    Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
+    GameData::SaveData(true);
+    ThirdSdk::ThirdSDK::inst().OnPause();
+    isStandardPause = !AdTool::inst().IsShowing();
+    if (isStandardPause) pauseStartTime = GameClock::Now();
+}
+
+void GlobalGameManager::OnResume() {
+    Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
+    ThirdSdk::ThirdSDK::inst().OnResume();
+    // A pause caused by an advertisement opening never earns another one.
+    if (!isStandardPause || AdTool::inst().IsShowing()) return;
+    AdTool::inst().RequestIntDefault("AppResume");
+    const double away = std::chrono::duration<double>(GameClock::Now() - pauseStartTime).count();
+    if (away >= double(NumberConfig::Instance().APP_RESUME_TIME_AD))
+        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "AppResume");
+}
+
+void GlobalGameManager::OnApplicationQuit() {
+    GameData::SaveData(true);
 }
 
 }  // namespace brixel

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "flow/BrixelManager.h"
 #include "flow/GameData.h"
+#include "flow/GlobalGameManager.h"
+#include "flow/SceneNames.h"
+#include "flow/Transition.h"
 #include "flow/LivesSystem.h"
 #include "host/Animator.h"
 #include "host/Prefs.h"
@@ -80,11 +84,6 @@ std::string ThousandsSeparated(int n) {
     return n < 0 ? "-" + digits : digits;
 }
 
-std::function<void(int)>& LevelLoader() {
-    static std::function<void(int)> loader;
-    return loader;
-}
-
 std::pair<int, int> WinStars(const Tessel::Level& level, int score, int previous) {
     if (score >= level.score3 && !level.no3star) return {3, 3};
     if (score >= level.score2) return {2, std::max(previous, 2)};
@@ -148,18 +147,17 @@ void WinPopup::SetStars(int count) {
 
 void WinPopup::OnNext() {
     Tessel::GameScene* scene = gameScene.Get();
-    if (!scene || isClosing()) return;
-    const int next = scene->level.id + 1;
-    Close();
-    if (LevelLoader()) LevelLoader()(next);
+    if (!scene || isClosing() || Transition::IsRunning()) return;
+    if (auto* manager = Tessel::BrixelManager::instance()) manager->TakeBoardResult(*scene);
+    if (auto* flow = GlobalGameManager::GetSingleton()) flow->GotoNextLevel = true;
+    if (auto* transition = object().GetComponent<SceneTransition>()) transition->PerformTransition();
 }
 
 void LosePopup::OnMap() {
     Tessel::GameScene* scene = gameScene.Get();
-    if (!scene || isClosing()) return;
-    const int level = scene->level.id;
-    Close();
-    if (LevelLoader()) LevelLoader()(level);
+    if (!scene || isClosing() || Transition::IsRunning()) return;
+    if (auto* manager = Tessel::BrixelManager::instance()) manager->TakeBoardResult(*scene);
+    GlobalGameManager::ToHome("GameLose");
 }
 
 void NoMovesOrTimePopup::Start() {
@@ -304,6 +302,7 @@ void EndPopupCommon(Object& root, P* popup, std::string_view title, float cardHe
 void BuildWinPopup(Object& root) {
     AddCloseAnimation(root);
     auto* popup = root.AddComponent<WinPopup>();
+    root.AddComponent<SceneTransition>()->sceneName = LEVEL_SCENE;
     EndPopupCommon(root, popup, T("LB_WIN_TITLE"), 1000);
     Object* card = &root.transform().Find("Card")->object();
     for (int k = 0; k < 3; ++k) {

@@ -20,9 +20,6 @@ class Text;
 
 namespace brixel {
 
-// Where Next and Map lead while there is no level map: the flow sets it to load a level.
-std::function<void(int level)>& LevelLoader();
-
 // Start of a level: its number, the goals (or the score to reach), closed by the board after 2.4 s.
 class LevelGoalsPopup : public Tessel::Popup {
   public:
@@ -55,12 +52,13 @@ class WinPopup : public EndGamePopup {
     host::Ref<host::ui::Image> stars[3];
     int shownStars = 0;
     void SetStars(int count);
+    // Back to the level map, which then opens the next level's start screen.
     void OnNext();
 };
 
 class LosePopup : public EndGamePopup {
   public:
-    // The level map's place: plays the same level again.
+    // Home to the level map.
     void OnMap();
 };
 

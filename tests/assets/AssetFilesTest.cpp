@@ -80,8 +80,10 @@ TEST(ArtFiles, EverySvgRastersAtSmallAndLargeSizes) {
         for (int size : {40, 200}) {
             Surface img;
             ASSERT_TRUE(LoadSvg(p, size, img)) << name << " at " << size << ": " << IMG_GetError();
-            EXPECT_EQ(img.s->w, size) << name;
-            EXPECT_EQ(img.s->h, size) << name;
+            // A picture that is not square (the map's meadow, the splash) fits the box by its
+            // longer side.
+            EXPECT_EQ(std::max(img.s->w, img.s->h), size) << name;
+            EXPECT_LE(std::min(img.s->w, img.s->h), size) << name;
             const int opaque = OpaquePixels(img.s);
             if (TRANSPARENT_ON_PURPOSE.count(name))
                 EXPECT_EQ(opaque, 0) << name << " should draw nothing";

@@ -5,7 +5,10 @@
 
 #include "board/BoardTestSupport.h"
 #include "flow/GameData.h"
+#include "flow/BrixelManager.h"
 #include "flow/GameSceneSetup.h"
+#include "flow/GlobalGameManager.h"
+#include "flow/Transition.h"
 #include "flow/ItemType.h"
 #include "flow/PlayerFixture.h"
 #include "host/Engine.h"
@@ -160,7 +163,7 @@ TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {
     EXPECT_TRUE(scene.gameStarted);
 }
 
-TEST_F(GameScreens, NextOnTheWinScreenSelectsTheNextLevel) {
+TEST_F(GameScreens, NextOnTheWinScreenHeadsForTheMapToOpenTheNextLevel) {
     Start(WinInOneTap());
     ASSERT_TRUE(session->Idle(5));
     session->Tap(0, 0);
@@ -168,7 +171,14 @@ TEST_F(GameScreens, NextOnTheWinScreenSelectsTheNextLevel) {
     auto* popup = Hosted<WinPopup>(UIType::WinView);
     ASSERT_NE(popup, nullptr);
     popup->OnNext();
-    EXPECT_EQ(LevelSelection::lastSelectedLevel, 2);
+    // The map walks from the won level to the one it unlocked and opens its start screen.
+    EXPECT_TRUE(GlobalGameManager::GetSingleton()->GotoNextLevel);
+    EXPECT_TRUE(Transition::IsRunning());
+    auto* manager = Tessel::BrixelManager::instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->lastSelectedLevel, 1);
+    EXPECT_TRUE(manager->unlockedNextLevel);
+    EXPECT_EQ(Top(), &UIType::SceneLoadingView);
 }
 
 TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {

@@ -9,6 +9,7 @@
 #include "board/BoardTestSupport.h"
 #include "flow/GameData.h"
 #include "flow/GameSceneSetup.h"
+#include "flow/LevelScene.h"
 #include "flow/ItemType.h"
 #include "flow/PlayerFixture.h"
 #include "host/Engine.h"
@@ -54,6 +55,7 @@ class InGamePopups : public PlayerFixture {
         session =
             std::make_unique<Tessel::BoardSession>(MakeLevel(Pic("1 1 2 / 3 4 2 / 3 4 1")), MakeConfig(), o);
         board = &session->scene();
+        RegisterLevelScene(session->engine().scenes());
         ASSERT_TRUE(session->Idle(5));  // the level-goals panel has gone
         lives = GameData::GetItemCnt(ItemType::Live);
         ASSERT_GT(lives, 0);
@@ -186,8 +188,8 @@ TEST_F(InGamePopups, LeavingThroughTheExitPopupCostsOneLifeAndClosingItCostsNone
     exit->exitButton->onClick();
     exit->exitButton->onClick();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
-    session->Frame();
-    session->Frame();
+    // Home is the level map, behind the loading screen.
+    session->Advance(3);
     EXPECT_FALSE(board);  // the level was left
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
 }
@@ -228,8 +230,8 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     session->Advance(0.5f);
     dialog->btnOk->onClick();
     EXPECT_FALSE(DialogContext::isOpenExit);
-    session->Frame();
-    session->Frame();
+    // Home is the level map, behind the loading screen.
+    session->Advance(3);
     EXPECT_FALSE(board);
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives);
     Message::RemoveListener<&Pauses::On>(MsgType::GAME_PLAY_STATE, &pauses);

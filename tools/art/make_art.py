@@ -1433,6 +1433,248 @@ def reward_art():
     out.append(("UI/Rewards/RedDot", s, "the red dot of a button with something to collect"))
     return out
 
+# ---------------------------------------------------------------- level map and start-up
+MEADOW = "#86cf5f"
+MEADOW_LIGHT = "#a2dd76"
+MEADOW_DARK = "#6cb84c"
+NODE_BLUE = ("#7cc8ff", "#2f7fd6", "#1b4c87")     # played levels: the blue button's colours
+NODE_GOLD = ("#ffd15a", "#f08a12", "#9a4f05")     # the next level: the orange button's
+NODE_STONE = ("#c9d1de", "#8792a8", "#4b5366")    # locked levels
+
+
+def lcg(seed):
+    """A fixed sequence of numbers in [0, 1): the meadow's scattering is the same on every run."""
+    state = seed
+    while True:
+        state = (state * 1103515245 + 12345) % 2147483648
+        yield state / 2147483648
+
+
+def draw_tree(s, x, y, k):
+    s.ellipse(x + 4, y + 70, 62, 16, fill="#000000", fill_opacity=0.16)
+    s.rect(x - 12, y + 10, 24, 60, 8, fill=s.lin([(0, "#b07440"), (1, "#7a4a22")], x2=1, y2=0),
+           stroke="#5a3418", stroke_width=3)
+    crowns = ["#4fae3a", "#3f9a32", "#5cbc44"]
+    base = crowns[k % 3]
+    for dx, dy, r in ((-34, -6, 44), (34, -6, 44), (0, -40, 56), (0, 4, 50)):
+        s.circle(x + dx, y + dy, r, fill=body_gradient(s, base), stroke=darken(base, 0.45),
+                 stroke_width=3)
+    s.ellipse(x - 14, y - 62, 22, 10, fill="#ffffff", fill_opacity=0.35)
+
+
+def draw_bush(s, x, y):
+    s.ellipse(x, y + 26, 70, 12, fill="#000000", fill_opacity=0.14)
+    for dx, r in ((-36, 30), (36, 30), (0, 40)):
+        s.circle(x + dx, y, r, fill=body_gradient(s, "#58b441"), stroke="#2f6e22", stroke_width=3)
+    for dx, dy, c in ((-30, -8, "#ff6b8a"), (10, -24, "#ffe05a"), (30, 4, "#ffffff")):
+        s.circle(x + dx, y + dy, 7, fill=c, stroke=darken(c, 0.4), stroke_width=1.5)
+
+
+def draw_rock(s, x, y, w):
+    s.ellipse(x, y + w * 0.32, w * 0.6, w * 0.14, fill="#000000", fill_opacity=0.15)
+    s.path(rounded_poly_path([(x - w * 0.55, y + w * 0.3), (x - w * 0.4, y - w * 0.2),
+                              (x + w * 0.05, y - w * 0.38), (x + w * 0.5, y - w * 0.1),
+                              (x + w * 0.58, y + w * 0.3)], w * 0.12),
+           fill=body_gradient(s, "#b8c0cc"), stroke="#5e6675", stroke_width=3)
+
+
+def draw_flower(s, x, y, c):
+    for a in range(0, 360, 72):
+        px, py = x + 9 * math.cos(math.radians(a)), y + 9 * math.sin(math.radians(a))
+        s.circle(px, py, 7, fill=c, stroke=darken(c, 0.35), stroke_width=1.2)
+    s.circle(x, y, 5.5, fill="#ffd23a", stroke="#b07810", stroke_width=1.2)
+
+
+def draw_pond(s, x, y):
+    s.ellipse(x, y + 6, 150, 66, fill="#5a9a3a")
+    s.ellipse(x, y, 146, 60, fill=s.lin([(0, "#8fe0ff"), (1, "#3a9ee0")]), stroke="#2a6ea8",
+              stroke_width=4)
+    s.ellipse(x - 50, y - 18, 46, 10, fill="#ffffff", fill_opacity=0.5)
+    s.ellipse(x + 60, y + 14, 22, 6, fill="#ffffff", fill_opacity=0.35)
+
+
+def map_background():
+    """One screen of meadow, 1.5 screens wide; it repeats upwards, so nothing crosses its top or
+    bottom edge. The level path winds through the middle; trees keep to the sides."""
+    s = new(1620, 1920)
+    s.rect(0, 0, 1620, 1920, fill=MEADOW)
+    rnd = lcg(7)
+    for cx, cy, rx, ry, c in ((420, 330, 330, 190, MEADOW_LIGHT), (1220, 820, 360, 210, MEADOW_LIGHT),
+                              (520, 1380, 380, 220, MEADOW_LIGHT), (1150, 1640, 300, 150, MEADOW_DARK),
+                              (820, 560, 260, 120, MEADOW_DARK), (300, 980, 230, 140, MEADOW_DARK)):
+        s.ellipse(cx, cy, rx, ry, fill=c, fill_opacity=0.75)
+    for _ in range(70):
+        x, y = 40 + next(rnd) * 1540, 60 + next(rnd) * 1800
+        h = 10 + next(rnd) * 10
+        s.path(f"M{fmt(x - 8)},{fmt(y)} L{fmt(x - 3)},{fmt(y - h)} L{fmt(x)},{fmt(y - 2)} "
+               f"L{fmt(x + 4)},{fmt(y - h - 4)} L{fmt(x + 8)},{fmt(y)} Z", fill=MEADOW_DARK)
+    colours = ["#ffffff", "#ff8fb0", "#ffe05a", "#b58cff"]
+    for i in range(46):
+        x, y = 40 + next(rnd) * 1540, 60 + next(rnd) * 1800
+        draw_flower(s, x, y, colours[i % 4])
+    draw_pond(s, 1270, 1240)
+    for x, y in ((330, 560), (1330, 320), (300, 1620)):
+        draw_bush(s, x, y)
+    for x, y, w in ((1300, 1500, 70), (360, 1180, 56), (1180, 90 + 60, 48)):
+        draw_rock(s, x, y, w)
+    for i, (x, y) in enumerate(((220, 160), (340, 840), (200, 1400), (1410, 620), (1300, 1020),
+                                (1420, 1760), (120, 1860 - 120), (1500, 160))):
+        draw_tree(s, x, y, i)
+    return s
+
+
+def map_splash():
+    s = new(1080, 1920)
+    s.rect(0, 0, 1080, 1920, fill=s.lin([(0, "#6fd0ff"), (0.55, "#3a7fdc"), (1, "#1d2f55")]))
+    rnd = lcg(3)
+    for i in range(16):
+        x, y = 60 + next(rnd) * 960, 80 + next(rnd) * 1760
+        size = 70 + next(rnd) * 80
+        base = BLOCK_COLORS[1 + i % 6]
+        s.group(f"rotate({fmt(-20 + next(rnd) * 40)} {fmt(x)} {fmt(y)})", opacity=0.22)
+        s.rect(x - size / 2, y - size / 2, size, size, size * 0.22, fill=base)
+        s.end()
+    for i in range(24):
+        x, y = 40 + next(rnd) * 1000, 40 + next(rnd) * 1400
+        spark(s, x, y, 6 + next(rnd) * 8, "#ffffff")
+    # soft hills at the foot
+    s.path("M0,1600 C220,1500 420,1560 560,1620 C720,1690 900,1560 1080,1590 V1920 H0 Z",
+           fill="#4fae3a", fill_opacity=0.85)
+    s.path("M0,1720 C200,1660 380,1700 560,1760 C760,1820 900,1720 1080,1740 V1920 H0 Z",
+           fill="#3f9a32")
+    return s
+
+
+def map_logo():
+    """The launch screen's picture: a pile of the six blocks under a booster."""
+    s = new(860, 480)
+    glow(s, 430, 250, 240, "#fff6c0", 0.55)
+    spots = [(250, 330, 5), (360, 330, 1), (470, 330, 2), (580, 330, 3), (305, 225, 6),
+             (415, 225, 4), (525, 225, 5), (360, 120, 1), (470, 120, 3)]
+    for x, y, k in spots:
+        s.group(f"translate({x - 55} {y - 55}) scale(1.1)")
+        draw_block(s, k)
+        s.end()
+    s.group("translate(610 40) scale(1.5)")
+    draw_booster(s, "ColorBomb")
+    s.end()
+    s.group("translate(110 60) scale(1.2) rotate(-20 50 50)")
+    draw_rocket(s)
+    s.end()
+    for x, y, r in ((720, 300, 14), (160, 250, 11), (700, 60, 9), (90, 380, 8)):
+        spark(s, x, y, r)
+    return s
+
+
+def map_node(colours, ring, current=False):
+    top, bottom, edge = colours
+    s = new()
+    if current:
+        glow(s, 50, 50, 50, "#fff3a0", 0.9)
+    s.circle(50, 55, 40, fill="#000000", fill_opacity=0.22)
+    s.circle(50, 53, 40, fill=edge)
+    s.circle(50, 50, 40, fill=s.lin([(0, top), (1, bottom)]), stroke=ring, stroke_width=5)
+    s.circle(50, 50, 31, fill="none", stroke="#ffffff", stroke_width=2, stroke_opacity=0.35)
+    s.ellipse(50, 30, 24, 9, fill="#ffffff", fill_opacity=0.45)
+    return s
+
+
+def map_lock():
+    s = new(90, 100, "0 0 90 100")
+    s.path("M24,46 V30 C24,16 34,8 45,8 C56,8 66,16 66,30 V46", fill="none", stroke="#5e6675",
+           stroke_width=12, stroke_linecap="round")
+    s.path("M24,46 V30 C24,16 34,8 45,8 C56,8 66,16 66,30 V46", fill="none", stroke="#c9d1de",
+           stroke_width=6, stroke_linecap="round")
+    s.rect(12, 42, 66, 52, 12, fill=body_gradient(s, GOLD), stroke="#8a5a08", stroke_width=4)
+    s.circle(45, 62, 7, fill="#6a4208")
+    s.rect(42, 64, 6, 16, 3, fill="#6a4208")
+    s.ellipse(45, 50, 22, 4, fill="#ffffff", fill_opacity=0.5)
+    return s
+
+
+def map_path_dot(played):
+    s = new(40, 30, "0 0 40 30")
+    base = "#ffd75a" if played else "#f2ead6"
+    s.ellipse(20, 18, 17, 10, fill="#000000", fill_opacity=0.2)
+    s.ellipse(20, 14, 17, 10, fill=body_gradient(s, base), stroke=darken(base, 0.45),
+              stroke_width=2)
+    s.ellipse(15, 10, 7, 3, fill="#ffffff", fill_opacity=0.6)
+    return s
+
+
+def map_avatar():
+    """The player's marker on the map: a pin whose round window shows the chosen avatar."""
+    s = new(100, 120, "0 0 100 120")
+    s.ellipse(50, 114, 22, 5, fill="#000000", fill_opacity=0.25)
+    base = "#ff6b8a"
+    s.path("M50,112 C40,92 10,76 10,46 C10,22 28,6 50,6 C72,6 90,22 90,46 C90,76 60,92 50,112 Z",
+           fill=body_gradient(s, base), stroke=outline(base), stroke_width=3.5,
+           stroke_linejoin="round")
+    s.circle(50, 46, 32, fill="#ffffff", stroke=outline(base), stroke_width=2.5)
+    s.ellipse(28, 22, 10, 6, fill="#ffffff", fill_opacity=0.45, transform="rotate(-30 28 22)")
+    return s
+
+
+def map_gear():
+    s = new()
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 22.5 - 90)
+        r = 44 if i % 2 == 0 else 34
+        pts.append((50 + r * math.cos(a), 50 + r * math.sin(a)))
+    s.path(rounded_poly_path([(x, y + 3) for x, y in pts], 4), fill="#000000", fill_opacity=0.2)
+    s.path(rounded_poly_path(pts, 4), fill=s.lin([(0, "#ffffff"), (1, "#d7dbe8")]),
+           stroke="#1b4c87", stroke_width=4, stroke_linejoin="round")
+    s.circle(50, 50, 14, fill="#2f7fd6", stroke="#1b4c87", stroke_width=4)
+    return s
+
+
+def map_locate():
+    s = new()
+    ink = "#9a4f05"
+    s.circle(50, 52, 34, fill="none", stroke="#000000", stroke_width=10, stroke_opacity=0.2)
+    s.circle(50, 50, 34, fill="none", stroke="#ffffff", stroke_width=9)
+    s.circle(50, 50, 34, fill="none", stroke=ink, stroke_width=2, stroke_opacity=0.6)
+    for d in ("M50,4 V24", "M50,76 V96", "M4,50 H24", "M76,50 H96"):
+        s.path(d, stroke="#ffffff", stroke_width=9, stroke_linecap="round")
+    s.circle(50, 50, 13, fill="#ff6b8a", stroke="#ffffff", stroke_width=5)
+    return s
+
+
+def map_sign():
+    """The wooden sign past the last level."""
+    s = new(200, 150, "0 0 200 150")
+    s.ellipse(100, 142, 40, 7, fill="#000000", fill_opacity=0.2)
+    s.rect(90, 60, 20, 84, 6, fill=s.lin([(0, "#b07440"), (1, "#7a4a22")], x2=1, y2=0),
+           stroke="#5a3418", stroke_width=3)
+    s.rect(8, 6, 184, 84, 16, fill="#7a4a22")
+    s.rect(8, 4, 184, 80, 16, fill=body_gradient(s, WOOD), stroke="#7a4a22", stroke_width=4)
+    for y in (30, 58):
+        s.path(f"M20,{y} H180", stroke=darken(WOOD, 0.25), stroke_width=2, stroke_opacity=0.5)
+    for x in (22, 178):
+        s.circle(x, 44, 4, fill="#f4e0b8", stroke="#7a4a22", stroke_width=1.5)
+    top_gloss(s, 100, 14, 80, 6, 0.45)
+    return s
+
+
+def map_art():
+    return [
+        ("Map/Background", map_background(), "one screen of the level map's meadow, 1620 x 1920 "
+         "(1.5 screens wide, so wide screens see meadow too); stacked upwards along the map"),
+        ("Map/Splash", map_splash(), "background of the launch and loading screens, 1080 x 1920"),
+        ("Map/Logo", map_logo(), "the launch and loading screens' picture, 860 x 480"),
+        ("Map/Node_Played", map_node(NODE_BLUE, "#ffffff"), "level button of a played level"),
+        ("Map/Node_Current", map_node(NODE_GOLD, "#ffffff", current=True),
+         "level button of the next level to play"),
+        ("Map/Node_Locked", map_node(NODE_STONE, "#e6e9f0"), "level button of a locked level"),
+        ("Map/Lock", map_lock(), "padlock at the foot of a locked level's button"),
+        ("Map/PathDot", map_path_dot(False), "stepping stone of the path ahead"),
+        ("Map/PathDot_Played", map_path_dot(True), "stepping stone of the path already walked"),
+        ("Map/Avatar", map_avatar(), "the player's marker over the next level; the chosen avatar (`UI/AvatarGirl`, `UI/AvatarBoy`) shows in its window"),
+        ("Map/Settings", map_gear(), "gear on the map's settings button"),
+        ("Map/Locate", map_locate(), "target on the button that scrolls back to the next level"),
+        ("Map/Sign", map_sign(), "wooden sign past the last level, saying more levels are coming"),
+    ]
 
 # ---------------------------------------------------------------- interface icons
 # Glyphs sit on the screens' orange and blue buttons: a light body with a dark outline and a
@@ -1732,6 +1974,9 @@ SECTION_NOTES = {
     "Reward screens": "The lucky wheel, its arrow, the star and free reward boxes, the light "
                       "burst of the reward popup and the red dot of a button. Pictures that "
                       "turn (the arrow) turn about their centre.",
+    "Level map": "The level map, the launch screen and the loading screen. The meadow repeats "
+                 "upwards without a seam; the buttons use the button palette of the screens (blue "
+                 "played, orange next, grey locked) so the map and the dialogs read as one game.",
     "Guide": "The tutorial's hand and the parts of its overlays (the frame round a panel and the "
              "arrow that points at it); drawn over the darkening, so they carry their own shadow.",
 }
@@ -1749,6 +1994,7 @@ def main():
         ("Goal icons", goal_icons(tile_list)),
         ("Item icons", item_icons() + red_pack_icons()),
         ("Reward screens", reward_art()),
+        ("Level map", map_art()),
         ("Guide", guide_art()),
         ("Interface icons", ui_icons()),
         ("Booster buttons", booster_button_art()),

@@ -1,0 +1,132 @@
+#include "flow/GameLaunch.h"
+
+#include <fmt/format.h>
+
+#include "ads/AdTool.h"
+#include "config/NumberConfig.h"
+#include "flow/BrixelManager.h"
+#include "flow/GameData.h"
+#include "flow/GlobalGameManager.h"
+#include "flow/LaunchView.h"
+#include "flow/PrefsManager.h"
+#include "flow/SceneMgr.h"
+#include "flow/SceneNames.h"
+#include "flow/Transition.h"
+#include "host/Camera.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+#include "host/Services.h"
+#include "host/Time.h"
+#include "services/AnalyticsTool.h"
+#include "services/ThirdSDK.h"
+#include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
+#include "ui/EventManager.h"
+#include "ui/LangProxy.h"
+#include "ui/UIManager.h"
+
+namespace brixel {
+
+namespace {
+
+// Start-up runs once per process, also when the launcher scene is entered again.
+bool& Launched() {
+    static auto* flag = [] {
+        auto* f = new bool(false);
+        host::Services::OnReset([f] { *f = false; });
+        return f;
+    }();
+    return *flag;
+}
+
+}  // namespace
+
+void GameLaunch::Start() {
+    if (Launched()) return;
+    Launched() = true;
+    StartTask(Launch());
+}
+
+host::Task GameLaunch::Launch() {
+    host::Engine& engine = host::Engine::Current();
+    host::Log::SetEnabled(false);
+    engine.input().multiTouchEnabled = false;
+    engine.SetTargetFrameRate(60);
+    startTime = host::Time::RealtimeSinceStartup();
+    co_await host::WaitEndOfFrame();
+
+    LaunchView::SetProgress("", 5);
+    completed = false;
+    // The configuration table comes first and the texts after it; this game ships no table, so
+    // the texts are all there is to wait for.
+    LangProxy::GetSingleton().Init([ref = host::Ref<GameLaunch>(this)] {
+        if (ref) ref->completed = true;
+    });
+    auto configured = host::WaitUntil([this] { return completed; });
+    co_await configured;
+
+    LaunchView::SetProgress("", 7);
+    ThirdSdk::ThirdSDK::inst().Init();
+    AdTool::inst().Init();
+    co_await host::WaitEndOfFrame();
+
+    LaunchView::SetProgress("", 20);
+    AdTool::inst().RequestDefault("GameLaunch");
+    auto remote = NumberHelper::Instance().RequestRemoteConfig({});
+    co_await remote;
+
+    LaunchView::SetProgress("", 30);
+    if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(false, "");
+    co_await host::WaitEndOfFrame();
+
+    GameData::Init();
+    if (!Tessel::BrixelManager::instance()) Tessel::BrixelManager::Create();
+    co_await host::WaitEndOfFrame();
+
+    LaunchView::SetProgress("", 60);
+    UIManager::CreateInterfaceRoot();
+    UIManager::Create();
+    ContextManager::Create();
+    EventManager::Create();
+    AudioManager::Instance();
+    SceneMgr::GetSingleton();
+    GlobalGameManager::GetSingleton();
+    co_await host::WaitEndOfFrame();
+
+    LaunchView::SetProgress("", 100);
+    co_await host::WaitSeconds(HOME_WAIT);
+
+    EnterHome();
+    co_await host::WaitEndOfFrame();
+
+    const float loadTime = float(host::Time::RealtimeSinceStartup() - startTime);
+    AnalyticsTool::inst().EventBuild(
+        LOAD_FINISH_EVENT, std::map<std::string, std::string>{{"loadTime", fmt::format("{}", loadTime)}});
+}
+
+void GameLaunch::EnterHome() {
+    LaunchView::SetActive(false);
+    if (GameData::HasPassFirstLevel()) {
+        GlobalGameManager::LaunchToHome();
+        return;
+    }
+    if (auto* manager = Tessel::BrixelManager::instance()) manager->lastSelectedLevel = 1;
+    if (transition) transition->PerformTransition();
+}
+
+void RegisterLaunchScene(host::SceneManager& scenes) {
+    scenes.Register(LAUNCH_SCENE, [](host::Scene& scene) {
+        host::Object* cam = scene.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().localPosition = {0, 0, -10};
+        cam->AddComponent<host::Camera>()->backgroundColor = host::Color::RGB8(0x1d, 0x2f, 0x55);
+        LaunchView::Build();
+        host::Object* launcher = scene.CreateObject("GameLaunch");
+        auto* transition = launcher->AddComponent<SceneTransition>();
+        transition->sceneName = GAME_SCENE;
+        launcher->AddComponent<GameLaunch>()->transition = transition;
+    });
+}
+
+}  // namespace brixel

@@ -1,0 +1,42 @@
+#pragma once
+// The launch screen: the game's picture and a percentage that counts up as start-up goes along.
+#include <string_view>
+
+#include "host/Object.h"
+#include "host/Tween.h"
+
+namespace host::ui {
+class Text;
+}
+
+namespace brixel {
+
+class LaunchView : public host::Behaviour {
+  public:
+    static constexpr const char* LOADING_LABEL = "加载中 ...";
+
+    // The one launch screen, while there is one.
+    static LaunchView* view();
+
+    host::Ref<host::ui::Text> contextTxt;
+    host::Ref<host::ui::Text> progressTxt;
+    int curProgress = 0;
+    host::TweenRef tween;
+
+    // Counts the percentage from the one shown to `progress` in 1 s; a count still running is
+    // replaced from where it stands. The label is not shown. Nothing without a launch screen.
+    static void SetProgress(std::string_view label, int progress);
+    // false removes the launch screen; true does nothing.
+    static void SetActive(bool value);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The launch screen's objects, a root of the scene being built.
+    static LaunchView* Build();
+
+  private:
+    void Animate(int progress);
+};
+
+}  // namespace brixel

@@ -1,0 +1,307 @@
+#include "flow/MapView.h"
+
+#include "ads/AdTool.h"
+#include "flow/BrixelManager.h"
+#include "flow/GameData.h"
+#include "flow/ItemType.h"
+#include "flow/LivesSystem.h"
+#include "flow/LivesText.h"
+#include "host/Pictures.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+#include "ui/ContextManager.h"
+#include "ui/EndScreens.h"
+#include "ui/LangProxy.h"
+#include "ui/Message.h"
+#include "ui/Messages.h"
+#include "ui/MsgType.h"
+#include "ui/ScreenArt.h"
+#include "ui/SettingContext.h"
+#include "ui/TopUpContexts.h"
+
+namespace brixel {
+
+using namespace host;
+using namespace host::ui;
+
+namespace {
+
+LivesSystem* Lives() {
+    auto* m = Tessel::BrixelManager::instance();
+    return m ? m->livesSystem.Get() : nullptr;
+}
+
+CoinsSystem* Coins() {
+    auto* m = Tessel::BrixelManager::instance();
+    return m ? m->coinsSystem.Get() : nullptr;
+}
+
+int MaxLives() {
+    LivesSystem* lives = Lives();
+    return lives ? lives->MaxCount() : LivesSettings{}.maxLives;
+}
+
+void Pulse(TweenRef& tween, Object& o) {
+    tween.Kill();
+    o.transform().localScale = Vec3::One();
+    tween = Tweens::Scale(o.transform(), 1.2f, 0.12f).SetLoops(2, LoopType::Yoyo);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lives
+
+void BarVit::Awake() {
+    if (addBtn) addBtn->onClick.Add([this] { OnAddClick(); });
+    if (LivesSystem* lives = Lives()) {
+        lives->Subscribe(
+            this, [this](std::chrono::seconds t, int n) { OnCountdownUpdated(t, n); },
+            [this](int n) { OnCountdownFinished(n); });
+        lives->onBuy.Add(this, [this](int n, int added) { OnBuy(n, added); });
+        subscribed_ = true;
+    }
+}
+
+void BarVit::OnEnable() {
+    LivesSystem* lives = Lives();
+    if (lives && GameData::HasInit()) lives->CheckLives();
+    OnCountdownUpdated(lives && lives->runningCountdown ? lives->timeSpan : std::chrono::seconds(0),
+                       GameData::GetItemCnt(ItemType::Live));
+}
+
+void BarVit::OnDestroy() {
+    pulse_.Kill();
+    if (!subscribed_) return;
+    if (LivesSystem* lives = Lives()) {
+        lives->Unsubscribe(this);
+        lives->onBuy.Remove(this);
+    }
+}
+
+void BarVit::OnCountdownUpdated(std::chrono::seconds timeSpan, int lives) {
+    const int max = MaxLives();
+    if (timerText)
+        timerText->text = lives >= max ? LangProxy::GetSingleton().getText("LB_FULL")
+                                       : LivesText::BarTimer(timeSpan, lives, max);
+    OnCountdownFinished(lives);
+}
+
+void BarVit::OnCountdownFinished(int lives) {
+    if (!buying && livesText) livesText->text = std::to_string(lives);
+}
+
+void BarVit::OnBuy(int lives, int) {
+    // The number jumps to the new count with a pop in place of a separate flying number.
+    buying = true;
+    if (livesText) {
+        livesText->text = std::to_string(lives);
+        Pulse(pulse_, livesText->object());
+    }
+    buying = false;
+}
+
+void BarVit::OnAddClick() {
+    if (LivesText::CanTopUp(GameData::GetItemCnt(ItemType::Live), MaxLives()))
+        ContextManager::PushContext(std::make_shared<AddVitContext>(), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins
+
+void BarCoin::Awake() {
+    if (addBtn)
+        addBtn->onClick.Add([] { ContextManager::PushContext(std::make_shared<AddCoinContext>(), true); });
+    if (CoinsSystem* coins = Coins()) {
+        coins->Subscribe(this, [this](int n) { OnCoinUpdate(n); });
+        coins->onCoinsBuy.Add(this, [this](int n, int added) { OnCoinBuy(n, added); });
+        subscribed_ = true;
+    }
+    Message::AddListener<&BarCoin::OnCoinMessage>(ItemType::Coin, this);
+}
+
+void BarCoin::OnEnable() {
+    shown_ = GameData::GetItemCnt(ItemType::Coin);
+    if (coinText) coinText->text = ThousandsSeparated(shown_);
+}
+
+void BarCoin::OnDestroy() {
+    delay_.Cancel();
+    count_.Kill();
+    Message::RemoveListener<&BarCoin::OnCoinMessage>(ItemType::Coin, this);
+    if (!subscribed_) return;
+    if (CoinsSystem* coins = Coins()) {
+        coins->Unsubscribe(this);
+        coins->onCoinsBuy.Remove(this);
+    }
+}
+
+void BarCoin::OnCoinUpdate(int coins) {
+    count_.Kill();
+    shown_ = coins;
+    if (coinText) coinText->text = ThousandsSeparated(coins);
+}
+
+void BarCoin::OnCoinBuy(int coins, int) {
+    CountTo(coins);
+}
+
+void BarCoin::OnCoinMessage(const std::any&) {
+    delay_.Cancel();
+    delay_ = Timer::Register(
+        0.2f, [this] { CountTo(GameData::GetItemCnt(ItemType::Coin)); }, {}, false, false, this);
+}
+
+void BarCoin::CountTo(int coins) {
+    count_.Kill();
+    count_ = Tweens::To([this] { return shown_; },
+                        [this](int v) {
+                            shown_ = v;
+                            if (coinText) coinText->text = ThousandsSeparated(v);
+                        },
+                        coins, 0.6f, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stars
+
+void BarStar::Awake() {
+    Message::AddListener<&BarStar::Refresh>(MsgType::ON_STAR_CHANGE, this);
+    listening_ = true;
+}
+
+void BarStar::OnEnable() {
+    Refresh();
+}
+
+void BarStar::OnDestroy() {
+    if (listening_) Message::RemoveListener<&BarStar::Refresh>(MsgType::ON_STAR_CHANGE, this);
+    listening_ = false;
+}
+
+void BarStar::Refresh() {
+    if (starText && GameData::HasInit()) starText->text = std::to_string(GameData::GetAllStarCount());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+void MapView::OnInit() {
+    BaseView::OnInit();
+    if (localBtn)
+        localBtn->onClick.Add([] {
+            auto& msg = MsgMapLocal::Instance();
+            msg.levelId = GameData::NextLevel();
+            msg.autoStart = false;
+            MsgMapLocal::Send(MsgType::MAP_LOCATE);
+        });
+    if (settingBtn) settingBtn->onClick.Add([this] { OnSettingClick(); });
+}
+
+void MapView::OnSettingClick() {
+    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "MapSetting",
+                             [] { ContextManager::PushContext(std::make_shared<SettingContext>(), true); });
+}
+
+void MapView::OnEnter(std::shared_ptr<BaseContext> context) {
+    BaseView::OnEnter(context);
+    SetActive(true);
+    if (bottomLayer) bottomLayer->SetActive(false);
+    if (!listening_) Message::AddListener<&MapView::OnItemChange>(MsgType::ITEM_CHANGE, this);
+    listening_ = true;
+    Refresh();
+}
+
+void MapView::OnExit(std::shared_ptr<BaseContext> context) {
+    BaseView::OnExit(context);
+    if (listening_) Message::RemoveListener<&MapView::OnItemChange>(MsgType::ITEM_CHANGE, this);
+    listening_ = false;
+    SetActive(false);
+}
+
+void MapView::OnDestroy() {
+    if (listening_) Message::RemoveListener<&MapView::OnItemChange>(MsgType::ITEM_CHANGE, this);
+    listening_ = false;
+    BaseView::OnDestroy();
+}
+
+void MapView::Refresh() {
+    // The lucky wheel's red dot belongs here once the wheel exists; the counters follow the
+    // stock themselves.
+    for (auto* bar : object().GetComponentsInChildren<BarStar>()) bar->Refresh();
+}
+
+void MapView::OnItemChange(const std::any&) {
+    Refresh();
+}
+
+namespace {
+
+// A dark plate whose icon sticks out over its left end; `left` is where the plate starts.
+Object* CounterPlate(Object& root, std::string name, Vec2 anchor, float left, float width, const char* icon,
+                     Text** text) {
+    Object* plate =
+        &art::Panel(&root, std::move(name), "Bar", anchor, anchor, {width, 92}, {left + width / 2, -96})
+             ->object();
+    art::Picture(plate, "Icon", LoadPicture(icon), {0, 0.5f}, {112, 112}, {0, 2});
+    *text = art::Label(plate, "Count", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-150, 0}, {0, 2});
+    return plate;
+}
+
+Button* PlusButton(Object* plate) {
+    Text* label = nullptr;
+    auto* plus =
+        art::MakeButton(plate, "AddBtn", "+", art::ButtonStyle::Green, {1, 0.5f}, {72, 72}, {-42, 2}, &label);
+    label->fontSize = 56;
+    return plus;
+}
+
+}  // namespace
+
+void MapView::Build(Object& root) {
+    auto* view = root.AddComponent<MapView>();
+
+    Text* livesText = nullptr;
+    Object* vit = CounterPlate(root, "BarVit", {0, 1}, 74, 290, "prefabs/Items/Live", &livesText);
+    // The lives count sits on the heart; the timer takes the plate.
+    RectTransform& livesRect = RectOf(livesText->object());
+    livesRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+    livesRect.sizeDelta = {112, 96};
+    livesRect.anchoredPosition = {0, 4};
+    livesText->fontSize = 46;
+    Text* timer = art::Label(vit, "Timer", "", 40, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-150, 0}, {0, 2});
+    Button* vitPlus = PlusButton(vit);
+    auto* barVit = vit->AddComponent<BarVit>();
+    barVit->livesText = livesText;
+    barVit->timerText = timer;
+    barVit->addBtn = vitPlus;
+
+    Text* coinText = nullptr;
+    Object* coin = CounterPlate(root, "BarCoin", {0, 1}, 432, 262, "prefabs/Items/Coin", &coinText);
+    Button* coinPlus = PlusButton(coin);
+    auto* barCoin = coin->AddComponent<BarCoin>();
+    barCoin->coinText = coinText;
+    barCoin->addBtn = coinPlus;
+
+    Text* starText = nullptr;
+    Object* star = CounterPlate(root, "BarStar", {1, 1}, -340, 170, "prefabs/Items/Star", &starText);
+    RectOf(starText->object()).sizeDelta = {-70, 0};
+    RectOf(starText->object()).anchoredPosition = {28, 2};
+    star->AddComponent<BarStar>()->starText = starText;
+
+    Text* unused = nullptr;
+    view->settingBtn = art::MakeButton(&root, "SettingBtn", "", art::ButtonStyle::Blue, {1, 1}, {118, 110},
+                                       {-88, -96}, &unused);
+    art::Picture(&view->settingBtn->object(), "Gear", LoadPicture("Map/Settings"), {0.5f, 0.5f}, {76, 76},
+                 {0, 4});
+    view->localBtn = art::MakeButton(&root, "LocalBtn", "", art::ButtonStyle::Orange, {1, 0}, {150, 140},
+                                     {-120, 170}, &unused);
+    art::Picture(&view->localBtn->object(), "Target", LoadPicture("Map/Locate"), {0.5f, 0.5f}, {92, 92},
+                 {0, 4});
+    Object* bottom = CreateUiObject("BottomLayer", &root, {0, 0}, {1, 0}, {0, 200});
+    view->bottomLayer = bottom;
+}
+
+}  // namespace brixel

@@ -1,0 +1,207 @@
+// The fading scene switch with its loading screen, and the flow controller: going home, the back
+// key, the resume advertisement and what quitting costs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ads/AdTool.h"
+#include "config/NumberConfig.h"
+#include "flow/FlowFixture.h"
+#include "flow/GameData.h"
+#include "flow/GlobalGameManager.h"
+#include "flow/ItemType.h"
+#include "flow/Transition.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
+#include "ui/UIManager.h"
+
+namespace brixel::testing {
+namespace {
+
+constexpr host::Color BLACK = host::Color::RGB8(0, 0, 0);
+
+struct LoadingValues {
+    std::vector<float> values;
+    void On(float v) { values.push_back(v); }
+};
+
+class SceneSwitch : public FlowFixture {
+  protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        BootGameServices();
+        // Scenes that build in no time: the switch's own pacing is all there is.
+        engine->scenes().Register("Here", [](host::Scene&) {});
+        engine->scenes().Register("There", [](host::Scene&) {});
+        engine->scenes().LoadScene("Here");
+        Frames(1);
+        Message::AddListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+    }
+    void TearDown() override {
+        Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+        FlowFixture::TearDown();
+    }
+    double ActivatedAt(const std::string& name) { return activated.contains(name) ? activated[name] : -1; }
+    void FollowActivations() {
+        engine->scenes().activeSceneChanged.Add(
+            [this](host::Scene*, host::Scene& s) { activated[s.name()] = engine->gameTime(); });
+    }
+    LoadingValues loading;
+    std::map<std::string, double> activated;
+};
+
+TEST_F(SceneSwitch, TheLoadingScreenStaysAtLeastOneAndAHalfSecondsAndItsBarRises) {
+    FollowActivations();
+    const double start = engine->gameTime();
+    bool completed = false;
+    Transition::LoadLevel("There", 0.5f, BLACK, true, [&] { completed = true; });
+    EXPECT_EQ(Top(), &UIType::SceneLoadingView);
+    // A second switch while this one runs is refused.
+    Transition::LoadLevel("Here", 0.5f, BLACK, true);
+
+    double loadingGone = -1;
+    ASSERT_TRUE(RunUntil([&] {
+        if (loadingGone < 0 && Top() != &UIType::SceneLoadingView) loadingGone = engine->gameTime();
+        return !Transition::IsRunning();
+    }));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Here", "There"}));
+    // Half the fade in, the 1.5 s of the loading screen, then half a second of activation.
+    const double activation = ActivatedAt("There");
+    EXPECT_GE(activation - start, 0.25 + 1.5 - 1e-6);
+    EXPECT_LT(activation - start, 0.25 + 1.5 + 0.2);
+    EXPECT_GE(loadingGone - start, 0.25 + 1.5 + 0.5 - 1e-6);
+    EXPECT_GT(loadingGone, activation);
+    ASSERT_GT(loading.values.size(), 60u);
+    EXPECT_TRUE(std::is_sorted(loading.values.begin(), loading.values.end()));
+    EXPECT_LT(loading.values.front(), 0.05f);
+    EXPECT_GE(loading.values.back(), 1.0f);
+    EXPECT_FALSE(Transition::canvasObject());
+}
+
+TEST_F(SceneSwitch, WithoutTheLoadingScreenTheBarIsNeverFed) {
+    Transition::LoadLevel("There", 0.5f, BLACK, false);
+    ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    EXPECT_EQ(Active(), "There");
+    EXPECT_TRUE(loading.values.empty());
+    EXPECT_EQ(UIManager::Instance().FindBuiltUI(UIType::SceneLoadingView), nullptr);
+}
+
+TEST_F(SceneSwitch, AnUnknownSceneEndsTheSwitchWithoutLoadingAnything) {
+    host::LogRecorder log;
+    Transition::LoadLevel("Nowhere", 0.5f, BLACK, true);
+    ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    EXPECT_EQ(Active(), "Here");
+    EXPECT_NE(Top(), &UIType::SceneLoadingView);
+    EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(SceneSwitch, GoingHomeStopsTheGameAndLoadsTheMapBehindTheLoadingScreen) {
+    std::vector<MsgSubType> states;
+    struct Listener {
+        std::vector<MsgSubType>* out;
+        void On(MsgSubType s) { out->push_back(s); }
+    } listener{&states};
+    Message::AddListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
+    GlobalGameManager::ToHome("GAME_HOME");
+    EXPECT_EQ(states, std::vector<MsgSubType>{MsgSubType::GAME_STOP});
+    EXPECT_EQ(Top(), &UIType::SceneLoadingView);
+    ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    EXPECT_EQ(Active(), LEVEL_SCENE);
+    EXPECT_EQ(Top(), &UIType::MapView);
+    Message::RemoveListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
+}
+
+class FlowController : public FlowFixture {
+  protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        BootGameServices();
+        NumberConfig::Instance().APP_RESUME_TIME_AD = 30;
+    }
+    // Goes to the background for `seconds` of wall time and comes back.
+    void Away(int seconds) {
+        engine->SetApplicationPaused(true);
+        Advance(std::chrono::seconds(seconds));
+        engine->SetApplicationPaused(false);
+    }
+};
+
+TEST_F(FlowController, TheResumeInterstitialNeedsTheConfiguredTimeAway) {
+    struct Case {
+        int seconds;
+        bool shown;
+    };
+    for (const Case c : {Case{10, false}, Case{29, false}, Case{30, true}, Case{40, true}}) {
+        host::LogRecorder log;
+        Away(c.seconds);
+        EXPECT_TRUE(log.Contains("tag:Int Request , source:AppResume")) << c.seconds;
+        EXPECT_EQ(log.Contains("tag:Int Show , source:AppResume"), c.shown) << c.seconds;
+    }
+}
+
+TEST_F(FlowController, APauseForAnAdvertisementEarnsNoResumeAdvertisement) {
+    host::LogRecorder log;
+    AdTool::inst()._isShowing = true;
+    engine->SetApplicationPaused(true);
+    AdTool::inst()._isShowing = false;
+    Advance(std::chrono::seconds(600));
+    engine->SetApplicationPaused(false);
+    EXPECT_FALSE(log.Contains("source:AppResume"));
+    EXPECT_FALSE(GlobalGameManager::GetSingleton()->isStandardPause);
+}
+
+TEST_F(FlowController, TheBackKeyOnTheMapAsksWhetherToQuit) {
+    host::Prefs::SetInt("next_level", 3);
+    engine->scenes().LoadScene(LEVEL_SCENE);
+    Frames(2);
+    ASSERT_EQ(Top(), &UIType::MapView);
+    engine->input().PressBack();
+    GlobalGameManager::GetSingleton()->Update();
+    EXPECT_EQ(Top(), &UIType::ExitAffirmView);
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(FlowController, TheBackKeyOnTheBoardIsLeftToTheGameScreen) {
+    ASSERT_TRUE(LoadLevel(1));
+    Frames(2);
+    ASSERT_EQ(Active(), GAME_SCENE);
+    const UIType* before = Top();
+    engine->input().PressBack();
+    GlobalGameManager::GetSingleton()->Update();
+    EXPECT_EQ(Top(), before);
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(FlowController, QuittingCostsALifeOnlyFromTheBoardAndIsSaved) {
+    struct Case {
+        bool onBoard;
+        int livesLost;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        host::Prefs::SetInt("next_level", 3);
+        const int lives = GameData::GetItemCnt(ItemType::Live);
+        ASSERT_GT(lives, 0);
+        if (c.onBoard)
+            ASSERT_TRUE(LoadLevel(2));
+        else
+            engine->scenes().LoadScene(LEVEL_SCENE);
+        Frames(3);
+        engine->RequestQuit();
+        engine.reset();
+        Restart();
+        EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - c.livesLost) << (c.onBoard ? "board" : "map");
+        // The next run of the loop starts a new engine on the same device.
+        engine = std::make_unique<host::Engine>(host::EngineOptions{.audio = host::AudioMode::Recording});
+        RegisterGameScenes(engine->scenes());
+        BootGameServices();
+    }
+}
+
+}  // namespace
+}  // namespace brixel::testing

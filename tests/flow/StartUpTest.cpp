@@ -1,0 +1,151 @@
+// From the launcher to the first screen: a new player goes straight into level 1 through the
+// loading screen, a returning one to the level map without it; the launch screen's percentage and
+// the load-finished event.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/GameScene.h"
+#include "flow/BrixelManager.h"
+#include "flow/FlowFixture.h"
+#include "flow/GameLaunch.h"
+#include "flow/LaunchView.h"
+#include "flow/LevelScene.h"
+#include "host/Object.h"
+#include "host/Prefs.h"
+#include "host/ui/Text.h"
+#include "ui/Message.h"
+#include "ui/MsgType.h"
+#include "ui/UIManager.h"
+
+namespace brixel::testing {
+namespace {
+
+struct LoadingValues {
+    std::vector<float> values;
+    void On(float v) { values.push_back(v); }
+};
+
+class StartUp : public FlowFixture {
+  protected:
+    void Launch() { engine->scenes().LoadScene(LAUNCH_SCENE); }
+};
+
+TEST_F(StartUp, ANewPlayerGoesStraightIntoLevelOneThroughTheLoadingScreen) {
+    LoadingValues loading;
+    Message::AddListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Active() == GAME_SCENE; }, 15));
+    EXPECT_EQ(scenes, (std::vector<std::string>{LAUNCH_SCENE, GAME_SCENE}));
+    auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
+    EXPECT_EQ(board->levelNumber, 1);
+    EXPECT_FALSE(loading.values.empty());
+    // The launch screen went when the switch began; the loading screen goes once the board is up.
+    EXPECT_EQ(LaunchView::view(), nullptr);
+    RunFor(2);
+    EXPECT_NE(Top(), &UIType::SceneLoadingView);
+    Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+}
+
+TEST_F(StartUp, AReturningPlayerGoesToTheMapWithoutTheLoadingScreen) {
+    host::Prefs::SetInt("next_level", 2);
+    LoadingValues loading;
+    Message::AddListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Active() == LEVEL_SCENE; }, 15));
+    RunFor(1);
+    EXPECT_EQ(scenes, (std::vector<std::string>{LAUNCH_SCENE, LEVEL_SCENE}));
+    EXPECT_TRUE(loading.values.empty());
+    EXPECT_EQ(UIManager::Instance().FindBuiltUI(UIType::SceneLoadingView), nullptr);
+    EXPECT_EQ(Top(), &UIType::MapView);
+    ASSERT_NE(LevelScene::Current(), nullptr);
+    EXPECT_EQ(LevelScene::Current()->_currentButton->numLevel, 2);
+    Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
+}
+
+TEST_F(StartUp, ThePercentageOnlyClimbsAndReachesAHundredBeforeHome) {
+    host::Prefs::SetInt("next_level", 2);
+    Launch();
+    std::vector<int> shown;
+    Frames(1);
+    while (LaunchView* view = LaunchView::view()) {
+        const int v = view->curProgress;
+        if (shown.empty() || shown.back() != v) shown.push_back(v);
+        ASSERT_LT(engine->gameTime(), 15);
+        Frames(1);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100);
+    // The last step counts for a whole second, so the figures in between are seen.
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 60 && v < 100; }), 10);
+}
+
+TEST_F(StartUp, LoadFinishedIsRecordedOncePerRunWithItsLoadTime) {
+    host::Prefs::SetInt("next_level", 2);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Active() == LEVEL_SCENE; }, 15));
+    RunFor(1);
+    // Entering the launcher again does not start the start-up again.
+    engine->scenes().LoadScene(LAUNCH_SCENE);
+    RunFor(5);
+    int finished = 0;
+    for (const auto& [name, params] : Analytics()) {
+        if (name != GameLaunch::LOAD_FINISH_EVENT) continue;
+        ++finished;
+        ASSERT_TRUE(params.contains("loadTime"));
+        const float seconds = std::stof(params.at("loadTime"));
+        EXPECT_GE(seconds, 1.5f);
+        EXPECT_LT(seconds, 3.0f);
+    }
+    EXPECT_EQ(finished, 1);
+}
+
+// The launch screen on its own: each new figure counts from the one shown for a second.
+class LaunchScreen : public FlowFixture {
+  protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        engine->scenes().Register("Bare", [](host::Scene&) { LaunchView::Build(); });
+        engine->scenes().LoadScene("Bare");
+        Frames(1);
+        view = LaunchView::view();
+        ASSERT_NE(view, nullptr);
+    }
+    std::string Text() const { return view->progressTxt->text; }
+    LaunchView* view = nullptr;
+};
+
+TEST_F(LaunchScreen, AFigureStillCountingIsReplacedFromWhereItStands) {
+    LaunchView::SetProgress("ignored", 20);
+    EXPECT_EQ(view->contextTxt->text, LaunchView::LOADING_LABEL);
+    RunFor(0.5f);
+    const int halfway = view->curProgress;
+    EXPECT_GT(halfway, 5);
+    EXPECT_LT(halfway, 15);
+    EXPECT_EQ(Text(), std::to_string(halfway) + "%");
+
+    LaunchView::SetProgress("", 60);
+    Frames(2);
+    EXPECT_GE(view->curProgress, halfway);  // no jump back to the old start
+    EXPECT_LT(view->curProgress, halfway + 4);
+    RunFor(1);
+    EXPECT_EQ(Text(), "60%");
+    EXPECT_FALSE(view->tween.IsActive());
+
+    // The same figure again takes no time.
+    LaunchView::SetProgress("", 60);
+    Frames(2);
+    EXPECT_EQ(Text(), "60%");
+
+    LaunchView::SetActive(true);
+    EXPECT_EQ(LaunchView::view(), view);
+    LaunchView::SetActive(false);
+    EXPECT_EQ(LaunchView::view(), nullptr);
+    LaunchView::SetProgress("", 80);  // no launch screen: nothing happens
+}
+
+}  // namespace
+}  // namespace brixel::testing
