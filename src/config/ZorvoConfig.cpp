@@ -41,7 +41,7 @@ void ZorvoConfig::ResetForTests() {
     Slot() = nullptr;
 }
 
-void ZorvoConfig::Init(std::function<void()> complete) {
+void ZorvoConfig::Init(std::function<void()> complete, bool atOnce) {
     isLoaded_ = false;
     // Whatever happens to the bytes, start-up waits for `complete` and must get it.
     auto finish = [complete = std::move(complete)](std::optional<host::Resources::Bytes> bytes) {
@@ -64,7 +64,7 @@ void ZorvoConfig::Init(std::function<void()> complete) {
         }
         self.isLoaded_ = true;
     };
-    if (host::Engine::CurrentOrNull() == nullptr) {
+    if (atOnce || host::Engine::CurrentOrNull() == nullptr) {
         finish(host::Resources::LoadBytes(RESOURCE));
         return;
     }

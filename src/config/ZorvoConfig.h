@@ -21,9 +21,10 @@ class ZorvoConfig {
 
     static ZorvoConfig& Instance();  // made on first use
 
-    // Loads the table on a later frame (at once without a running engine). `complete` runs once
-    // when the attempt has ended, loaded or not.
-    void Init(std::function<void()> complete = {});
+    // Loads the table on a later frame (at once without a running engine, or with `atOnce` for a
+    // start-up that has no frame to wait on). `complete` runs once when the attempt has ended,
+    // loaded or not.
+    void Init(std::function<void()> complete = {}, bool atOnce = false);
     bool IsLoaded() const { return isLoaded_; }
     // Decodes a packed table. A stream that does not inflate or parse leaves the table as it was
     // and returns false (with a log line).

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+
 #include "ads/AdTool.h"
+#include "config/RewardScreens.h"
+#include "config/ZorvoConfig.h"
 #include "config/NumberConfig.h"
 #include "flow/BrixelManager.h"
 #include "flow/GameData.h"
@@ -58,10 +62,19 @@ host::Task GameLaunch::Launch() {
 
     LaunchView::SetProgress("", 5);
     completed = false;
-    // The configuration table comes first and the texts after it; this game ships no table, so
-    // the texts are all there is to wait for.
-    LangProxy::GetSingleton().Init([ref = host::Ref<GameLaunch>(this)] {
-        if (ref) ref->completed = true;
+    RegisterRewardViews();
+    // The configuration table comes first and the texts after it. Both loaders finish also after
+    // a failure, and so must this chain: the wait below has no time limit.
+    zorvo::ZorvoConfig::Instance().Init([ref = host::Ref<GameLaunch>(this)] {
+        auto done = [ref] {
+            if (ref) ref->completed = true;
+        };
+        try {
+            LangProxy::GetSingleton().Init(done);
+        } catch (const std::exception& e) {
+            host::Log::Error("GameLaunch: the texts could not be loaded: {}", e.what());
+            done();
+        }
     });
     auto configured = host::WaitUntil([this] { return completed; });
     co_await configured;

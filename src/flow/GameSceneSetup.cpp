@@ -4,6 +4,8 @@
 
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
+#include "config/RewardScreens.h"
+#include "config/ZorvoConfig.h"
 #include "flow/BrixelManager.h"
 #include "flow/GameData.h"
 #include "flow/GameLaunch.h"
@@ -12,6 +14,7 @@
 #include "flow/PrefsManager.h"
 #include "flow/SceneMgr.h"
 #include "flow/SceneNames.h"
+#include "flow/SceneRewardQueue.h"
 #include "flow/StartGameView.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -59,6 +62,7 @@ Tessel::BaseScene* MakePopupStack(host::Scene& scene) {
     scaler->matchWidthOrHeight = 1;
     auto* stack = o->AddComponent<Tessel::BaseScene>();
     stack->canvas = canvas;
+    o->AddComponent<SceneRewardQueue>();
     return stack;
 }
 
@@ -72,7 +76,9 @@ void RegisterScreens() {
 void BootGameServices() {
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(true, "");
     GameData::Init();
-    LangProxy::GetSingleton().Init({});
+    RegisterRewardViews();
+    // As the launcher does, the table before the texts; here nothing can wait for a later frame.
+    zorvo::ZorvoConfig::Instance().Init([] { LangProxy::GetSingleton().Init({}); }, true);
     UIManager::CreateInterfaceRoot();
     UIManager::Create();
     ContextManager::Create();

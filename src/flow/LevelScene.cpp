@@ -10,6 +10,7 @@
 #include "flow/ItemType.h"
 #include "flow/MapView.h"
 #include "flow/SceneNames.h"
+#include "flow/SceneRewardQueue.h"
 #include "flow/StartGameView.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
@@ -275,7 +276,13 @@ Task LevelScene::Enter() {
         auto loaded = WaitUntil([] { return !Transition::LoadingScreenUp(); });
         co_await loaded;
     }
-    ContextManager::PushContext(std::make_shared<MapContext>(), true);
+    auto mapContext = std::make_shared<MapContext>();
+    // A map context still on top (the map entered again straight from the map) is the one the
+    // view is shown with: it takes this map's canvas too.
+    auto onTop = std::dynamic_pointer_cast<MapContext>(ContextManager::Instance().PeekOrNull());
+    for (MapContext* c : {mapContext.get(), onTop.get()})
+        if (c && map) c->mapCanvas = &map->object();
+    ContextManager::PushContext(mapContext, true);
     if (scrollRect) scrollRect->vertical = false;
     if (avatarTemplate && scrollView) {
         avatar = Instantiate(*avatarTemplate, &scrollView->object());
@@ -480,6 +487,7 @@ void BuildLevelScene(Scene& scene) {
     popupScaler->screenMatchMode = ScreenMatchMode::Expand;
     popups->SetActive(false);
     auto* levelScene = popups->AddComponent<LevelScene>();
+    popups->AddComponent<SceneRewardQueue>();
     levelScene->canvas = popupCanvas;
     levelScene->map = canvas;
     levelScene->scrollRect = scroll;

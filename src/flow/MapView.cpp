@@ -1,6 +1,9 @@
 #include "flow/MapView.h"
 
 #include "ads/AdTool.h"
+#include "config/LoginSystem.h"
+#include "config/RewardContexts.h"
+#include "config/RewardViews.h"
 #include "flow/BrixelManager.h"
 #include "flow/GameData.h"
 #include "flow/ItemType.h"
@@ -8,6 +11,7 @@
 #include "flow/LivesText.h"
 #include "host/Pictures.h"
 #include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -198,6 +202,12 @@ void MapView::OnInit() {
             MsgMapLocal::Send(MsgType::MAP_LOCATE);
         });
     if (settingBtn) settingBtn->onClick.Add([this] { OnSettingClick(); });
+    if (rewardLuckyBtn)
+        rewardLuckyBtn->onClick.Add(
+            [] { ContextManager::PushContext(std::make_shared<RewardLuckyContext>(), true); });
+    if (freeRewardView)
+        freeRewardView->onClick.Add(
+            [] { ContextManager::PushContext(std::make_shared<FreeRewardContext>(), true); });
 }
 
 void MapView::OnSettingClick() {
@@ -209,8 +219,18 @@ void MapView::OnEnter(std::shared_ptr<BaseContext> context) {
     BaseView::OnEnter(context);
     SetActive(true);
     if (bottomLayer) bottomLayer->SetActive(false);
+    if (LoginSystem* login = LoginSystem::GetSingleton()) login->RequestData();
+    // The map's canvas is made anew with each visit to the map; so is its box button.
+    auto map = std::dynamic_pointer_cast<MapContext>(context);
+    if (!rewardBox && map && map->mapCanvas)
+        rewardBox = ButtonRewardBox::Make(map->mapCanvas.Get(), {1, 1}, REWARD_BOX_POS);
     if (!listening_) Message::AddListener<&MapView::OnItemChange>(MsgType::ITEM_CHANGE, this);
     listening_ = true;
+    Refresh();
+}
+
+void MapView::OnResume(std::shared_ptr<BaseContext> context) {
+    BaseView::OnResume(context);
     Refresh();
 }
 
@@ -228,9 +248,9 @@ void MapView::OnDestroy() {
 }
 
 void MapView::Refresh() {
-    // The lucky wheel's red dot belongs here once the wheel exists; the counters follow the
-    // stock themselves.
+    // The counters follow the stock themselves.
     for (auto* bar : object().GetComponentsInChildren<BarStar>()) bar->Refresh();
+    if (rewardLuckyRed) rewardLuckyRed->SetActive(GameData::HasInit() && GameData::TodayLuckyCount() > 0);
 }
 
 void MapView::OnItemChange(const std::any&) {
@@ -248,6 +268,26 @@ Object* CounterPlate(Object& root, std::string name, Vec2 anchor, float left, fl
     art::Picture(plate, "Icon", LoadPicture(icon), {0, 0.5f}, {112, 112}, {0, 2});
     *text = art::Label(plate, "Count", "", 48, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-150, 0}, {0, 2});
     return plate;
+}
+
+// A round map button: its picture over a dark name plate and, when asked for, a red dot at its top
+// right (hidden).
+Button* SideButton(Object& root, std::string name, Vec2 anchor, Vec2 pos, const char* picture,
+                   std::string_view labelKey, Object** red = nullptr) {
+    Object* o = CreateUiObject(std::move(name), &root, anchor, anchor, {200, 236}, pos);
+    auto* hit = o->AddComponent<Image>();
+    hit->color = Color::White().WithAlpha(0);  // the whole box takes the press
+    auto* button = o->AddComponent<Button>();
+    button->transition = host::ui::Transition::Scale;
+    art::Picture(o, "Icon", LoadPicture(picture), {0.5f, 1}, {176, 176}, {0, -90});
+    Object* plate = &art::Panel(o, "Name", "Bar", {0.5f, 0}, {0.5f, 0}, {200, 60}, {0, 32})->object();
+    art::Label(plate, "Text", LangProxy::GetSingleton().getText(labelKey), 36, art::TEXT_LIGHT);
+    if (red) {
+        Image* dot = art::Picture(o, "Red", LoadPicture("UI/Rewards/RedDot"), {1, 1}, {56, 56}, {-30, -30});
+        dot->object().SetActive(false);
+        *red = &dot->object();
+    }
+    return button;
 }
 
 Button* PlusButton(Object* plate) {
@@ -300,6 +340,33 @@ void MapView::Build(Object& root) {
                                      {-120, 170}, &unused);
     art::Picture(&view->localBtn->object(), "Target", LoadPicture("Map/Locate"), {0.5f, 0.5f}, {92, 92},
                  {0, 4});
+
+    // The reward buttons down the left; the star box goes on the right under the settings button
+    // (on the map's canvas), with the check-in button below it.
+    Object* wheelRed = nullptr;
+    view->rewardLuckyBtn =
+        SideButton(root, "RewardLuckyBtn", {0, 1}, {120, -350}, "Map/Wheel", "LB_MAP_LUCKY", &wheelRed);
+    view->rewardLuckyRed = wheelRed;
+    view->freeRewardView =
+        SideButton(root, "FreeRewardView", {0, 1}, {120, -610}, "UI/Rewards/Gift", "LB_MAP_FREE");
+
+    Object* checkInRed = nullptr;
+    Button* checkIn =
+        SideButton(root, "ButtonLoginReward", {1, 1}, {-150, -660}, "Map/CheckIn", "LB_MAP_CHECKIN", &checkInRed);
+    // Invisible and deaf from the first frame; the button itself keeps it so while check-in is off.
+    auto* fade = checkIn->object().AddComponent<CanvasGroup>();
+    fade->alpha = 0;
+    fade->interactable = false;
+    fade->blocksRaycasts = false;
+    checkInRed->SetActive(true);  // the hint decides
+    auto* hint = checkIn->object().AddComponent<RedDotHint>();
+    hint->type = HintType::CheckIn;
+    hint->red = checkInRed;
+    auto* login = checkIn->object().AddComponent<ButtonLoginReward>();
+    login->red = checkInRed;
+    login->group = fade;
+    view->loginReward = login;
+
     Object* bottom = CreateUiObject("BottomLayer", &root, {0, 0}, {1, 0}, {0, 200});
     view->bottomLayer = bottom;
 }

@@ -1657,6 +1657,47 @@ def map_sign():
     return s
 
 
+def map_wheel_button():
+    """The lucky wheel's button on the map: few, bold wedges so it reads at button size."""
+    s = new()
+    colors = [BLOCK_COLORS[k] for k in (5, 6, 1, 2)]
+    cx, cy, r = 50, 54, 40
+    s.circle(cx, cy + 3, r + 3, fill="#000000", fill_opacity=0.22)
+    s.circle(cx, cy, r + 3, fill=s.lin([(0, "#ffe27a"), (0.5, GOLD), (1, "#c27c0c")]),
+             stroke="#7a4a08", stroke_width=3)
+    for k in range(8):
+        base = colors[(k // 2) % len(colors)] if k % 2 == 0 else "#fff3d6"
+        s.path(wedge_path(cx, cy, r - 5, k * 45 - 22.5, k * 45 + 22.5),
+               fill=s.rad([(0, lighten(base, 0.35)), (1, base)], r=0.9), stroke="#b07810",
+               stroke_width=1.5, stroke_linejoin="round")
+    s.circle(cx, cy, r - 5, fill="none", stroke="#7a4a08", stroke_width=2.5)
+    s.circle(cx, cy, 9, fill=s.lin([(0, "#fff0a0"), (0.5, GOLD), (1, "#d08a10")]),
+             stroke="#8a5a08", stroke_width=2.5)
+    # The pointer stands over the rim at the top.
+    s.poly([(50, 30), (60, 6), (40, 6)], fill="#000000", fill_opacity=0.2,
+           transform="translate(1 3)")
+    s.poly([(50, 30), (60, 6), (40, 6)], fill=body_gradient(s, ROCKET), stroke="#7a1a1c",
+           stroke_width=2.5, stroke_linejoin="round")
+    top_gloss(s, 50, 30, 26, 7, 0.35)
+    return s
+
+
+def map_calendar():
+    """The daily check-in button's calendar page."""
+    s = new()
+    red = "#f0474b"
+    s.rect(12, 20, 76, 72, 12, fill="#000000", fill_opacity=0.2, transform="translate(0 3)")
+    s.rect(12, 20, 76, 72, 12, fill=s.lin([(0, "#ffffff"), (1, "#f1e6cf")]), stroke="#7a4a22",
+           stroke_width=3.5)
+    s.path("M12,44 V32 Q12,20 24,20 H76 Q88,20 88,32 V44 Z", fill=body_gradient(s, red),
+           stroke=outline(red), stroke_width=3)
+    for x in (32, 68):
+        s.rect(x - 4, 10, 8, 20, 4, fill="#e6e9f0", stroke="#5a5f70", stroke_width=2)
+    s.path("M34,66 L46,78 L68,54", fill="none", stroke=BLOCK_COLORS[2], stroke_width=8,
+           stroke_linecap="round", stroke_linejoin="round")
+    return s
+
+
 def map_art():
     return [
         ("Map/Background", map_background(), "one screen of the level map's meadow, 1620 x 1920 "
@@ -1674,6 +1715,8 @@ def map_art():
         ("Map/Settings", map_gear(), "gear on the map's settings button"),
         ("Map/Locate", map_locate(), "target on the button that scrolls back to the next level"),
         ("Map/Sign", map_sign(), "wooden sign past the last level, saying more levels are coming"),
+        ("Map/Wheel", map_wheel_button(), "the map's lucky wheel button"),
+        ("Map/CheckIn", map_calendar(), "the map's daily check-in button (hidden while check-in is off)"),
     ]
 
 # ---------------------------------------------------------------- interface icons

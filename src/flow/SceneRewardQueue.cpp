@@ -1,0 +1,18 @@
+#include "flow/SceneRewardQueue.h"
+
+#include "flow/RewardQueue.h"
+
+namespace brixel {
+
+SceneRewardQueue::SceneRewardQueue() = default;
+SceneRewardQueue::~SceneRewardQueue() = default;
+
+void SceneRewardQueue::Awake() {
+    if (!queue_) queue_ = std::make_unique<RewardQueue>();
+}
+
+void SceneRewardQueue::OnDestroy() {
+    queue_.reset();
+}
+
+}  // namespace brixel
