@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "ads/AdTool.h"
+#include "config/NumberConfig.h"
 #include "config/RewardScreens.h"
 #include "config/ZorvoConfig.h"
-#include "config/NumberConfig.h"
 #include "flow/BrixelManager.h"
 #include "flow/GameData.h"
 #include "flow/GlobalGameManager.h"

@@ -351,8 +351,8 @@ void MapView::Build(Object& root) {
         SideButton(root, "FreeRewardView", {0, 1}, {120, -610}, "UI/Rewards/Gift", "LB_MAP_FREE");
 
     Object* checkInRed = nullptr;
-    Button* checkIn =
-        SideButton(root, "ButtonLoginReward", {1, 1}, {-150, -660}, "Map/CheckIn", "LB_MAP_CHECKIN", &checkInRed);
+    Button* checkIn = SideButton(root, "ButtonLoginReward", {1, 1}, {-150, -660}, "Map/CheckIn",
+                                 "LB_MAP_CHECKIN", &checkInRed);
     // Invisible and deaf from the first frame; the button itself keeps it so while check-in is off.
     auto* fade = checkIn->object().AddComponent<CanvasGroup>();
     fade->alpha = 0;

@@ -1,9 +1,13 @@
 // The reward features as the level map carries them: the wheel and free reward buttons, the
 // wheel's red dot, the star box button on the map's canvas, the check-in button kept hidden, and
 // gains shown one after another by the map's reward queue.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "config/LoginSystem.h"
@@ -18,6 +22,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
@@ -45,7 +50,8 @@ class MapRewards : public FlowFixture {
     }
     static int OnStack(const UIType& type) {
         const auto& stack = ContextManager::Instance().contexts();
-        return int(std::count_if(stack.begin(), stack.end(), [&](const auto& c) { return c->ViewType == &type; }));
+        return int(
+            std::count_if(stack.begin(), stack.end(), [&](const auto& c) { return c->ViewType == &type; }));
     }
     static void Click(host::ui::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -175,7 +181,8 @@ TEST_F(MapRewards, TheStarBoxSitsOnTheMapsCanvasAndIsMadeAgainWithEachMap) {
     Enter();
     EXPECT_EQ(old.Get(), nullptr);  // gone with the old map
     ASSERT_NE(view.rewardBox.Get(), nullptr);
-    EXPECT_EQ(view.rewardBox->object().transform().parent(), &LevelScene::Current()->map->object().transform());
+    EXPECT_EQ(view.rewardBox->object().transform().parent(),
+              &LevelScene::Current()->map->object().transform());
 }
 
 TEST_F(MapRewards, EnteringAsksForTheCheckInDataAndItsButtonStaysHiddenAndDeaf) {
@@ -196,6 +203,54 @@ TEST_F(MapRewards, EnteringAsksForTheCheckInDataAndItsButtonStaysHiddenAndDeaf) 
     EXPECT_FALSE(group->interactable);
     EXPECT_FALSE(group->blocksRaycasts);
     EXPECT_FALSE(view.loginReward->red->activeSelf());
+}
+
+// The map drawn by the software renderer, kept next to the build (map_rewards*.png) for a look: the
+// new buttons are really drawn, and the wheel opened from the map covers it.
+struct Rgb {
+    int r, g, b;
+};
+
+class MapRewardsDrawn : public MapRewards {
+  protected:
+    Rgb Shot(const std::string& name, host::Vec2 at) {
+        Frames(2);
+        const std::string png =
+            (std::filesystem::path(BRIXEL_BUILD_ASSET_DIR).parent_path() / (name + ".png")).string();
+        EXPECT_TRUE(engine->SaveScreenshot(png));
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        if (raw == nullptr) return {-1, -1, -1};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        Uint32 px = 0;
+        std::memcpy(&px, static_cast<const Uint8*>(s->pixels) + int(at.y) * s->pitch + int(at.x) * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(px, s->format, &r, &g, &b);
+        SDL_FreeSurface(s);
+        return {r, g, b};
+    }
+    static host::Vec2 CentreOf(host::Object& o) { return host::ui::RectOf(o).ScreenRect().Center(); }
+};
+
+TEST_F(MapRewardsDrawn, TheWheelButtonWithItsDotAndTheWheelOpenedFromIt) {
+    MapView& view = Enter(12);
+    // The wheel's hub is gold, its dot red, both over the green meadow.
+    host::Transform* iconTf = view.rewardLuckyBtn->object().transform().Find("Icon");
+    ASSERT_NE(iconTf, nullptr);
+    host::Object* icon = &iconTf->object();
+    ASSERT_NE(icon, nullptr);
+    const host::Vec2 hub = CentreOf(*icon) + host::Vec2{0, host::ui::RectOf(*icon).ScreenRect().h * 0.04f};
+    const Rgb gold = Shot("map_rewards", hub);
+    EXPECT_GT(gold.r, 180);
+    EXPECT_GT(gold.r, gold.b + 80);
+    const Rgb red = Shot("map_rewards", CentreOf(*view.rewardLuckyRed));
+    EXPECT_GT(red.r, red.g + 80);
+
+    Click(view.rewardLuckyBtn.Get());
+    RunFor(0.5f);
+    // The wheel's shade darkens the meadow at the corner.
+    const Rgb shaded = Shot("map_rewards_wheel", {4, 4});
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, 200);
 }
 
 }  // namespace

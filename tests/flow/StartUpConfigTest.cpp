@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "config/ZorvoConfig.h"
@@ -22,6 +23,11 @@ struct Case {
     Run run;
     bool withTable;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << (c.run == Run::Launcher ? "the launcher" : "booted") << (c.withTable ? " with" : " without")
+         << " the table";
+}
 
 class StartUpConfig : public FlowFixture, public ::testing::WithParamInterface<Case> {
   protected:
