@@ -75,6 +75,8 @@ class GameView : public BaseView {
     // A screen over the game pauses it, and its going resumes it (GAME_PLAY_STATE).
     void OnPause(std::shared_ptr<BaseContext> context) override;
     void OnResume(std::shared_ptr<BaseContext> context) override;
+    // Hides the board scene's popups (and their darkening) while another screen covers this one.
+    void ShowBoardPopups(bool show);
     void Update() override;
 
     // Opens the settings popup, or closes the open popup (after an interstitial).
