@@ -17,6 +17,7 @@
 namespace host::ui {
 class Button;
 class Canvas;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Text;
@@ -116,6 +117,7 @@ class GameView : public BaseView {
     void SizeTip();
     host::Task HideTipLater(float seconds);
     std::vector<GoalWidget> goals_;
+    std::vector<host::Ref<host::ui::Canvas>> hiddenPopupCanvases_;  // switched off by ShowBoardPopups
     host::TaskId tipTask_ = 0;
     Tessel::BoosterType shownBooster_ = Tessel::BoosterType::None;
 };

@@ -244,7 +244,9 @@ TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBack
     EXPECT_TRUE(popups->enabled());
     PressBack();  // the exit confirmation covers the game screen
     ASSERT_TRUE(DialogContext::isOpenExit);
-    EXPECT_FALSE(popups->enabled());
+    // The stack and every canvas of its own under it (the popup's lifted button, say).
+    for (auto* c : Popups().object().GetComponentsInChildren<host::ui::Canvas>(true))
+        EXPECT_FALSE(c->enabled()) << c->object().name;
     session->Advance(0.5f);
     auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
     dialog->btnCenter->onClick();
