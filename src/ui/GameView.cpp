@@ -168,12 +168,35 @@ void GameView::OnExit(std::shared_ptr<BaseContext> context) {
 
 void GameView::OnPause(std::shared_ptr<BaseContext> context) {
     BaseView::OnPause(context);
+    ShowBoardPopups(false);
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
 }
 
 void GameView::OnResume(std::shared_ptr<BaseContext> context) {
     BaseView::OnResume(context);
+    ShowBoardPopups(true);
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
+}
+
+void GameView::ShowBoardPopups(bool show) {
+    // The board's popups sit on an overlay canvas, drawn after every screen; a dialog over the
+    // game screen (the exit confirmation during the guide, say) would otherwise lie under them.
+    // Popups with canvases of their own (the guide's tip box) are switched with the stack.
+    if (show) {
+        for (auto& c : hiddenPopupCanvases_)
+            if (c) c->SetEnabled(true);
+        hiddenPopupCanvases_.clear();
+        return;
+    }
+    Tessel::GameScene* scene = gameScene.Get();
+    auto* host = scene ? dynamic_cast<GameBoardHost*>(scene->host) : nullptr;
+    Tessel::BaseScene* stack = host ? host->popupScene() : nullptr;
+    if (!stack) return;
+    for (Canvas* c : stack->object().GetComponentsInChildren<Canvas>(true)) {
+        if (!c->enabled()) continue;
+        c->SetEnabled(false);
+        hiddenPopupCanvases_.emplace_back(c);
+    }
 }
 
 void GameView::SetTip(bool active, bool tween, std::string_view context) {

@@ -17,6 +17,7 @@
 namespace host::ui {
 class Button;
 class Canvas;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Text;
@@ -75,6 +76,8 @@ class GameView : public BaseView {
     // A screen over the game pauses it, and its going resumes it (GAME_PLAY_STATE).
     void OnPause(std::shared_ptr<BaseContext> context) override;
     void OnResume(std::shared_ptr<BaseContext> context) override;
+    // Hides the board scene's popups (and their darkening) while another screen covers this one.
+    void ShowBoardPopups(bool show);
     void Update() override;
 
     // Opens the settings popup, or closes the open popup (after an interstitial).
@@ -114,6 +117,7 @@ class GameView : public BaseView {
     void SizeTip();
     host::Task HideTipLater(float seconds);
     std::vector<GoalWidget> goals_;
+    std::vector<host::Ref<host::ui::Canvas>> hiddenPopupCanvases_;  // switched off by ShowBoardPopups
     host::TaskId tipTask_ = 0;
     Tessel::BoosterType shownBooster_ = Tessel::BoosterType::None;
 };

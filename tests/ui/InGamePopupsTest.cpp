@@ -237,5 +237,23 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     Message::RemoveListener<&Pauses::On>(MsgType::GAME_PLAY_STATE, &pauses);
 }
 
+TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBackAfter) {
+    ASSERT_NE(OpenSettings(), nullptr);
+    host::ui::Canvas* popups = Popups().object().GetComponent<host::ui::Canvas>();
+    ASSERT_NE(popups, nullptr);
+    EXPECT_TRUE(popups->enabled());
+    PressBack();  // the exit confirmation covers the game screen
+    ASSERT_TRUE(DialogContext::isOpenExit);
+    // The stack and every canvas of its own under it (the popup's lifted button, say).
+    for (auto* c : Popups().object().GetComponentsInChildren<host::ui::Canvas>(true))
+        EXPECT_FALSE(c->enabled()) << c->object().name;
+    session->Advance(0.5f);
+    auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
+    dialog->btnCenter->onClick();
+    session->Advance(0.5f);
+    EXPECT_TRUE(popups->enabled());
+    EXPECT_NE(TopPopup<InGameSettingsPopup>(), nullptr);  // still open where it was
+}
+
 }  // namespace
 }  // namespace brixel::testing
