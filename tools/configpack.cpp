@@ -4,7 +4,6 @@
 //     brixel_configpack assets/Data/GameConfig.textproto build/assets/Data/GameConfig
 #include <google/protobuf/io/tokenizer.h>
 #include <google/protobuf/text_format.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PackedFile.h"
 #include "config/GameConfig.pb.h"
 
 namespace {
@@ -95,21 +95,7 @@ int main(int argc, char** argv) {
 
     std::string binary;
     if (!all.SerializeToString(&binary)) return Fail("cannot encode the table");
-    uLongf size = compressBound(static_cast<uLong>(binary.size()));
-    std::vector<Bytef> packed(size);
-    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(binary.data()),
-                  static_cast<uLong>(binary.size()), Z_BEST_COMPRESSION) != Z_OK) {
-        return Fail("compression failed");
-    }
-
-    // Written aside and renamed, so an interrupted build never leaves half a file that looks current.
-    std::filesystem::create_directories(output.parent_path());
-    const std::filesystem::path temporary = output.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
-        if (!out) return Fail("cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, output);
+    if (const std::string problem = brixel::tools::WritePackedFile(binary, output); !problem.empty())
+        return Fail(problem);
     return 0;
 }

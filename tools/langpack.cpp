@@ -2,7 +2,6 @@
 // language has the same keys, and writes it as one zlib stream.
 //
 //     brixel_langpack assets/Data/Lang.plist build/assets/Data/Lang
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PackedFile.h"
 #include "ui/PList.h"
 
 namespace {
@@ -61,21 +61,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::vector<Bytef> packed(size);
-    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK) {
-        return Fail("compression failed");
-    }
-
-    // Written aside and renamed, so an interrupted build never leaves half a file that looks current.
-    std::filesystem::create_directories(output.parent_path());
-    const std::filesystem::path temporary = output.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
-        if (!out) return Fail("cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, output);
+    if (const std::string problem = brixel::tools::WritePackedFile(text, output); !problem.empty())
+        return Fail(problem);
     return 0;
 }

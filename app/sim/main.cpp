@@ -54,6 +54,15 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_LOAD_FAILED = 3;
 
+bool SaveShot(host::Engine& engine, const std::string& file) {
+    if (!engine.SaveScreenshot(file)) {
+        std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", file.c_str());
+        return false;
+    }
+    std::printf("brixel-sim: saved %s\n", file.c_str());
+    return true;
+}
+
 int RunShowcase(const brixel::CommandLine& options) {
     try {
         brixel::ApplyPaths(options);
@@ -63,14 +72,7 @@ int RunShowcase(const brixel::CommandLine& options) {
         engine.scenes().LoadScene("Showcase");
         for (int i = 0; i < options.frames; ++i) engine.Step(1.0f / 60.0f);
         std::printf("brixel-sim: %d frames, %.3f s of game time\n", options.frames, engine.gameTime());
-        if (options.screenshot) {
-            if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
-                             options.screenshot->c_str());
-                return 1;
-            }
-            std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());
-        }
+        if (options.screenshot && !SaveShot(engine, *options.screenshot)) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel-sim: %s\n", e.what());
         return 1;
@@ -237,14 +239,7 @@ int RunMap(brixel::CommandLine options) {
             button->OnButtonPressed();
             for (int i = 0; i < options.frames; ++i) engine.Step(dt);
         }
-        if (options.screenshot) {
-            if (!engine.SaveScreenshot(*options.screenshot)) {
-                std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n",
-                             options.screenshot->c_str());
-                return 1;
-            }
-            std::printf("brixel-sim: saved %s\n", options.screenshot->c_str());
-        }
+        if (options.screenshot && !SaveShot(engine, *options.screenshot)) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel-sim: %s\n", e.what());
         return 1;
@@ -307,13 +302,7 @@ int RunLevel(brixel::CommandLine options) {
     if (options.seed) so.seed = *options.seed;
     if (options.dt) so.dt = float(*options.dt);
     so.audio = host::AudioMode::Recording;
-    so.buildScene = [booted = false](host::Scene& scene, Tessel::RecordingBoardHost& recorder) mutable {
-        if (!booted) brixel::BootGameServices();
-        booted = true;
-        Tessel::GameScene* board = brixel::BuildGameScene(scene);
-        if (auto* real = dynamic_cast<brixel::GameBoardHost*>(board->host)) real->listener = &recorder;
-        return board;
-    };
+    so.buildScene = brixel::GameSceneBuilder();
 
     const uintmax_t analyticsFrom = SessionTarget::AnalyticsSize();
     std::unique_ptr<Tessel::BoardSession> session;

@@ -4,6 +4,7 @@
 
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
+#include "board/IBoardHost.h"
 #include "config/RewardScreens.h"
 #include "config/ZorvoConfig.h"
 #include "flow/BrixelManager.h"
@@ -105,6 +106,16 @@ Tessel::GameScene* BuildGameScene(host::Scene& scene) {
     auto* manager = Tessel::BrixelManager::instance();
     board->levelNumber = manager ? manager->lastSelectedLevel : 1;
     return board;
+}
+
+std::function<Tessel::GameScene*(host::Scene&, Tessel::RecordingBoardHost&)> GameSceneBuilder() {
+    return [booted = false](host::Scene& scene, Tessel::RecordingBoardHost& recorder) mutable {
+        if (!booted) BootGameServices();
+        booted = true;
+        Tessel::GameScene* board = BuildGameScene(scene);
+        if (auto* real = dynamic_cast<GameBoardHost*>(board->host)) real->listener = &recorder;
+        return board;
+    };
 }
 
 void RegisterGameScene(host::SceneManager& scenes) {

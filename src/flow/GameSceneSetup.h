@@ -2,6 +2,8 @@
 // The game in a running engine: the scenes (the launcher, the level map "LevelScene" and the board
 // "GameScene") and, for runs that skip the launcher (the simulator, tests, `brixel --level N`), the
 // services the launcher would have brought up.
+#include <functional>
+
 namespace host {
 class Scene;
 class SceneManager;
@@ -9,6 +11,7 @@ class SceneManager;
 
 namespace Tessel {
 class GameScene;
+class RecordingBoardHost;
 }
 
 namespace brixel {
@@ -29,6 +32,10 @@ void RegisterGameScene(host::SceneManager& scenes);
 // Builds the board scene's objects into `scene` (the registered builder does this) for the puzzle
 // manager's selected level; returns the board, which starts on the next frame.
 Tessel::GameScene* BuildGameScene(host::Scene& scene);
+
+// Builds the game's own board scene for a board session (the simulator, the screen tests): boots
+// the services on its first build and lets the session's recording host listen in.
+std::function<Tessel::GameScene*(host::Scene&, Tessel::RecordingBoardHost&)> GameSceneBuilder();
 
 // Selects a level and loads "GameScene" for it on the next frame; false (nothing loads) when
 // there is no such level file.

@@ -85,13 +85,7 @@ class GameScreens : public PlayerFixture {
         Tessel::BoardSession::Options o;
         o.spacing = 0.0f;
         o.audio = host::AudioMode::Recording;
-        o.buildScene = [booted = false](host::Scene& s, Tessel::RecordingBoardHost& recorder) mutable {
-            if (!booted) BootGameServices();
-            booted = true;
-            Tessel::GameScene* board = BuildGameScene(s);
-            dynamic_cast<GameBoardHost&>(*board->host).listener = &recorder;
-            return board;
-        };
+        o.buildScene = GameSceneBuilder();
         session = std::make_unique<Tessel::BoardSession>(MakeLevel(std::move(sketch)), std::move(config), o);
         return session->scene();
     }

@@ -82,13 +82,7 @@ class BoosterViews : public PlayerFixture {
         Tessel::BoardSession::Options o;
         o.spacing = 0.0f;
         o.audio = host::AudioMode::Recording;
-        o.buildScene = [booted = false](host::Scene& s, Tessel::RecordingBoardHost& recorder) mutable {
-            if (!booted) BootGameServices();
-            booted = true;
-            Tessel::GameScene* board = BuildGameScene(s);
-            dynamic_cast<GameBoardHost&>(*board->host).listener = &recorder;
-            return board;
-        };
+        o.buildScene = GameSceneBuilder();
         Tessel::GameConfiguration config = MakeConfig();
         config.ingameBoosterAmount = {{BoosterType::HorizontalBomb, 3},
                                       {BoosterType::VerticalBomb, 3},

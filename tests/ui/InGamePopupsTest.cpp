@@ -45,13 +45,7 @@ class InGamePopups : public PlayerFixture {
         Tessel::BoardSession::Options o;
         o.spacing = 0.0f;
         o.audio = host::AudioMode::Recording;
-        o.buildScene = [booted = false](host::Scene& s, Tessel::RecordingBoardHost& recorder) mutable {
-            if (!booted) BootGameServices();
-            booted = true;
-            Tessel::GameScene* board = BuildGameScene(s);
-            dynamic_cast<GameBoardHost&>(*board->host).listener = &recorder;
-            return board;
-        };
+        o.buildScene = GameSceneBuilder();
         session =
             std::make_unique<Tessel::BoardSession>(MakeLevel(Pic("1 1 2 / 3 4 2 / 3 4 1")), MakeConfig(), o);
         board = &session->scene();
