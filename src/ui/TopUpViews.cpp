@@ -1,5 +1,7 @@
 #include "ui/TopUpViews.h"
 
+#include <algorithm>
+
 #include "ads/AdTool.h"
 #include "board/Level.h"
 #include "flow/ItemIcons.h"
@@ -12,6 +14,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "ui/BoosterPopups.h"
+#include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
 #include "ui/EndScreens.h"
 #include "ui/LangProxy.h"
@@ -96,7 +99,15 @@ void AddVitView::OnCountdownFinished(int lives) {
     if (progress) progress->fillAmount = std::min(1.0f, LivesText::Progress(lives, maxLives));
 }
 
+bool AddVitView::OnStack() const {
+    const auto& stack = ContextManager::Instance().contexts();
+    return mContext && std::find(stack.begin(), stack.end(), mContext) != stack.end();
+}
+
 void AddVitView::OnCoinClick() {
+    // The buttons still take presses while the dialog plays its closing: a refill then would
+    // charge again for lives already full.
+    if (!OnStack()) return;
     // A refill the coins do not cover changes nothing; the dialog closes all the same.
     if (LivesSystem* lives = Lives()) lives->RefillLives();
     UIPopSelf();

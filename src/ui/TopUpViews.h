@@ -38,6 +38,7 @@ class AddVitView : public AnimateView {
 
   private:
     LivesSystem* Lives() const;
+    bool OnStack() const;  // false once popped, while the closing plays
 };
 
 class AddCoinView : public AnimateView {

@@ -438,6 +438,35 @@ TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverChangesNothingAndStillCloses) {
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::GameView);
 }
 
+TEST_F(BoosterViews, TapsOnTheRefillWhileTheLivesDialogGoesSpendNothingMore) {
+    Start();
+    auto* lives = host::Object::Find("BrixelManager")->GetComponent<LivesSystem>();
+    const int cost = lives->CoinRefillCost();
+    ASSERT_GT(cost, 0);
+    // A refill, then a second tap during the closing; and a tap after the close button.
+    for (bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "after the close button" : "after a refill");
+        lives->RemoveLife();
+        GameData::SetItemCnt(ItemType::Coin, cost * 3);
+        ContextManager::PushContext(std::make_shared<AddVitContext>());
+        session->Frame();
+        auto* dialog = UIManager::Instance().FindBuiltUI(UIType::AddVitView)->GetComponent<AddVitView>();
+        const int spent = closeFirst ? 0 : cost;
+        if (closeFirst)
+            dialog->UIPopSelf();
+        else
+            Click(dialog->coinBtn->object());
+        session->Frame();
+        ASSERT_TRUE(dialog->object().activeSelf());  // still playing its closing
+        Click(dialog->coinBtn->object());
+        EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), cost * 3 - spent);
+        EXPECT_EQ(lives->CurCount(), closeFirst ? lives->MaxCount() - 1 : lives->MaxCount());
+        EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::GameView);
+        session->Advance(1);
+        lives->RefillLives();
+    }
+}
+
 TEST_F(BoosterViews, TheCoinsDialogHostsTheShopAndGoesWithIt) {
     Start();
     GameData::SetItemCnt(ItemType::Coin, 1234);
@@ -556,6 +585,7 @@ TEST_F(BoosterViews, ItemWidgetsMakeEachIconOnceAndShowOnlyTheCurrentOne) {
     EXPECT_FALSE(pool->goDic.at(ItemType::Coin)->activeSelf());
     EXPECT_EQ(pool->txt->text, "x2");
 }
+
 
 }  // namespace
 }  // namespace brixel::testing
