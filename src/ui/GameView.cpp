@@ -15,6 +15,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
 #include "ui/DialogContext.h"
 #include "ui/GameBoardHost.h"
@@ -357,7 +358,12 @@ void GameView::OnHomeBtnClick() {
 void GameView::Update() {
     Tessel::GameScene* scene = gameScene.Get();
     if (!scene) return;
-    if (Engine::Current().input().BackPressed()) OnHomeBtnClick();
+    // Only while the game screen is on top: under the out-of-moves offer, say, the confirmation
+    // would go home without the life that giving up costs.
+    if (Engine::Current().input().BackPressed()) {
+        auto top = ContextManager::Instance().PeekOrNull();
+        if (top && dynamic_cast<GameContext*>(top.get())) OnHomeBtnClick();
+    }
     const Tessel::GameUi& ui = scene->gameUi;
     auto& lang = LangProxy::GetSingleton();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene->level.id)}});

@@ -24,6 +24,7 @@
 #include "ui/DialogContext.h"
 #include "ui/DialogView.h"
 #include "ui/GameBoardHost.h"
+#include "ui/GameContexts.h"
 #include "ui/GameView.h"
 #include "ui/InGamePopups.h"
 #include "ui/Message.h"
@@ -247,6 +248,29 @@ TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBack
     session->Advance(0.5f);
     EXPECT_TRUE(popups->enabled());
     EXPECT_NE(TopPopup<InGameSettingsPopup>(), nullptr);  // still open where it was
+}
+
+
+TEST_F(InGamePopups, TheBackKeyDoesNotLeaveFromUnderTheOutOfMovesOffer) {
+    // Giving up there costs a life; the exit confirmation would go home without taking one.
+    auto exitDialogs = [] {
+        int n = 0;
+        for (const auto& c : ContextManager::Instance().contexts())
+            n += c->ViewType == &UIType::ExitAffirmView;
+        return n;
+    };
+    ContextManager::PushContext(std::make_shared<NoMovesContext>(board.Get(), 900));
+    session->Advance(0.5f);
+    PressBack();
+    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_EQ(exitDialogs(), 0);
+    EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::NoMovesView);
+
+    // Back on the game screen, the key asks again.
+    ContextManager::Instance().Pop(UIType::NoMovesView, true);
+    session->Advance(0.5f);
+    PressBack();
+    EXPECT_EQ(exitDialogs(), 1);
 }
 
 }  // namespace
