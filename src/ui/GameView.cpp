@@ -161,6 +161,8 @@ void GameView::OnEnter(std::shared_ptr<BaseContext> context) {
 }
 
 void GameView::OnExit(std::shared_ptr<BaseContext> context) {
+    // Left with the settings popup open (the back key's confirmation): the popup never closed.
+    LiftSettingButton(false);
     BaseView::OnExit(context);
     gameScene = nullptr;
     UseBoardCamera();

@@ -273,5 +273,21 @@ TEST_F(InGamePopups, TheBackKeyDoesNotLeaveFromUnderTheOutOfMovesOffer) {
     EXPECT_EQ(exitDialogs(), 1);
 }
 
+
+TEST_F(InGamePopups, LeavingWithTheSettingsPopupOpenPutsTheSettingsButtonBack) {
+    // The game screen is kept for the next level, where a lifted button would stand over the
+    // booster overlay.
+    ASSERT_NE(OpenSettings(), nullptr);
+    ASSERT_TRUE(SettingCanvas().overrideSorting);
+    PressBack();
+    session->Advance(0.5f);
+    auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
+    dialog->btnOk->onClick();
+    session->Advance(3);
+    EXPECT_FALSE(board);
+    EXPECT_FALSE(SettingCanvas().overrideSorting);
+    EXPECT_EQ(SettingCanvas().sortingLayerName, "Default");
+}
+
 }  // namespace
 }  // namespace brixel::testing
