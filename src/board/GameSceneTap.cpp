@@ -29,12 +29,6 @@ bool GameScene::InputGateOpen() const {
 }
 
 void GameScene::Update() {
-    // A booster picked while the last move still fell: the level is over, nothing was used.
-    if (boosterMode && (gameFinished || currentlyAwardingBoosters)) {
-        boosterMode = false;
-        currentBoosterButton = nullptr;
-        FadeOutInGameBoosterOverlay();
-    }
     if (!loadError.empty() || !InputGateOpen()) return;
     if (boosterMode)
         HandleBoosterModeTap();

@@ -148,25 +148,5 @@ TEST_F(InGameBoostersTest, ButtonsDoNothingWhileTheLevelAwardsItsRemainingMoves)
     EXPECT_TRUE(host().openPopups.empty());
 }
 
-
-TEST_F(InGameBoostersTest, ABoosterPickedDuringTheLastFallIsPutBackWhenTheLevelEnds) {
-    LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4 2");
-    sketch.goals.push_back(Collect(BlockType::Block1, 2));
-    GameScene& s = Start(std::move(sketch));
-    Play();
-    session->Tap(0, 0);  // the match that completes the goal; the board is still falling
-    ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
-    ASSERT_TRUE(s.boosterMode);
-    session->Advance(3);
-    EXPECT_EQ(s.outcome, LevelOutcome::Won);
-    // The dark overlay and the lifted board do not stay over the end of the level.
-    EXPECT_FALSE(s.boosterMode);
-    EXPECT_EQ(s.currentBoosterButton, nullptr);
-    EXPECT_FALSE(s.ingameBoosterPanel.active);
-    for (TileEntity* t : s.tileEntities)
-        if (t) EXPECT_NE(t->curSortLayer, "ForwardEffect");
-    EXPECT_FALSE(host().HasFinishUseItem(BoosterType::Dynamite));
-}
-
 }  // namespace
 }  // namespace Tessel::testing
