@@ -66,6 +66,15 @@ void GameScene::OnBoosterButtonPressed(BuyBoosterButton& button) {
         host->OpenBuyBoostersPopup(*this, button);
         return;
     }
+    // While tiles fall or blasts run the board is not lifted: the fall puts every tile it moves
+    // back under the overlay, and a booster picked during the last fall would stay over the win.
+    if (!InputGateOpen() || PendingSettles() > 0) return;
+    if (boosterMode) {
+        // Already lifted: lifting again would make the lifted layers the ones to go back to.
+        currentBoosterButton = &button;
+        ingameBoosterPanel.boosterType = button.boosterType;
+        return;
+    }
     boosterMode = true;
     currentBoosterButton = &button;
     FadeInInGameBoosterOverlay();

@@ -1,5 +1,7 @@
 // The in-game booster buttons: which show, their badges, booster mode with its overlay and lifted
 // board, the free first use and the stock, and the purchase popup once both are spent.
+#include <algorithm>
+
 #include "board/BgTile.h"
 #include "board/BoardTestSupport.h"
 #include "board/IBoardHost.h"
@@ -146,6 +148,39 @@ TEST_F(InGameBoostersTest, ButtonsDoNothingWhileTheLevelAwardsItsRemainingMoves)
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
     EXPECT_FALSE(s.boosterMode);
     EXPECT_TRUE(host().openPopups.empty());
+}
+
+
+TEST_F(InGameBoostersTest, APressWhileTheBoardMovesPicksNothingAndTheLiftedLayersComeBack) {
+    LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4* 2");
+    sketch.goals.push_back(Collect(BlockType::Block1, 4));
+    GameScene& s = Start(std::move(sketch));
+    Play();
+    auto ice = std::find_if(s.blockers.begin(), s.blockers.end(), [](Blocker* b) { return b != nullptr; });
+    ASSERT_NE(ice, s.blockers.end());
+    host::Ref<Blocker> iceRef(*ice);
+    const std::string iceLayer = iceRef->curSortLayer;
+    session->Tap(0, 0);  // the board falls
+    ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
+    EXPECT_FALSE(s.boosterMode);
+    EXPECT_FALSE(s.ingameBoosterPanel.active);
+    ASSERT_TRUE(session->Idle(5));
+
+    // Settled, the press lifts the whole board; a second press only changes the kind.
+    ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
+    ASSERT_TRUE(session->PressBooster(BoosterType::ColorBomb));
+    ASSERT_TRUE(s.boosterMode);
+    EXPECT_EQ(s.currentBoosterButton, &s.buyBooster4Button);
+    EXPECT_EQ(s.ingameBoosterPanel.boosterType, BoosterType::ColorBomb);
+    session->Advance(0.5f);
+    for (TileEntity* t : s.tileEntities)
+        if (t) EXPECT_EQ(t->curSortLayer, "ForwardEffect");
+    session->Tap(7, 7);  // off the board
+    EXPECT_FALSE(s.boosterMode);
+    ASSERT_TRUE(iceRef);
+    EXPECT_EQ(iceRef->curSortLayer, iceLayer);
+    for (TileEntity* t : s.tileEntities)
+        if (t) EXPECT_EQ(t->curSortLayer, "Default");
 }
 
 }  // namespace
