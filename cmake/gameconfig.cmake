@@ -53,6 +53,7 @@ set(BRIXEL_CONFIGPACK_CASES
   "SevenSegments|rewardLuckys { uId: 8 RewardTypes: 7 value: 1 weight: 4 }||needs 8 segments"
   "SegmentOutOfPlace|uId: 2 RewardTypes: 4|uId: 5 RewardTypes: 4|must have uId 2"
   "UnknownBooster|rewards { RewardBoosterType: 3 RewardValue: 1 }|rewards { RewardBoosterType: 4 RewardValue: 1 }|names booster kind 4"
+  "FourBoostersAndTheCoins|rewards { RewardBoosterType: 3 RewardValue: 1 }|rewards { RewardBoosterType: 3 RewardValue: 1 } rewards { RewardBoosterType: 1 RewardValue: 1 }|more boosters than the box screen has slots"
   "MissingRequiredField|  ITEM_COIN: 1\n||ITEM_COIN"
   "NegativeWeight|uId: 8 RewardTypes: 7 value: 1 weight: 4|uId: 8 RewardTypes: 7 value: 1 weight: -4|negative weight")
 foreach(case ${BRIXEL_CONFIGPACK_CASES})
