@@ -70,3 +70,10 @@ foreach(case ${BRIXEL_CONFIGPACK_CASES})
             -DWORK=${work} "-DFROM=${from}" "-DTO=${to}" "-DERR_REGEX=${regex}"
             -P ${CMAKE_SOURCE_DIR}/tests/config/check_configpack.cmake)
 endforeach()
+
+# A write that fails (here: no room for even one byte) fails the packer and leaves no output behind.
+set(work ${CMAKE_BINARY_DIR}/configpack_tests/FailedWrite)
+file(MAKE_DIRECTORY ${work})
+add_test(NAME ConfigPackReportsAFailedWrite
+  COMMAND sh -c "rm -f \"$2\"*; trap '' XFSZ; ulimit -f 0; ! \"$0\" \"$1\" \"$2\" && test ! -e \"$2\""
+          $<TARGET_FILE:brixel_configpack> ${BRIXEL_CONFIG_SOURCE} ${work}/GameConfig)
