@@ -2,6 +2,7 @@
 // popups and end screens, sound recorded): a shipped level played by 20 taps on the biggest
 // group, as game seconds simulated per wall-clock second.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,10 +11,11 @@
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "flow/GameSceneSetup.h"
+#include "host/Engine.h"
 #include "host/Files.h"
+#include "host/SdlRenderer.h"
 #include "host/Log.h"
 #include "host/Services.h"
-#include "ui/GameBoardHost.h"
 
 namespace {
 
@@ -30,13 +32,7 @@ void BM_SimulatorScriptedLevel(benchmark::State& state) {
         Tessel::BoardSession::Options o;
         o.levelNumber = 1;
         o.audio = host::AudioMode::Recording;
-        o.buildScene = [booted = false](host::Scene& s, Tessel::RecordingBoardHost& recorder) mutable {
-            if (!booted) brixel::BootGameServices();
-            booted = true;
-            Tessel::GameScene* board = brixel::BuildGameScene(s);
-            dynamic_cast<brixel::GameBoardHost&>(*board->host).listener = &recorder;
-            return board;
-        };
+        o.buildScene = brixel::GameSceneBuilder();
         {
             Tessel::BoardSession session(o);
             Tessel::GameScene& s = session.scene();
@@ -58,5 +54,41 @@ void BM_SimulatorScriptedLevel(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatorScriptedLevel)->Unit(benchmark::kMillisecond);
+
+// One frame of what a player sees on level 30 (stones, ice, crates, the game screen with its
+// panels and booster buttons): the game step and the software drawing at 540 x 960. Arg 1 holds
+// booster mode, with the board lifted over the overlay.
+void BM_GameScreenFrameSoftware540x960(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    host::Files::SetDataDir(dir);
+    host::Log::SetEnabled(false);
+    {
+        Tessel::BoardSession::Options o;
+        o.levelNumber = 30;
+        o.audio = host::AudioMode::Recording;
+        o.buildScene = brixel::GameSceneBuilder();
+        Tessel::BoardSession session(o);
+        session.Idle(5);
+        if (state.range(0) == 1) session.PressBooster(Tessel::BoosterType::ColorBomb);
+        session.Advance(1);
+        host::SdlRenderer& r = session.engine().renderer();
+        r.RenderFrame();  // pictures and texts rasterised once, as after the first frame
+        for (auto _ : state) {
+            session.Frame();
+            r.RenderFrame();
+            benchmark::DoNotOptimize(r.surface()->pixels);
+        }
+    }
+    host::Services::ResetAll();
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameScreenFrameSoftware540x960)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
