@@ -53,6 +53,7 @@ set(BRIXEL_CONFIGPACK_CASES
   "SevenSegments|rewardLuckys { uId: 8 RewardTypes: 7 value: 1 weight: 4 }||needs 8 segments"
   "SegmentOutOfPlace|uId: 2 RewardTypes: 4|uId: 5 RewardTypes: 4|must have uId 2"
   "UnknownBooster|rewards { RewardBoosterType: 3 RewardValue: 1 }|rewards { RewardBoosterType: 4 RewardValue: 1 }|names booster kind 4"
+  "FourBoostersAndTheCoins|rewards { RewardBoosterType: 3 RewardValue: 1 }|rewards { RewardBoosterType: 3 RewardValue: 1 } rewards { RewardBoosterType: 1 RewardValue: 1 }|more boosters than the box screen has slots"
   "MissingRequiredField|  ITEM_COIN: 1\n||ITEM_COIN"
   "NegativeWeight|uId: 8 RewardTypes: 7 value: 1 weight: 4|uId: 8 RewardTypes: 7 value: 1 weight: -4|negative weight")
 foreach(case ${BRIXEL_CONFIGPACK_CASES})
@@ -69,3 +70,10 @@ foreach(case ${BRIXEL_CONFIGPACK_CASES})
             -DWORK=${work} "-DFROM=${from}" "-DTO=${to}" "-DERR_REGEX=${regex}"
             -P ${CMAKE_SOURCE_DIR}/tests/config/check_configpack.cmake)
 endforeach()
+
+# A write that fails (here: no room for even one byte) fails the packer and leaves no output behind.
+set(work ${CMAKE_BINARY_DIR}/configpack_tests/FailedWrite)
+file(MAKE_DIRECTORY ${work})
+add_test(NAME ConfigPackReportsAFailedWrite
+  COMMAND sh -c "rm -f \"$2\"*; trap '' XFSZ; ulimit -f 0; ! \"$0\" \"$1\" \"$2\" && test ! -e \"$2\""
+          $<TARGET_FILE:brixel_configpack> ${BRIXEL_CONFIG_SOURCE} ${work}/GameConfig)

@@ -24,7 +24,12 @@ inline std::string WritePackedFile(std::string_view data, const std::filesystem:
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
-        if (!out) return "cannot write " + temporary.string();
+        // A small file sits in the stream's buffer until it is closed: only closing shows the error.
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return "cannot write " + temporary.string();
+        }
     }
     std::filesystem::rename(temporary, output, ec);
     if (ec) return "cannot rename " + temporary.string() + ": " + ec.message();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int RED_PACK = -1;
 constexpr int BOOSTER_KINDS = 4;
 constexpr int WHEEL_SEGMENTS = 8;
+constexpr int BOX_SLOTS = 4;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "configpack: %s\n", message.c_str());
@@ -68,8 +70,11 @@ std::string Check(const zorvo::GameConfigAll& all) {
                 return name + " names booster kind " + std::to_string(r.rewardboostertype());
         if (b.randomrewards_size() > BOOSTER_KINDS)
             return name + " has more random weights than booster kinds";
-        // The box screen has one slot for the coins and one per booster kind.
-        if (b.rewardtype() == zorvo::GameConfigRewardBox::LIST && b.rewards_size() > BOOSTER_KINDS)
+        // The box screen (config/RewardScreens.cpp) has BOX_SLOTS item slots and the coins always take
+        // one of them; a kind listed twice takes one slot.
+        std::set<int> kinds;
+        for (const auto& r : b.rewards()) kinds.insert(r.rewardboostertype());
+        if (b.rewardtype() == zorvo::GameConfigRewardBox::LIST && 1 + int(kinds.size()) > BOX_SLOTS)
             return name + " lists more boosters than the box screen has slots";
     }
     return {};

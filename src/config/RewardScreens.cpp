@@ -83,7 +83,7 @@ void BuildRewardBoxView(Object& root) {
     art::Picture(page2, "OpenBox", LoadPicture("UI/Rewards/ChestOpen"), {0.5f, 0.5f}, {400, 400}, {0, 230});
     Object* rewardRoot = Holder(page2, "RewardRoot", {840, 260}, {0, -120});
     std::vector<Ref<RewardBoxItem>> slots;
-    // One slot for the coins and one for each booster kind a box can hold.
+    // One slot for the coins and three for boosters; the packer refuses boxes that need more.
     for (int k = 0; k < 4; ++k)
         slots.emplace_back(RewardBoxItem::Make(rewardRoot, {190, 240}, {-315.0f + 210.0f * float(k), 0}));
     Button* get = art::MakeButton(page2, "GetButton", T("LB_BTN_COLLECT"), art::ButtonStyle::Green, {0.5f, 0},

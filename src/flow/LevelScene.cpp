@@ -124,7 +124,9 @@ void LevelButton::Refresh() {
 }
 
 void LevelButton::OnButtonPressed() {
-    if (buttonImage && buttonImage->picture == lockedButtonSprite) return;
+    // Locked by the stored next level, the same test that gave it the locked picture: with the
+    // node pictures missing every button would show "the locked sprite" (none).
+    if (IsLocked()) return;
     if (!LevelScene::Current()) return;
     if (GameData::GetItemCnt(ItemType::Live) < 1) {
         ContextManager::PushContext(std::make_shared<AddVitContext>(), true);

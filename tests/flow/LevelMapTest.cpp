@@ -132,6 +132,22 @@ TEST_F(LevelMap, PressingAButtonOpensItsStartScreenUnlessLockedOrOutOfLives) {
     EXPECT_EQ(Top(), &UIType::AddVitView);
 }
 
+TEST_F(LevelMap, WithoutTheButtonPicturesOnlyTheLockedLevelsStayShut) {
+    LevelScene& map = Enter(4);
+    // Missing art: every node picture failed to load, so all buttons show the same (none).
+    for (int level : {4, 7}) {
+        LevelButton* b = map.ButtonOf(level);
+        b->currentButtonSprite = b->playedButtonSprite = b->lockedButtonSprite = nullptr;
+        b->Refresh();
+    }
+    map.ButtonOf(7)->OnButtonPressed();
+    EXPECT_EQ(Top(), &UIType::MapView);
+    map.ButtonOf(4)->OnButtonPressed();
+    ASSERT_EQ(Top(), &UIType::StartGameView);
+    auto start = std::dynamic_pointer_cast<StartGameContext>(ContextManager::Instance().PeekOrNull());
+    EXPECT_EQ(start->numLevel, 4);
+}
+
 TEST_F(LevelMap, AButtonWhoseLevelFileIsMissingShowsTheAlert) {
     const int missing = ShippedLevelCount() + 1;
     LevelScene& map = Enter(missing + 1);
