@@ -173,14 +173,20 @@ TEST_F(InGameBoostersTest, APressWhileTheBoardMovesPicksNothingAndTheLiftedLayer
     EXPECT_EQ(s.currentBoosterButton, &s.buyBooster4Button);
     EXPECT_EQ(s.ingameBoosterPanel.boosterType, BoosterType::ColorBomb);
     session->Advance(0.5f);
-    for (TileEntity* t : s.tileEntities)
-        if (t) EXPECT_EQ(t->curSortLayer, "ForwardEffect");
+    for (TileEntity* t : s.tileEntities) {
+        if (t) {
+            EXPECT_EQ(t->curSortLayer, "ForwardEffect");
+        }
+    }
     session->Tap(7, 7);  // off the board
     EXPECT_FALSE(s.boosterMode);
     ASSERT_TRUE(iceRef);
     EXPECT_EQ(iceRef->curSortLayer, iceLayer);
-    for (TileEntity* t : s.tileEntities)
-        if (t) EXPECT_EQ(t->curSortLayer, "Default");
+    for (TileEntity* t : s.tileEntities) {
+        if (t) {
+            EXPECT_EQ(t->curSortLayer, "Default");
+        }
+    }
 }
 
 }  // namespace
