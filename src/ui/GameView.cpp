@@ -152,6 +152,9 @@ void GameView::OnEnter(std::shared_ptr<BaseContext> context) {
     SetActive(true);
     BaseView::OnEnter(context);
     if (auto game = std::dynamic_pointer_cast<GameContext>(context)) gameScene = game->gameScene;
+    // A fresh board: nothing of the last one's stack is hidden any more.
+    boardPopupsHidden_ = false;
+    hiddenPopupCanvases_.clear();
     goals_.clear();
     if (goalRoot)
         for (int i = goalRoot->transform().childCount() - 1; i >= 0; --i)
@@ -163,6 +166,7 @@ void GameView::OnEnter(std::shared_ptr<BaseContext> context) {
 void GameView::OnExit(std::shared_ptr<BaseContext> context) {
     // Left with the settings popup open (the back key's confirmation): the popup never closed.
     LiftSettingButton(false);
+    ShowBoardPopups(true);
     BaseView::OnExit(context);
     gameScene = nullptr;
     UseBoardCamera();
@@ -185,6 +189,7 @@ void GameView::ShowBoardPopups(bool show) {
     // The board's popups sit on an overlay canvas, drawn after every screen; a dialog over the
     // game screen (the exit confirmation during the guide, say) would otherwise lie under them.
     // Popups with canvases of their own (the guide's tip box) are switched with the stack.
+    boardPopupsHidden_ = !show;
     if (show) {
         for (auto& c : hiddenPopupCanvases_)
             if (c) c->SetEnabled(true);
@@ -358,6 +363,9 @@ void GameView::OnHomeBtnClick() {
 }
 
 void GameView::Update() {
+    // A popup that opens while the game screen is covered (the guide, after the goals panel)
+    // hides with the others.
+    if (boardPopupsHidden_) ShowBoardPopups(false);
     Tessel::GameScene* scene = gameScene.Get();
     if (!scene) return;
     // Only while the game screen is on top: under the out-of-moves offer, say, the confirmation

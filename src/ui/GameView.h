@@ -118,6 +118,7 @@ class GameView : public BaseView {
     host::Task HideTipLater(float seconds);
     std::vector<GoalWidget> goals_;
     std::vector<host::Ref<host::ui::Canvas>> hiddenPopupCanvases_;  // switched off by ShowBoardPopups
+    bool boardPopupsHidden_ = false;
     host::TaskId tipTask_ = 0;
     Tessel::BoosterType shownBooster_ = Tessel::BoosterType::None;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "board/BaseScene.h"
 #include "board/BoardTestSupport.h"
 #include "boosters/GuideSystem.h"
 #include "flow/GameData.h"
@@ -17,8 +18,11 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "ui/DialogContext.h"
+#include "ui/DialogView.h"
 #include "ui/GameBoardHost.h"
 #include "ui/GuidePopup.h"
+#include "ui/UIManager.h"
 
 namespace brixel::testing {
 namespace {
@@ -51,12 +55,7 @@ class GuidePopupTest : public PlayerFixture {
         Tessel::BoardSession::Options o;
         o.spacing = 0.0f;
         o.audio = host::AudioMode::Recording;
-        o.buildScene = [](host::Scene& s, Tessel::RecordingBoardHost& recorder) {
-            BootGameServices();
-            Tessel::GameScene* board = BuildGameScene(s);
-            dynamic_cast<GameBoardHost&>(*board->host).listener = &recorder;
-            return board;
-        };
+        o.buildScene = GameSceneBuilder();
         session = std::make_unique<Tessel::BoardSession>(std::move(level), MakeConfig(), o);
         return session->scene();
     }
@@ -151,6 +150,24 @@ TEST_F(GuidePopupTest, ContinueClosesItAndOverlaysComeFromTheirFolderOnce) {
     EXPECT_TRUE(popup->isClosing());
     EXPECT_FALSE(session->scene().guideSystem->isGuide);
     EXPECT_TRUE(GameData::GetHasGuide(9));
+}
+
+TEST_F(GuidePopupTest, AGuideThatOpensUnderTheExitConfirmationStaysHiddenUntilItCloses) {
+    Start(7, {Step(Tessel::GuideAction::Tip, {0, 1}, 1, "LB_GUIDE_1_1")});
+    session->Frame();
+    DialogContext::PushExitAffirm("GAME_HOME");  // the back key during the goals panel
+    session->Advance(3);                          // the goals panel goes, the guide opens
+    GuidePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    auto* host = dynamic_cast<GameBoardHost*>(session->scene().host);
+    auto canvases = host->popupScene()->object().GetComponentsInChildren<host::ui::Canvas>(true);
+    ASSERT_GT(canvases.size(), 1u);  // the stack's and the tip box's own
+    for (auto* c : canvases) EXPECT_FALSE(c->enabled()) << c->object().name;
+
+    auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
+    dialog->btnCenter->onClick();
+    session->Advance(0.5f);
+    for (auto* c : canvases) EXPECT_TRUE(c->enabled()) << c->object().name;
 }
 
 }  // namespace
