@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/EventManager.h"
-#include "ui/LangProxy.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace {
 

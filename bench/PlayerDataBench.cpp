@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameData.h"
-#include "flow/PrefsManager.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"

@@ -19,7 +19,7 @@
 #include "host/SpriteRenderer.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
-#include "widgets/ShowcaseUi.h"
+#include "showcase/ShowcaseUi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # The language file: assets/Data/Lang.plist is packed into the zlib stream that the game loads as
 # "Data/Lang" from the build's asset folder.
-add_executable(brixel_langpack tools/langpack.cpp src/ui/PList.cpp)
+add_executable(brixel_langpack tools/langpack.cpp src/core/PList.cpp)
 target_include_directories(brixel_langpack PRIVATE src)
 target_link_libraries(brixel_langpack PRIVATE pugixml::pugixml ZLIB::ZLIB)
 
@@ -20,7 +20,7 @@ add_dependencies(brixel_game brixel_lang)
 if(BRIXEL_FUZZ)
   function(brixel_instrument_plist_fuzzer)
     if(TARGET fuzz_plist)
-      target_sources(fuzz_plist PRIVATE ${CMAKE_SOURCE_DIR}/src/ui/PList.cpp)
+      target_sources(fuzz_plist PRIVATE ${CMAKE_SOURCE_DIR}/src/core/PList.cpp)
     endif()
   endfunction()
   cmake_language(DEFER CALL brixel_instrument_plist_fuzzer)

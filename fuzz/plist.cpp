@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/PList.h"
+#include "core/PList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

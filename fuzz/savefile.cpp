@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "flow/PrefsInfo.h"
-#include "flow/PrefsManager.h"
+#include "player/PrefsInfo.h"
+#include "player/PrefsManager.h"
 #include "host/Json.h"
 #include "host/Log.h"
 

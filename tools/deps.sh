@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  make cmake g++ clang libclang-rt-14-dev pkg-config ccache git
+  make cmake g++ clang libclang-rt-14-dev pkg-config ccache git python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libprotobuf-dev protobuf-compiler
   libssl-dev zlib1g-dev libfmt-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PackedFile.h"
-#include "ui/PList.h"
+#include "core/PList.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <exception>
 
-#include "flow/BrixelManager.h"
+#include "config/BrixelManager.h"
 #include "flow/CommandLine.h"
 #include "flow/GameSceneSetup.h"
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "host/Engine.h"
 #include "host/Log.h"
-#include "widgets/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace {
 

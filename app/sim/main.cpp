@@ -30,10 +30,10 @@
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "flow/CommandLine.h"
-#include "flow/GameData.h"
+#include "player/GameData.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "flow/SimScript.h"
 #include "host/Audio.h"
 #include "host/EnumTable.h"
@@ -43,11 +43,11 @@
 #include "host/Prefs.h"
 #include "services/TalkingDataPlugin.h"
 #include "ui/BaseView.h"
-#include "ui/EndScreens.h"
-#include "ui/GameBoardHost.h"
-#include "ui/GuidePopup.h"
+#include "screens/EndScreens.h"
+#include "screens/GameBoardHost.h"
+#include "screens/GuidePopup.h"
 #include "ui/UIManager.h"
-#include "widgets/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "ads/MainThread.h"
-#include "ads/UGUINativeAdUI.h"
 #include "host/Log.h"
 #include "host/Object.h"
 #include "host/ui/RectTransform.h"
@@ -13,8 +12,8 @@
 #include "services/AnalyticsTool.h"
 #include "services/GameUtil.h"
 #include "services/Singleton.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 
@@ -76,8 +75,8 @@ host::Vec2 AdManager::GetLeftTopPos(const host::ui::RectTransform& rect, host::V
     return {screen.x, screen.y};
 }
 
-AdRect AdManager::SlotRect(const UGUINativeAdUI& slot) {
-    const host::ui::RectTransform* area = slot.root.Get();
+AdRect AdManager::SlotRect(const AdSlot& slot) {
+    const host::ui::RectTransform* area = slot.area.Get();
     if (area == nullptr) return {};
     const host::Vec2 pos = GetLeftTopPos(*area, slot.scale);
     const host::Vec2 size = area->Size();

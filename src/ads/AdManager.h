@@ -15,6 +15,7 @@
 #include "ads/MopubWrapper.h"
 #include "host/Camera.h"
 #include "host/Math.h"
+#include "host/Object.h"
 #include "host/Ref.h"
 
 namespace host::ui {
@@ -23,7 +24,13 @@ class RectTransform;
 
 namespace brixel {
 
-class UGUINativeAdUI;
+// Where a banner or native ad stands, as a screen's slot gives it: the slot's object (the ad goes
+// when it does), the area's rectangle and the layout scale applied to it.
+struct AdSlot {
+    host::Ref<host::Object> owner;
+    host::Ref<host::ui::RectTransform> area;
+    host::Vec2 scale{1, 1};
+};
 
 class AdManager {
   public:
@@ -48,7 +55,7 @@ class AdManager {
                                     host::Vec2 scale);
     host::Vec2 GetLeftTopPos(const host::ui::RectTransform& rect, host::Vec2 scale);
     // The ad rectangle over a slot: that corner and the slot's area scaled.
-    AdRect SlotRect(const UGUINativeAdUI& slot);
+    AdRect SlotRect(const AdSlot& slot);
 
     static void Log(std::string_view tag, std::string_view message);
 
@@ -106,7 +113,7 @@ class AdManager {
 
         void Load(const std::string& source);
         bool IsAvaiable();
-        void Show(UGUINativeAdUI& slot, const std::string& source, Action onShow, Action onClose);
+        void Show(const AdSlot& slot, const std::string& source, Action onShow, Action onClose);
         void HideBanner(const std::string& source);
         void CloseBanner();
 
@@ -176,14 +183,14 @@ class AdManager {
         static Native& inst();
         ~Native() override;
 
-        std::map<std::string, host::Ref<UGUINativeAdUI>> _nativeAdViews;
+        std::map<std::string, host::Ref<host::Object>> _nativeAdViews;
         LoadFinish _onLoadFinish;
         Action _onClose;
 
         void Load(const std::string& key, const std::string& source, LoadFinish onLoadFinish);
         bool IsAvaiable(const std::string& key);
         bool IsShowing(const std::string& key) const;
-        void Show(UGUINativeAdUI& slot, const std::string& key, const std::string& source, Action onClose);
+        void Show(const AdSlot& slot, const std::string& key, const std::string& source, Action onClose);
         void HideNative(const std::string& key, const std::string& source);
         void Dispose(const std::string& key);
         void SetMaxNativeFullClick(int value);

@@ -8,8 +8,8 @@
 #include "ads/MopubWrapper.h"
 
 #include "config/NumberConfig.h"
-#include "flow/GameData.h"
-#include "flow/PrefsManager.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "host/Log.h"
 #include "host/Services.h"
 #include "host/Time.h"
@@ -93,12 +93,12 @@ bool AdTool::IsNativeAvaiable() const {
     return true;
 }
 
-bool AdTool::ShowBannerDefault(UGUINativeAdUI&, std::string_view source) {
+bool AdTool::ShowBannerDefault(const AdSlot&, std::string_view source) {
     LogTag("Banner Show", source);
     return false;
 }
 
-bool AdTool::ShowNativeDefault(UGUINativeAdUI&, std::string_view source, std::function<void()>) {
+bool AdTool::ShowNativeDefault(const AdSlot&, std::string_view source, std::function<void()>) {
     LogTag("NativeDefault Show", source);
     return false;
 }

@@ -11,7 +11,7 @@
 
 namespace brixel {
 
-class UGUINativeAdUI;
+struct AdSlot;
 
 class AdTool {
   public:
@@ -51,8 +51,8 @@ class AdTool {
     // Banner and native card slots: both count as available, neither shows anything.
     bool IsBannerAvaiable() const;
     bool IsNativeAvaiable() const;
-    bool ShowBannerDefault(UGUINativeAdUI& slot, std::string_view source);
-    bool ShowNativeDefault(UGUINativeAdUI& slot, std::string_view source, std::function<void()> onClose = {});
+    bool ShowBannerDefault(const AdSlot& slot, std::string_view source);
+    bool ShowNativeDefault(const AdSlot& slot, std::string_view source, std::function<void()> onClose = {});
     // Passed through to the ad unit managers; a failure there is logged and kept from the caller,
     // and the slot is asked for again 0.1 s later on the main thread.
     void HideBannerDefault(std::string_view source);

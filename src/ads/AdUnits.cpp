@@ -10,13 +10,12 @@
 
 #include "ads/AdManager.h"
 #include "ads/MainThread.h"
-#include "ads/UGUINativeAdUI.h"
 #include "host/Log.h"
 #include "services/AppSettings.h"
 #include "services/GameUtil.h"
 #include "services/Singleton.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 namespace {
@@ -83,7 +82,7 @@ bool AdManager::Banner::IsAvaiable() {
     return answer;
 }
 
-void AdManager::Banner::Show(UGUINativeAdUI& slot, const std::string& source, Action onShow, Action onClose) {
+void AdManager::Banner::Show(const AdSlot& slot, const std::string& source, Action onShow, Action onClose) {
     AdManager::Log(TAG(), "Show " + source);
     _onShow = std::move(onShow);
     _onClose = std::move(onClose);
@@ -315,13 +314,13 @@ bool AdManager::Native::IsShowing(const std::string& key) const {
     return it != _nativeAdViews.end() && it->second;
 }
 
-void AdManager::Native::Show(UGUINativeAdUI& slot, const std::string& key, const std::string& source,
+void AdManager::Native::Show(const AdSlot& slot, const std::string& key, const std::string& source,
                              Action onClose) {
     _onClose = std::move(onClose);
     const AdRect rect = AdManager::inst().SlotRect(slot);
     host::Log::Info("Zorvo UpAdbanner Show {0} success", key);
     Common::inst().Show(key, source);
-    if (!IsShowing(key)) _nativeAdViews[key] = &slot;
+    if (!IsShowing(key)) _nativeAdViews[key] = slot.owner;
     host::Log::Info("ShowNative:pos:{0}, size:{1}", RectText(rect), SizeText(rect));
     MopubWrapper::Instance().ShowNative(key, rect);
 }

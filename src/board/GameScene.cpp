@@ -14,9 +14,9 @@
 #include "host/Resources.h"
 #include "services/AesUtil.h"
 #include "services/AppSettings.h"
-#include "ui/LangProxy.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace Tessel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "board/GameState.h"
 #include "board/GameUi.h"
 #include "board/Level.h"

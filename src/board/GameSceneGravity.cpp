@@ -5,8 +5,8 @@
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "host/Random.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace Tessel {
 

@@ -2,7 +2,7 @@
 // The running state of one attempt at a level: its score and what it has collected.
 #include <map>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 
 namespace Tessel {
 

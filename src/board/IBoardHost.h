@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "host/Object.h"
 
 namespace Tessel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "host/Json.h"
 
 namespace Tessel {

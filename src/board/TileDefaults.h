@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "host/Math.h"
 
 namespace Tessel {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "host/Event.h"
 #include "host/Graphics.h"
 #include "host/Object.h"

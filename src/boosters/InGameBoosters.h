@@ -4,7 +4,7 @@
 // overlay's fade live in boosters/GameSceneInGameBoosters.cpp.
 #include <string>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 
 namespace Tessel {
 

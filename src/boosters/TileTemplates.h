@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
+#include "core/BoardTypes.h"
 #include "boosters/SpecialBlocks.h"
 
 namespace Tessel {

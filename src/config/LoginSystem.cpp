@@ -1,9 +1,9 @@
 #include "config/LoginSystem.h"
 
-#include "flow/GameData.h"
+#include "player/GameData.h"
 #include "host/ui/CanvasGroup.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 

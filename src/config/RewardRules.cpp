@@ -8,7 +8,7 @@
 #include "board/GameScene.h"
 #include "board/JsonFileLoader.h"
 #include "config/ZorvoConfig.h"
-#include "flow/GameData.h"
+#include "player/GameData.h"
 #include "host/Json.h"
 #include "host/Log.h"
 #include "host/Services.h"

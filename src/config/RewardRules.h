@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/GameConfig.pb.h"
-#include "flow/ItemType.h"
+#include "core/ItemType.h"
 #include "host/Random.h"
 
 namespace brixel {

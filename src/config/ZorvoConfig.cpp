@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "flow/GameData.h"
+#include "player/GameData.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Random.h"

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "config/GameConfig.pb.h"
-#include "flow/ItemType.h"
+#include "core/ItemType.h"
 
 namespace zorvo {
 

@@ -6,15 +6,15 @@
 
 #include "ads/AdTool.h"
 #include "config/NumberConfig.h"
-#include "config/RewardScreens.h"
+#include "screens/RewardScreens.h"
 #include "config/ZorvoConfig.h"
-#include "flow/BrixelManager.h"
-#include "flow/GameData.h"
+#include "config/BrixelManager.h"
+#include "player/GameData.h"
 #include "flow/GlobalGameManager.h"
-#include "flow/LaunchView.h"
-#include "flow/PrefsManager.h"
+#include "screens/LaunchView.h"
+#include "player/PrefsManager.h"
 #include "flow/SceneMgr.h"
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -27,7 +27,8 @@
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/EventManager.h"
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/UIManager.h"
 
 namespace brixel {
@@ -100,6 +101,7 @@ host::Task GameLaunch::Launch() {
     LaunchView::SetProgress("", 60);
     UIManager::CreateInterfaceRoot();
     UIManager::Create();
+    UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
     EventManager::Create();
     AudioManager::Instance();

@@ -5,18 +5,18 @@
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
 #include "board/IBoardHost.h"
-#include "config/RewardScreens.h"
+#include "screens/RewardScreens.h"
 #include "config/ZorvoConfig.h"
-#include "flow/BrixelManager.h"
-#include "flow/GameData.h"
+#include "config/BrixelManager.h"
+#include "player/GameData.h"
 #include "flow/GameLaunch.h"
 #include "flow/GlobalGameManager.h"
 #include "flow/LevelScene.h"
-#include "flow/PrefsManager.h"
+#include "player/PrefsManager.h"
 #include "flow/SceneMgr.h"
-#include "flow/SceneNames.h"
-#include "flow/SceneRewardQueue.h"
-#include "flow/StartGameView.h"
+#include "core/SceneNames.h"
+#include "screens/SceneRewardQueue.h"
+#include "screens/StartGameView.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -28,9 +28,10 @@
 #include "host/ui/RectTransform.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
-#include "ui/EndScreens.h"
-#include "ui/GameBoardHost.h"
-#include "ui/LangProxy.h"
+#include "screens/EndScreens.h"
+#include "screens/GameBoardHost.h"
+#include "core/LangProxy.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/UIManager.h"
 
 namespace brixel {
@@ -82,6 +83,7 @@ void BootGameServices() {
     zorvo::ZorvoConfig::Instance().Init([] { LangProxy::GetSingleton().Init({}); }, true);
     UIManager::CreateInterfaceRoot();
     UIManager::Create();
+    UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
     AudioManager::Instance();
     RegisterScreens();

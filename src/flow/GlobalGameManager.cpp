@@ -1,19 +1,20 @@
 #include "flow/GlobalGameManager.h"
 
 #include "ads/AdTool.h"
+#include "core/Navigation.h"
 #include "config/NumberConfig.h"
-#include "flow/GameData.h"
-#include "flow/LaunchView.h"
+#include "player/GameData.h"
+#include "screens/LaunchView.h"
 #include "flow/SceneMgr.h"
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "flow/Transition.h"
 #include "host/Engine.h"
 #include "services/Clock.h"
 #include "services/ThirdSDK.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogContext.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "ui/UIType.h"
 
 namespace brixel {
@@ -21,6 +22,21 @@ namespace brixel {
 namespace {
 
 constexpr host::Color BLACK = host::Color::RGB8(0, 0, 0);
+
+// The screens' way to the flow. Stateless, so it is installed once for the process, before main:
+// any program that links the flow controller has its screens wired.
+class FlowNavigation final : public Navigation {
+  public:
+    void GoHome(std::string_view source, float delay) override { GlobalGameManager::ToHome(source, delay); }
+    void SwitchScene(const std::string& sceneName) override { SceneTransition::Perform(sceneName); }
+    void ShowNextLevelOnMap() override {
+        if (auto* flow = GlobalGameManager::GetSingleton()) flow->GotoNextLevel = true;
+    }
+    bool Switching() const override { return Transition::IsRunning(); }
+};
+
+FlowNavigation flowNavigation;
+const bool navigationInstalled = (Navigation::Install(&flowNavigation), true);
 
 }  // namespace
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/BrixelManager.h"
-#include "flow/GameData.h"
+#include "config/BrixelManager.h"
+#include "player/GameData.h"
 #include "flow/GlobalGameManager.h"
-#include "flow/ItemType.h"
-#include "flow/MapView.h"
-#include "flow/SceneNames.h"
-#include "flow/SceneRewardQueue.h"
-#include "flow/StartGameView.h"
+#include "core/ItemType.h"
+#include "screens/MapView.h"
+#include "core/SceneNames.h"
+#include "screens/SceneRewardQueue.h"
+#include "screens/StartGameView.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -29,12 +29,12 @@
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
 #include "ui/ContextManager.h"
-#include "ui/LangProxy.h"
-#include "ui/Message.h"
-#include "ui/Messages.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/Messages.h"
 #include "ui/ScreenArt.h"
-#include "ui/SettingView.h"
-#include "ui/TopUpContexts.h"
+#include "screens/SettingView.h"
+#include "screens/TopUpContexts.h"
 
 namespace brixel {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scene switches. `Transition::LoadLevel` fades the screen to a colour, optionally shows the
 // loading screen (SceneLoadingView) while the next scene loads, and fades back. The loading screen
-// stays at least 1.5 s and is told how far along it is with LOADING_PROCESS (0 to 1).
+// stays at least 1.5 s and is told how far along it is with LOADING_PROCESS (0 to 1); the view
+// itself is screens/LoadingView.
 #include <any>
 #include <functional>
 #include <memory>
@@ -11,13 +12,6 @@
 #include "host/Graphics.h"
 #include "host/Object.h"
 #include "host/Task.h"
-#include "ui/BaseContext.h"
-#include "ui/BaseView.h"
-
-namespace host::ui {
-class Image;
-class Text;
-}  // namespace host::ui
 
 namespace brixel {
 
@@ -57,33 +51,9 @@ class SceneTransition : public host::Behaviour {
 
     // Closes every open view, starts the switch and asks for the "Load_" + scene advertisement.
     void PerformTransition();
-};
-
-struct SceneLoadingContext : BaseContext {
-    SceneLoadingContext();
-};
-
-class SceneLoadingView : public BaseView {
-  public:
-    host::Ref<host::ui::Image> barFill;
-    host::Ref<host::ui::Text> tipText;
-    host::Ref<host::ui::Image> tipIcon;
-    std::vector<host::PicturePtr> tipIcons;
-    std::vector<std::string> tips;
-    float barValue = 0;
-
-    void OnInit() override;
-    void OnEnter(std::shared_ptr<BaseContext> context) override;
-    void OnExit(std::shared_ptr<BaseContext> context) override;
-    void OnDestroy() override;
-    void ShowRandomTip();
-    void SetLoading(float value);
-
-    static void Build(host::Object& root);
-
-  private:
-    void OnLoadingProcess(const std::any& value);
-    bool listening_ = false;
+    // The same for `sceneName` with the default fade.
+    static void Perform(const std::string& sceneName, float duration = 0.5f,
+                        host::Color color = host::Color::RGB8(0, 0, 0));
 };
 
 }  // namespace brixel

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "flow/PrefsManager.h"
+#include "player/PrefsManager.h"
 #include "host/Assets.h"
 #include "host/Log.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "host/Audio.h"
 #include "services/Singleton.h"
-#include "ui/AudioId.h"
+#include "core/AudioId.h"
 
 namespace brixel {
 

@@ -1,6 +1,6 @@
 #include "ui/AutoToggle.h"
 
-#include "flow/PrefsManager.h"
+#include "player/PrefsManager.h"
 #include "host/ui/Button.h"
 #include "services/ShakeUtils.h"
 #include "ui/AudioManager.h"

@@ -4,7 +4,7 @@
 // own enabled flag, read at the click: a click that closes the button's view (deactivating it before
 // this listener's turn) still sounds.
 #include "host/Object.h"
-#include "ui/AudioId.h"
+#include "core/AudioId.h"
 
 namespace host::ui {
 class Button;

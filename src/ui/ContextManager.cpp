@@ -12,7 +12,7 @@
 #include "ui/BaseView.h"
 #include "ui/EventManager.h"
 #include "ui/HUIEventManager.h"
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
 #include "ui/TipContext.h"
 #include "ui/UIManager.h"
 

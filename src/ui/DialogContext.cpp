@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "flow/GlobalGameManager.h"
+#include "core/Navigation.h"
 #include "host/Engine.h"
 #include "host/Services.h"
 #include "ui/ContextManager.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 
@@ -43,7 +43,7 @@ void DialogContext::PushExitAffirm(std::string_view source, std::function<void()
     auto onOk = [source = std::string(source), ok = std::move(ok)] {
         Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
         isOpenExit = false;
-        GlobalGameManager::ToHome(source);
+        Navigation::Get().GoHome(source);
         if (ok) ok();
     };
     // Also run when the dialog goes without a choice (a scene change clears the stack), so the back

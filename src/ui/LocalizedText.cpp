@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel {
 

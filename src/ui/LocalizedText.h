@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
 
 namespace brixel {
 

@@ -1,7 +1,7 @@
 #include "ui/TipContext.h"
 
 #include "host/Services.h"
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
 
 namespace brixel {
 namespace {

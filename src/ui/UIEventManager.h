@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ui/Multicast.h"
+#include "core/Multicast.h"
 
 namespace brixel {
 

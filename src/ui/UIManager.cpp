@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ads/UGUINativeAdUI.h"
 #include "host/Engine.h"
 #include "host/Layers.h"
 #include "host/Log.h"
@@ -91,8 +90,6 @@ UIManager::UIManager() {
     }
     host::Transform& root = _canvas->transform();
     for (int i = root.childCount() - 1; i >= 0; --i) host::Destroy(&root.GetChild(i).object());
-    // Views built from here on get their native ad slots.
-    UGUINativeAdRoot::Install();
 }
 
 host::Object* UIManager::Root() {

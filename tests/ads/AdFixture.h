@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/PlayerFixture.h"
+#include "player/PlayerFixture.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "services/TalkingDataPlugin.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace brixel::testing {
 

@@ -9,7 +9,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdWrappers.h"
 #include "ads/MopubWrapper.h"
-#include "ads/UGUINativeAdUI.h"
+#include "screens/UGUINativeAdUI.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "services/AppSettings.h"
@@ -72,7 +72,7 @@ TEST_F(AdManagerTest, ABannerThatArrivesAfterItWasHiddenIsClosedAgainAndNeverSho
     banner.Load("GameView");
     UGUINativeAdUI& slot = MakeSlot();
 
-    banner.Show(slot, "GameView", Note("shown"), Note("closed"));
+    banner.Show(slot.Slot(), "GameView", Note("shown"), Note("closed"));
     EXPECT_FALSE(banner.isClosed);
     banner.HideBanner("GameView");
     EXPECT_TRUE(banner.isClosed);
@@ -84,7 +84,7 @@ TEST_F(AdManagerTest, ABannerThatArrivesAfterItWasHiddenIsClosedAgainAndNeverSho
 
     // The next show clears the flag: its impression runs the show continuation at once.
     order.clear();
-    banner.Show(slot, "GameView", Note("shown again"), Note("closed again"));
+    banner.Show(slot.Slot(), "GameView", Note("shown again"), Note("closed again"));
     Bridge().Receive("OnBannerImpression", Unit(banner.key));
     EXPECT_EQ(order, std::vector<std::string>{"shown again"});
     EXPECT_TRUE(log->Contains("Mopub HandleAdBanner on impress !"));
@@ -175,10 +175,10 @@ TEST_F(AdManagerTest, ANativeAdKeepsItsSlotUntilItClosesAndAClickIsAnnounced) {
 
     UGUINativeAdUI& slot = MakeSlot();
     UGUINativeAdUI& other = MakeSlot();
-    native.Show(slot, "AD_UNIT_NATIVE_CARD", "WinView", Note("closed"));
-    native.Show(other, "AD_UNIT_NATIVE_CARD", "WinView", Note("closed"));
+    native.Show(slot.Slot(), "AD_UNIT_NATIVE_CARD", "WinView", Note("closed"));
+    native.Show(other.Slot(), "AD_UNIT_NATIVE_CARD", "WinView", Note("closed"));
     EXPECT_TRUE(native.IsShowing("AD_UNIT_NATIVE_CARD"));
-    EXPECT_EQ(native._nativeAdViews.at("AD_UNIT_NATIVE_CARD").Get(), &slot);  // the first slot stays
+    EXPECT_EQ(native._nativeAdViews.at("AD_UNIT_NATIVE_CARD").Get(), &slot.object());  // the first slot stays
 
     Listen clicks(MsgType::AD_CLICK);
     Bridge().Receive("onNativeClick", Unit("AD_UNIT_NATIVE_CARD"));
@@ -197,14 +197,14 @@ TEST_F(AdManagerTest, ANativeAdKeepsItsSlotUntilItClosesAndAClickIsAnnounced) {
 TEST_F(AdManagerTest, ASlotDestroyedWithItsScreenNoLongerHoldsTheAd) {
     Native& native = Native::inst();
     UGUINativeAdUI& slot = MakeSlot();
-    native.Show(slot, "AD_UNIT_NATIVE_BANNER", "MapView", nullptr);
+    native.Show(slot.Slot(), "AD_UNIT_NATIVE_BANNER", "MapView", nullptr);
     ASSERT_TRUE(native.IsShowing("AD_UNIT_NATIVE_BANNER"));
     host::Destroy(&slot.object());
     Frames(1);
     EXPECT_FALSE(native.IsShowing("AD_UNIT_NATIVE_BANNER"));
     UGUINativeAdUI& next = MakeSlot();
-    native.Show(next, "AD_UNIT_NATIVE_BANNER", "MapView", nullptr);
-    EXPECT_EQ(native._nativeAdViews.at("AD_UNIT_NATIVE_BANNER").Get(), &next);
+    native.Show(next.Slot(), "AD_UNIT_NATIVE_BANNER", "MapView", nullptr);
+    EXPECT_EQ(native._nativeAdViews.at("AD_UNIT_NATIVE_BANNER").Get(), &next.object());
 }
 
 TEST_F(AdManagerTest, AFailingModuleQueryAnswersFalseAndIsLogged) {

@@ -11,8 +11,8 @@
 #include "ads/AdTool.h"
 #include "ads/AdWrappers.h"
 #include "ads/MopubWrapper.h"
-#include "ads/UGUINativeAdUI.h"
-#include "flow/PrefsManager.h"
+#include "screens/UGUINativeAdUI.h"
+#include "player/PrefsManager.h"
 #include "host/Prefs.h"
 
 namespace brixel {
@@ -121,8 +121,8 @@ TEST_F(AdToolTest, BannerAndCardSlotsCountAsAvailableButNeverShow) {
     int closes = 0;
     EXPECT_TRUE(AdTool::inst().IsBannerAvaiable());
     EXPECT_TRUE(AdTool::inst().IsNativeAvaiable());
-    EXPECT_FALSE(AdTool::inst().ShowBannerDefault(*slot, "MapView"));
-    EXPECT_FALSE(AdTool::inst().ShowNativeDefault(*slot, "WinView", [&] { ++closes; }));
+    EXPECT_FALSE(AdTool::inst().ShowBannerDefault(slot->Slot(), "MapView"));
+    EXPECT_FALSE(AdTool::inst().ShowNativeDefault(slot->Slot(), "WinView", [&] { ++closes; }));
     Frames(10);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(log->Contains("AdTool tag:Banner IsAvaiable  , source:."));

@@ -9,8 +9,8 @@
 #include "board/IBoardHost.h"
 #include "host/Engine.h"
 #include "host/Prefs.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;

@@ -5,8 +5,8 @@
 #include "board/GamePools.h"
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/RewardRules.h"
-#include "flow/GameData.h"
-#include "flow/PlayerFixture.h"
+#include "player/GameData.h"
+#include "player/PlayerFixture.h"
 
 namespace brixel {
 namespace {

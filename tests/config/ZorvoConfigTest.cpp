@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/ZorvoConfig.h"
-#include "flow/PlayerFixture.h"
+#include "player/PlayerFixture.h"
 #include "host/Assets.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Zlib.h"
-#include "ui/PList.h"
+#include "core/PList.h"
 
 namespace zorvo {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "flow/GameSceneSetup.h"
-#include "flow/PlayerFixture.h"
-#include "flow/SceneNames.h"
+#include "player/PlayerFixture.h"
+#include "core/SceneNames.h"
 #include "host/Engine.h"
 #include "host/Json.h"
 #include "host/Log.h"

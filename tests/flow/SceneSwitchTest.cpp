@@ -10,14 +10,14 @@
 #include "ads/AdTool.h"
 #include "config/NumberConfig.h"
 #include "flow/FlowFixture.h"
-#include "flow/GameData.h"
+#include "player/GameData.h"
 #include "flow/GlobalGameManager.h"
-#include "flow/ItemType.h"
+#include "core/ItemType.h"
 #include "flow/Transition.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

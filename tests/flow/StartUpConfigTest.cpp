@@ -12,7 +12,7 @@
 #include "flow/LevelScene.h"
 #include "host/Assets.h"
 #include "host/Prefs.h"
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
 
 namespace brixel::testing {
 namespace {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "board/GameScene.h"
-#include "flow/BrixelManager.h"
+#include "config/BrixelManager.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameLaunch.h"
-#include "flow/LaunchView.h"
+#include "screens/LaunchView.h"
 #include "flow/LevelScene.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
 #include "host/ui/Text.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

@@ -8,7 +8,8 @@
 #include "board/JsonFileLoader.h"
 #include "board/Level.h"
 #include "config/NumberConfig.h"
-#include "flow/LivesSystem.h"
+#include "config/BrixelManager.h"
+#include "player/LivesSystem.h"
 #include "host/Engine.h"
 #include "host/Json.h"
 #include "host/Resources.h"
@@ -82,7 +83,7 @@ TEST_F(AesUtilTest, TheShippedGameConfigurationIsEncryptedAndLoadsThroughTheDecr
     const auto plain = loader.LoadJsonFile<Tessel::GameConfiguration>("game_configuration");
     EXPECT_EQ(host::json::ToText(config), host::json::ToText(plain));
 
-    const LivesSettings lives = LivesSettings::From(config);
+    const LivesSettings lives = Tessel::LivesSettingsOf(config);
     EXPECT_GT(lives.maxLives, 0);
     EXPECT_EQ(lives.timeToNextLife, plain.timeToNextLife);
     EXPECT_EQ(lives.livesRefillCost, plain.livesRefillCost);

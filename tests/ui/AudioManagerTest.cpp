@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ViewFixture.h"
-#include "flow/PrefsManager.h"
+#include "player/PrefsManager.h"
 #include "host/Assets.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
@@ -12,8 +12,8 @@
 #include "ui/AudioManager.h"
 #include "ui/AutoToggle.h"
 #include "ui/ButtonAudio.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/LangProxy.h"
-#include "ui/LangTestSupport.h"
+#include "core/LangProxy.h"
+#include "core/LangTestSupport.h"
 #include "ui/LocalizedText.h"
-#include "ui/Message.h"
-#include "ui/MsgType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 
 namespace {
 

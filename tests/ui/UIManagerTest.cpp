@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "LangTestSupport.h"
+#include "core/LangTestSupport.h"
 #include "ViewFixture.h"
 #include "host/Layers.h"
 #include "host/Log.h"

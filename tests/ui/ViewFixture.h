@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "board/Popup.h"
-#include "flow/PlayerFixture.h"
+#include "player/PlayerFixture.h"
 #include "host/Animator.h"
 #include "host/Audio.h"
 #include "host/Engine.h"
@@ -33,7 +33,7 @@
 #include "services/TalkingDataPlugin.h"
 #include "ui/AnimateView.h"
 #include "ui/ContextManager.h"
-#include "ui/LangProxy.h"
+#include "core/LangProxy.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/TipContext.h"
 #include "ui/UIManager.h"

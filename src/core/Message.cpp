@@ -1,0 +1,68 @@
+#include "core/Message.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "host/Services.h"
+#include "core/Multicast.h"
+
+namespace brixel {
+
+namespace {
+
+struct Bus {
+    std::unordered_map<MsgKey, Multicast<const std::any&>, MsgKeyHash> listeners;
+    std::vector<void (*)()> sharedMessages;
+};
+
+// Created on first use rather than at static initialisation, so a sender in another file's static
+// initialiser cannot find it unconstructed; Reset gives tests a fresh one.
+Bus* bus = nullptr;
+bool resetRegistered = false;
+
+Bus& TheBus() {
+    if (bus == nullptr) {
+        bus = new Bus();
+        if (!resetRegistered) host::Services::OnReset(&Message::Reset);
+        resetRegistered = true;
+    }
+    return *bus;
+}
+
+}  // namespace
+
+void Message::AddListener(MsgKey key, MsgListener listener) {
+    TheBus().listeners[key].Add(listener);
+}
+
+void Message::RemoveListener(MsgKey key, MsgListener listener) {
+    auto& listeners = TheBus().listeners;
+    auto it = listeners.find(key);
+    if (it == listeners.end()) return;
+    it->second.Remove(listener);
+    if (it->second.Empty()) listeners.erase(it);
+}
+
+void Message::Send(MsgKey key, const std::any& argument) {
+    auto& listeners = TheBus().listeners;
+    auto it = listeners.find(key);
+    if (it == listeners.end()) return;
+    it->second.Invoke(argument);
+}
+
+bool Message::HasKey(MsgKey key) {
+    return TheBus().listeners.contains(key);
+}
+
+void Message::Reset() {
+    if (bus == nullptr) return;
+    for (auto destroy : bus->sharedMessages) destroy();
+    delete bus;
+    bus = nullptr;
+}
+
+void Message::RegisterSharedMessage(void (*destroy)()) {
+    TheBus().sharedMessages.push_back(destroy);
+}
+
+}  // namespace brixel

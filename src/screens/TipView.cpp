@@ -1,0 +1,109 @@
+#include "screens/TipView.h"
+
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "host/Time.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Image.h"
+#include "host/ui/Layout.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+#include "ui/ScreenArt.h"
+#include "ui/TipContext.h"
+
+namespace brixel {
+
+using namespace host;
+using namespace host::ui;
+
+void TipView::OnEnter(std::shared_ptr<BaseContext> context) {
+    isStart = false;
+    if (startTask_) Engine::Current().tasks().Stop(startTask_);
+    startTask_ = 0;
+    // The last tip's exit disabled the animator; the entry clip needs it running.
+    if (Animator* animator = _animator.Get()) animator->SetEnabled(true);
+    AnimateView::OnEnter(context);
+    tip_ = std::dynamic_pointer_cast<TipContext>(context);
+    if (!tip_) Log::Error("TipView {}: shown without a tip context", source);
+    if (CanvasGroup* group = canvasGroup.Get()) group->alpha = 0;
+    if (Text* text = contextTxt.Get()) text->SetText(tip_ ? tip_->content : std::string());
+    SetActive(true);
+    // The strip takes the width of the new text before it is drawn.
+    if (Object* p = panel.Get()) RunLayout(*p);
+    startTask_ = StartTask(StartDisplayTime());
+}
+
+Task TipView::StartDisplayTime() {
+    co_await WaitSeconds(START_DELAY);
+    startTask_ = 0;
+    showTime = float(Time::TimeSinceLevelLoad());
+    isStart = true;
+}
+
+void TipView::Update() {
+    if (!isStart || !tip_) return;
+    if (float(Time::TimeSinceLevelLoad()) < showTime + tip_->duraction) return;
+    isStart = false;
+    UIPopSelf();
+}
+
+void TipView::OnExit(std::shared_ptr<BaseContext> context) {
+    // Plays "OnExit"; the view hides when it ends.
+    AnimateView::OnExit(context);
+    isStart = false;
+    if (startTask_) Engine::Current().tasks().Stop(startTask_);
+    startTask_ = 0;
+}
+
+void TipView::OnExitAnimateEnd(std::shared_ptr<BaseContext>) {
+    SetActive(false);
+    std::shared_ptr<TipContext> gone = std::move(tip_);
+    tip_.reset();
+    if (Animator* animator = _animator.Get()) animator->SetEnabled(false);
+    if (gone && gone->completed) gone->completed();
+}
+
+void TipView::Build(Object& root) {
+    // Presses go through to the screen below: a tip never blocks the game.
+    auto* group = root.AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+
+    Object* strip =
+        &art::Panel(&root, "Panel", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 130}, {0, 260})->object();
+    auto* row = strip->AddComponent<HorizontalLayoutGroup>();
+    row->padding = {60, 60, 20, 20};
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childControlWidth = true;
+    row->childControlHeight = false;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    auto* fitter = strip->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = FitMode::PreferredSize;
+
+    Text* text = art::Label(strip, "Content", "", 50, art::TEXT_LIGHT, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 90});
+    text->wrap = false;
+
+    auto* animator = root.AddComponent<Animator>();
+    auto alpha = [](std::vector<Keyframe> keys) {
+        return AnimationTrack::Custom(
+            [](Object& o, float a) {
+                if (auto* g = o.GetComponent<CanvasGroup>()) g->alpha = a;
+            },
+            std::move(keys));
+    };
+    animator->AddState("Idle", AnimationClip::Keyframed("Idle", 0, {}));
+    animator->AddState("OnEnter",
+                       AnimationClip::Keyframed("OnEnter", 0.2f,
+                                                {alpha({{0, 0}, {0.15f, 1}}),
+                                                 AnimationTrack::Scale({{0, 0.8f}, {0.2f, 1}}, "Panel")}));
+    animator->AddState("OnExit", AnimationClip::Keyframed("OnExit", 0.25f, {alpha({{0, 1}, {0.25f, 0}})}));
+
+    auto* view = root.AddComponent<TipView>();
+    view->contextTxt = text;
+    view->canvasGroup = group;
+    view->panel = strip;
+    view->fitter = fitter;
+}
+
+}  // namespace brixel
