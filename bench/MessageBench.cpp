@@ -2,10 +2,10 @@
 // and a text lookup with a placeholder.
 #include <benchmark/benchmark.h>
 
-#include "ui/EventManager.h"
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "ui/EventManager.h"
 
 namespace {
 

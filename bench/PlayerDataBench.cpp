@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "player/GameData.h"
-#include "player/PrefsManager.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Services.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "services/JsonHelper.h"
 
 namespace {

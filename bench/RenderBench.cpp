@@ -23,7 +23,7 @@ using namespace host;
 namespace {
 
 class CanvasStandIn : public Drawable {
-public:
+  public:
     explicit CanvasStandIn(Graphics& g) {
         for (int i = 0; i < 10; ++i) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 48, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<Texture>> textures_;
 };
 

@@ -1,8 +1,8 @@
 // The level simulator's scene as brixel-sim builds it (the board with the game screen, its
 // popups and end screens, sound recorded): a shipped level played by 20 taps on the biggest
 // group, as game seconds simulated per wall-clock second.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include "flow/GameSceneSetup.h"
 #include "host/Engine.h"
 #include "host/Files.h"
-#include "host/SdlRenderer.h"
 #include "host/Log.h"
+#include "host/SdlRenderer.h"
 #include "host/Services.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "player/PrefsInfo.h"
-#include "player/PrefsManager.h"
 #include "host/Json.h"
 #include "host/Log.h"
+#include "player/PrefsInfo.h"
+#include "player/PrefsManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::Log::SetEnabled(false);

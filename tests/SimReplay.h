@@ -14,14 +14,16 @@ namespace brixel::testing {
 // Records what a test did to a board as simulator commands.
 struct ScriptRecorder {
     std::string text = "idle\n";
-    void Tap(int col, int row) { text += "tap " + std::to_string(col) + " " + std::to_string(row) + "\nidle\n"; }
+    void Tap(int col, int row) {
+        text += "tap " + std::to_string(col) + " " + std::to_string(row) + "\nidle\n";
+    }
     void Wait(float seconds) { text += "wait " + std::to_string(seconds) + "\nidle\n"; }
     void Continue() { text += "continue\nidle\n"; }
 };
 
 // The simulator's final state line as JSON; null when it did not run or did not exit with 0.
 inline std::optional<nlohmann::json> ReplayInSimulator(int level, unsigned seed, const std::string& script,
-                                                      const std::filesystem::path& scratch) {
+                                                       const std::filesystem::path& scratch) {
     const auto scriptFile = scratch / ("level" + std::to_string(level) + ".sim");
     std::ofstream(scriptFile) << script;
     const std::string command = std::string(BRIXEL_SIM_PATH) + " --level " + std::to_string(level) +

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "config/BrixelManager.h"
+#include "core/SceneNames.h"
 #include "flow/CommandLine.h"
 #include "flow/GameSceneSetup.h"
-#include "core/SceneNames.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "showcase/Showcase.h"

@@ -49,7 +49,7 @@ constexpr const char* kRibbonSvg =
 
 // Clicks make a burst of sparks; a click on a block also breaks it for a moment.
 class ShowcaseClicks : public Behaviour {
-public:
+  public:
     ShowcaseClicks(ParticleSystem* burst, PieceScatter* pieces, Object* board)
         : burst_(burst), pieces_(pieces), board_(board) {}
 
@@ -82,7 +82,7 @@ public:
             }
     }
 
-private:
+  private:
     struct Hidden {
         Ref<Object> block;
         double until;

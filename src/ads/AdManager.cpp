@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ads/MainThread.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Object.h"
 #include "host/ui/RectTransform.h"
@@ -12,8 +14,6 @@
 #include "services/AnalyticsTool.h"
 #include "services/GameUtil.h"
 #include "services/Singleton.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 

@@ -8,17 +8,19 @@
 #include "ads/MopubWrapper.h"
 
 #include "config/NumberConfig.h"
-#include "player/GameData.h"
-#include "player/PrefsManager.h"
 #include "host/Log.h"
 #include "host/Services.h"
 #include "host/Time.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "services/GameUtil.h"
 
 namespace brixel {
 
 namespace {
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+const char* TrueFalse(bool v) {
+    return v ? "True" : "False";
+}
 }  // namespace
 
 AdTool& AdTool::inst() {
@@ -29,7 +31,8 @@ AdTool& AdTool::inst() {
     }();
     if (!*slot) {
         *slot = std::make_unique<AdTool>();
-        if (PrefsManager::IsInitialized()) (*slot)->isAdUnlock = PrefsManager::GetBool("app_is_ad_unlock", false);
+        if (PrefsManager::IsInitialized())
+            (*slot)->isAdUnlock = PrefsManager::GetBool("app_is_ad_unlock", false);
     }
     return **slot;
 }
@@ -38,26 +41,41 @@ void AdTool::LogTag(std::string_view tag, std::string_view source) {
     host::Log::Info("AdTool tag:{0} , source:{1}.", tag, source);
 }
 
-float AdTool::intLimitTime() const { return float(NumberConfig::Instance().intAdTimeDt); }
+float AdTool::intLimitTime() const {
+    return float(NumberConfig::Instance().intAdTimeDt);
+}
 
 void AdTool::Init() {
     LogTag("Init", "");
     LogTag("Init  IsNoAd", "");
 }
 
-void AdTool::RequestDefault(std::string_view source) { LogTag("RequestDefault ", source); }
-void AdTool::RequestIntDefault(std::string_view source) { LogTag("Int Request", source); }
-void AdTool::RequestBannerDefault(std::string_view source) { LogTag("Banner Request", source); }
-void AdTool::RequestNative(std::string_view source) { LogTag("NativeDefault Request", source); }
-bool AdTool::IsRewardAvaiable(bool) const { return false; }
+void AdTool::RequestDefault(std::string_view source) {
+    LogTag("RequestDefault ", source);
+}
+void AdTool::RequestIntDefault(std::string_view source) {
+    LogTag("Int Request", source);
+}
+void AdTool::RequestBannerDefault(std::string_view source) {
+    LogTag("Banner Request", source);
+}
+void AdTool::RequestNative(std::string_view source) {
+    LogTag("NativeDefault Request", source);
+}
+bool AdTool::IsRewardAvaiable(bool) const {
+    return false;
+}
 
 bool AdTool::IsIntUnlock(IntType type) const {
     const int level = GameData::HasInit() ? GameData::NextLevel() : 1;
     const AdConfig& config = NumberConfig::Instance().GetAdConfig();
     switch (type) {
-        case IntType::Type1: return level >= config.cdt123Level;
-        case IntType::Type2: return level >= config.cdt45Level;
-        case IntType::Type3: return level >= config.cdt6Level;
+        case IntType::Type1:
+            return level >= config.cdt123Level;
+        case IntType::Type2:
+            return level >= config.cdt45Level;
+        case IntType::Type3:
+            return level >= config.cdt6Level;
     }
     return true;
 }
@@ -72,8 +90,8 @@ void AdTool::ShowIntAd(IntType intType, std::string_view source, std::function<v
     LogTag("Int Show", source);
     const bool timeLimit = IsTimeLimit(intType);
     const bool unlock = IsIntUnlock(intType);
-    host::Log::Info("AdTool Int refused , source:{0} , noAdUnlock:{1} , timeLimit:{2} , intUnlock:{3}.", source,
-                    TrueFalse(!isAdUnlock), TrueFalse(timeLimit), TrueFalse(unlock));
+    host::Log::Info("AdTool Int refused , source:{0} , noAdUnlock:{1} , timeLimit:{2} , intUnlock:{3}.",
+                    source, TrueFalse(!isAdUnlock), TrueFalse(timeLimit), TrueFalse(unlock));
     if (onClose) onClose();
 }
 

@@ -10,12 +10,12 @@
 
 #include "ads/AdManager.h"
 #include "ads/MainThread.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "services/AppSettings.h"
 #include "services/GameUtil.h"
 #include "services/Singleton.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 namespace {

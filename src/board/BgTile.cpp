@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "board/BoardCurtain.h"
 #include "board/GameScene.h"
 #include "board/Level.h"
-#include "board/BoardCurtain.h"
 #include "board/SetLayer.h"
 #include "host/Assets.h"
 #include "host/SpriteRenderer.h"

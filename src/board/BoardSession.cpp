@@ -87,8 +87,8 @@ BoardSnapshot TakeSnapshot(const GameScene& scene) {
     const int next = host::Prefs::GetInt("next_level", 0);
     s.nextLevel = next == 0 ? 1 : next;
     s.boosterMode = scene.boosterMode;
-    for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button, &scene.buyBooster3Button,
-                                      &scene.buyBooster4Button}) {
+    for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button,
+                                      &scene.buyBooster3Button, &scene.buyBooster4Button}) {
         if (!b->visible) continue;
         const IBoardHost* host = scene.host;
         s.boosters[host::EnumName(b->boosterType)] = {host ? host->GetItemCnt(b->boosterType) : 0,
@@ -150,7 +150,8 @@ BoardSession::BoardSession(Options options) : options_(std::move(options)) {
             config = LoadConfigurationFile(options_.configFile);
         } else {
             try {
-                config = JsonFileLoader(BoardDecryptor()).LoadJsonFile<GameConfiguration>("game_configuration");
+                config =
+                    JsonFileLoader(BoardDecryptor()).LoadJsonFile<GameConfiguration>("game_configuration");
             } catch (const std::exception& e) {
                 throw BoardLoadError(e.what());
             }

@@ -17,7 +17,7 @@
 namespace host {
 class Engine;
 class Scene;
-}
+}  // namespace host
 
 namespace Tessel {
 

@@ -9,14 +9,14 @@
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Resources.h"
 #include "services/AesUtil.h"
 #include "services/AppSettings.h"
-#include "core/LangProxy.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace Tessel {
 

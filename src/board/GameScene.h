@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardTypes.h"
 #include "board/GameState.h"
 #include "board/GameUi.h"
 #include "board/Level.h"
 #include "boosters/InGameBoosters.h"
+#include "core/BoardTypes.h"
 #include "host/Camera.h"
 #include "host/Math.h"
 #include "host/Object.h"
@@ -231,8 +231,8 @@ class GameScene : public host::Behaviour {
     void DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<TileEntity*>& blocksToDestroy,
                                  UsedBoosterMap& usedBoosters);
     host::Task WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits, bool withGravity);
-    void WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int score, std::vector<TileEntity*> blocksToDestroy,
-                            bool updateLimits);
+    void WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int score,
+                            std::vector<TileEntity*> blocksToDestroy, bool updateLimits);
     host::Task HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, std::function<void()> onComplete);
     void GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
     static BoosterType GetComboType(BoosterType type1, BoosterType type2);

@@ -4,9 +4,9 @@
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
-#include "host/Random.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Random.h"
 
 namespace Tessel {
 

@@ -110,7 +110,9 @@ class RecordingBoardHost : public IBoardHost {
         auto it = stock.find(kind);
         return it == stock.end() ? 0 : it->second;
     }
-    void ChangeItemCnt(BoosterType kind, int delta) override { stock[kind] = std::max(0, GetItemCnt(kind) + delta); }
+    void ChangeItemCnt(BoosterType kind, int delta) override {
+        stock[kind] = std::max(0, GetItemCnt(kind) + delta);
+    }
     bool HasFinishUseItem(BoosterType kind) const override { return freeUseSpent.count(kind) > 0; }
     void SetFinishUseItem(BoosterType kind, bool done) override {
         if (done)

@@ -10,13 +10,15 @@ std::string JsonFileLoader::ReadText(std::string_view path) const {
     auto text = host::Resources::LoadText(path);
     if (!text) throw host::JsonError(std::string(path), "", "the resource does not exist");
     if (host::json::IsObjectOrArrayText(*text)) return *text;
-    if (!decryptor_) throw host::JsonError(std::string(path), "", "the text is not JSON and cannot be decrypted");
+    if (!decryptor_)
+        throw host::JsonError(std::string(path), "", "the text is not JSON and cannot be decrypted");
     try {
         return decryptor_(*text);
     } catch (const host::JsonError&) {
         throw;
     } catch (const std::exception& e) {
-        throw host::JsonError(std::string(path), "", std::string("the text is neither JSON nor decryptable: ") + e.what());
+        throw host::JsonError(std::string(path), "",
+                              std::string("the text is neither JSON nor decryptable: ") + e.what());
     }
 }
 

@@ -11,7 +11,7 @@
 namespace Tessel {
 
 class JsonFileLoader {
-public:
+  public:
     // Turns the encrypted form back into text; throws when it cannot.
     using Decryptor = std::function<std::string(std::string_view cipherText)>;
 
@@ -25,7 +25,7 @@ public:
     // The resource's JSON text, decrypted when needed.
     std::string ReadText(std::string_view path) const;
 
-private:
+  private:
     Decryptor decryptor_;
 };
 

@@ -35,7 +35,9 @@ bool CollectBlockerGoal::IsComplete(const GameState& state) const {
     return amount <= CountOf(state.collectedBlockers, blockerType);
 }
 
-bool ReachScoreGoal::IsComplete(const GameState& state) const { return score <= state.score; }
+bool ReachScoreGoal::IsComplete(const GameState& state) const {
+    return score <= state.score;
+}
 
 namespace {
 template <class Override, class Type>
@@ -54,9 +56,15 @@ const ResolutionOverride* MatchingOverride(const GameConfiguration& c, float w, 
 }
 }  // namespace
 
-int GameConfiguration::GetBlockScore(BlockType type) const { return FirstScore<BlockScore>(*this, type); }
-int GameConfiguration::GetBoosterScore(BoosterType type) const { return FirstScore<BoosterScore>(*this, type); }
-int GameConfiguration::GetBlockerScore(BlockerType type) const { return FirstScore<BlockerScore>(*this, type); }
+int GameConfiguration::GetBlockScore(BlockType type) const {
+    return FirstScore<BlockScore>(*this, type);
+}
+int GameConfiguration::GetBoosterScore(BoosterType type) const {
+    return FirstScore<BoosterScore>(*this, type);
+}
+int GameConfiguration::GetBlockerScore(BlockerType type) const {
+    return FirstScore<BlockerScore>(*this, type);
+}
 
 float GameConfiguration::GetZoomLevel(float screenWidth, float screenHeight) const {
     const auto* o = MatchingOverride(*this, screenWidth, screenHeight);

@@ -73,8 +73,8 @@ struct LevelGuide {
     int hand = -1;  // negative hides the pointing hand
     int tipY = 435;
     void Fields(host::json::Mapper& m) {
-        m("setupId", setupId)("action", action)("showBlocks", showBlocks)("tipContext", tipContext)("hand", hand)(
-            "tipY", tipY);
+        m("setupId", setupId)("action", action)("showBlocks", showBlocks)("tipContext", tipContext)(
+            "hand", hand)("tipY", tipY);
     }
 };
 
@@ -100,8 +100,8 @@ struct Level {
     void Fields(host::json::Mapper& m) {
         m("id", id)("width", width)("height", height)("tiles", tiles)("limitType", limitType)("limit", limit)(
             "penalty", penalty)("goals", goals)("availableColors", availableColors)("score1", score1)(
-            "score2", score2)("score3", score3)("no3star", no3star)(
-            "awardBoostersWithRemainingMoves", awardBoostersWithRemainingMoves)(
+            "score2", score2)("score3", score3)("no3star", no3star)("awardBoostersWithRemainingMoves",
+                                                                    awardBoostersWithRemainingMoves)(
             "awardedBoosterType", awardedBoosterType)("collectableChance", collectableChance)(
             "availableBoosters", availableBoosters)("isGuide", isGuide)("guideSetups", guideSetups);
     }
@@ -144,7 +144,7 @@ struct ResolutionOverride {
     float canvasScalingMatch = 0;
     void Fields(host::json::Mapper& m) {
         m("name", name)("width", width)("height", height)("zoomLevel", zoomLevel)("canvasScalingMatch",
-                                                                                 canvasScalingMatch);
+                                                                                  canvasScalingMatch);
     }
 };
 
@@ -192,16 +192,15 @@ struct GameConfiguration {
     void Fields(host::json::Mapper& m) {
         m("maxLives", maxLives)("timeToNextLife", timeToNextLife)("livesRefillCost", livesRefillCost)(
             "coinLivesRefillCost", coinLivesRefillCost)("initialCoins", initialCoins)("adGetCoin", adGetCoin)(
-            "maxLuckyCount", maxLuckyCount)("numExtraMoves", numExtraMoves)("firstExtraMovesCost",
-                                                                             firstExtraMovesCost)(
-            "extraMovesCost", extraMovesCost)("numExtraTime", numExtraTime)("firstExtraTimeCost",
-                                                                             firstExtraTimeCost)(
-            "extraTimeCost", extraTimeCost)("defaultTileScore", defaultTileScore)("tileScoreOverrides",
-                                                                                  tileScoreOverrides)(
-            "boosterNeededMatches", boosterNeededMatches)("ingameBoosterAmount", ingameBoosterAmount)(
-            "ingameBoosterCost", ingameBoosterCost)("defaultZoomLevel", defaultZoomLevel)(
-            "defaultCanvasScalingMatch", defaultCanvasScalingMatch)("resolutionOverrides", resolutionOverrides)(
-            "adsGameIdIos", adsGameIdIos)("adsGameIdAndroid", adsGameIdAndroid)("adsTestMode", adsTestMode)(
+            "maxLuckyCount", maxLuckyCount)("numExtraMoves", numExtraMoves)(
+            "firstExtraMovesCost", firstExtraMovesCost)("extraMovesCost", extraMovesCost)(
+            "numExtraTime", numExtraTime)("firstExtraTimeCost", firstExtraTimeCost)(
+            "extraTimeCost", extraTimeCost)("defaultTileScore", defaultTileScore)(
+            "tileScoreOverrides", tileScoreOverrides)("boosterNeededMatches", boosterNeededMatches)(
+            "ingameBoosterAmount", ingameBoosterAmount)("ingameBoosterCost", ingameBoosterCost)(
+            "defaultZoomLevel", defaultZoomLevel)("defaultCanvasScalingMatch", defaultCanvasScalingMatch)(
+            "resolutionOverrides", resolutionOverrides)("adsGameIdIos", adsGameIdIos)(
+            "adsGameIdAndroid", adsGameIdAndroid)("adsTestMode", adsTestMode)(
             "rewardedAdCoins", rewardedAdCoins)("iapItems", iapItems);
     }
 

@@ -40,17 +40,22 @@ void BuyBoosterButton::OnClick() {
 
 BuyBoosterButton* GameScene::BoosterButton(BoosterType kind) {
     switch (kind) {
-        case BoosterType::HorizontalBomb: return &buyBooster1Button;
-        case BoosterType::VerticalBomb: return &buyBooster2Button;
-        case BoosterType::Dynamite: return &buyBooster3Button;
-        case BoosterType::ColorBomb: return &buyBooster4Button;
-        default: return nullptr;
+        case BoosterType::HorizontalBomb:
+            return &buyBooster1Button;
+        case BoosterType::VerticalBomb:
+            return &buyBooster2Button;
+        case BoosterType::Dynamite:
+            return &buyBooster3Button;
+        case BoosterType::ColorBomb:
+            return &buyBooster4Button;
+        default:
+            return nullptr;
     }
 }
 
 void GameScene::SetPurchasableBoostersData() {
-    for (BoosterType kind :
-         {BoosterType::HorizontalBomb, BoosterType::VerticalBomb, BoosterType::Dynamite, BoosterType::ColorBomb}) {
+    for (BoosterType kind : {BoosterType::HorizontalBomb, BoosterType::VerticalBomb, BoosterType::Dynamite,
+                             BoosterType::ColorBomb}) {
         BuyBoosterButton& button = *BoosterButton(kind);
         button.boosterType = kind;
         button.gameScene = this;
@@ -89,8 +94,8 @@ void GameScene::FadeInInGameBoosterOverlay() {
     host::Tweens::Kill(OVERLAY_TWEEN_ID);
     ingameBoosterBgTweenId = OVERLAY_TWEEN_ID;
     host::Ref<GameScene> self(this);
-    host::Tweens::To([this] { return ingameBoosterPanel.alpha; }, [this](float a) { ingameBoosterPanel.alpha = a; },
-                     1.0f, FADE_IN_SECONDS, this)
+    host::Tweens::To([this] { return ingameBoosterPanel.alpha; },
+                     [this](float a) { ingameBoosterPanel.alpha = a; }, 1.0f, FADE_IN_SECONDS, this)
         .SetId(ingameBoosterBgTweenId)
         .OnComplete([self] {
             if (!self) return;
@@ -104,8 +109,8 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     host::Tweens::Kill(OVERLAY_TWEEN_ID);
     ingameBoosterBgTweenId = 0;
     host::Ref<GameScene> self(this);
-    host::Tweens::To([this] { return ingameBoosterPanel.alpha; }, [this](float a) { ingameBoosterPanel.alpha = a; },
-                     0.0f, FADE_OUT_SECONDS, this)
+    host::Tweens::To([this] { return ingameBoosterPanel.alpha; },
+                     [this](float a) { ingameBoosterPanel.alpha = a; }, 0.0f, FADE_OUT_SECONDS, this)
         .SetId(OVERLAY_TWEEN_ID)
         .OnComplete([self] {
             if (!self) return;

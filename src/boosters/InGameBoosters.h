@@ -13,10 +13,10 @@ class GameScene;
 class BuyBoosterButton {
   public:
     BoosterType boosterType = BoosterType::None;
-    bool visible = false;      // the level offers this kind
-    bool amountGroup = true;   // the count badge ("free" or the stock)
-    bool moreGroup = false;    // the badge that offers more once the stock is empty
-    std::string amountText;    // what the count badge reads
+    bool visible = false;     // the level offers this kind
+    bool amountGroup = true;  // the count badge ("free" or the stock)
+    bool moreGroup = false;   // the badge that offers more once the stock is empty
+    std::string amountText;   // what the count badge reads
     std::string moreText = "0";
     GameScene* gameScene = nullptr;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardTypes.h"
 #include "boosters/SpecialBlocks.h"
+#include "core/BoardTypes.h"
 
 namespace Tessel {
 

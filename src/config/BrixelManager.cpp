@@ -4,11 +4,11 @@
 
 #include "board/GameScene.h"
 #include "board/JsonFileLoader.h"
-#include "player/GameData.h"
-#include "player/LivesSystem.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Services.h"
+#include "player/GameData.h"
+#include "player/LivesSystem.h"
 
 namespace Tessel {
 

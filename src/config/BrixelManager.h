@@ -4,9 +4,9 @@
 // and knows which level the board loads next. A second copy (a scene that brings its own) gives
 // way to the first when it wakes.
 #include "board/Level.h"
+#include "host/Object.h"
 #include "player/ItemIcons.h"
 #include "player/LivesSystem.h"
-#include "host/Object.h"
 
 namespace Tessel {
 

@@ -1,9 +1,9 @@
 #include "config/LoginSystem.h"
 
-#include "player/GameData.h"
-#include "host/ui/CanvasGroup.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/ui/CanvasGroup.h"
+#include "player/GameData.h"
 
 namespace brixel {
 

@@ -8,10 +8,10 @@
 #include "board/GameScene.h"
 #include "board/JsonFileLoader.h"
 #include "config/ZorvoConfig.h"
-#include "player/GameData.h"
 #include "host/Json.h"
 #include "host/Log.h"
 #include "host/Services.h"
+#include "player/GameData.h"
 
 namespace brixel {
 

@@ -4,13 +4,13 @@
 #include <exception>
 #include <optional>
 
-#include "player/GameData.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Random.h"
 #include "host/Resources.h"
 #include "host/Services.h"
 #include "host/Zlib.h"
+#include "player/GameData.h"
 
 namespace zorvo {
 namespace {

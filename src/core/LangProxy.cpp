@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Assets.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Services.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 

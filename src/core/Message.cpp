@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Services.h"
 #include "core/Multicast.h"
+#include "host/Services.h"
 
 namespace brixel {
 

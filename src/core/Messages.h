@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/Math.h"
 #include "core/MsgBase.h"
+#include "host/Math.h"
 
 namespace brixel {
 

@@ -12,7 +12,7 @@ class SceneManager;
 namespace Tessel {
 class GameScene;
 class RecordingBoardHost;
-}
+}  // namespace Tessel
 
 namespace brixel {
 

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "config/BrixelManager.h"
-#include "player/GameData.h"
-#include "flow/GlobalGameManager.h"
 #include "core/ItemType.h"
-#include "screens/MapView.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/Messages.h"
 #include "core/SceneNames.h"
-#include "screens/SceneRewardQueue.h"
-#include "screens/StartGameView.h"
+#include "flow/GlobalGameManager.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -28,13 +27,14 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
-#include "ui/ContextManager.h"
-#include "core/LangProxy.h"
-#include "core/Message.h"
-#include "core/Messages.h"
-#include "ui/ScreenArt.h"
+#include "player/GameData.h"
+#include "screens/MapView.h"
+#include "screens/SceneRewardQueue.h"
 #include "screens/SettingView.h"
+#include "screens/StartGameView.h"
 #include "screens/TopUpContexts.h"
+#include "ui/ContextManager.h"
+#include "ui/ScreenArt.h"
 
 namespace brixel {
 

@@ -103,7 +103,7 @@ ParseResult ParseScript(std::string_view text) {
 }
 
 std::optional<std::string> RunScript(const std::vector<ScriptLine>& script, Target& target,
-                               const std::function<void(const std::string&)>& out) {
+                                     const std::function<void(const std::string&)>& out) {
     for (const auto& line : script) {
         std::optional<std::string> failure;
         std::visit(

@@ -50,7 +50,7 @@ ParseResult ParseScript(std::string_view text);
 
 // What the script drives: the board scene in a headless engine.
 class Target {
-public:
+  public:
     virtual ~Target() = default;
     virtual void Tap(int col, int row) = 0;
     // False when there is no such booster button (yet).
@@ -67,7 +67,7 @@ public:
 // Runs the script; state lines go to `out`. Returns an error naming the line when a command
 // cannot be carried out (a continue with no dialog open, a booster that does not exist).
 std::optional<std::string> RunScript(const std::vector<ScriptLine>& script, Target& target,
-                               const std::function<void(const std::string&)>& out);
+                                     const std::function<void(const std::string&)>& out);
 
 // The most game time `idle` waits for.
 inline constexpr double IDLE_LIMIT_SECONDS = 300.0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "ads/AdTool.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
@@ -15,12 +18,9 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "ui/ContextManager.h"
-#include "core/LangProxy.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
-#include "ui/ScreenArt.h"
 #include "screens/LoadingView.h"
+#include "ui/ContextManager.h"
+#include "ui/ScreenArt.h"
 #include "ui/UIType.h"
 
 namespace brixel {

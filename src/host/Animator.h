@@ -58,7 +58,7 @@ struct AnimationClip {
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 class Animator : public Cloneable<Animator, Behaviour> {
-public:
+  public:
     static constexpr const char* BASE_LAYER = "Base Layer";
     float speed = 1;
 
@@ -104,7 +104,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     struct State {
         std::string name;
         ClipPtr clip;

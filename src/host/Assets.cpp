@@ -9,8 +9,12 @@ namespace {
 std::vector<std::string> g_roots;
 }
 
-void Assets::SetRoots(std::vector<std::string> roots) { g_roots = std::move(roots); }
-const std::vector<std::string>& Assets::Roots() { return g_roots; }
+void Assets::SetRoots(std::vector<std::string> roots) {
+    g_roots = std::move(roots);
+}
+const std::vector<std::string>& Assets::Roots() {
+    return g_roots;
+}
 
 bool Assets::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -20,7 +24,8 @@ bool Assets::IsSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<std::string> Assets::Resolve(std::string_view path, std::initializer_list<std::string_view> exts) {
+std::optional<std::string> Assets::Resolve(std::string_view path,
+                                           std::initializer_list<std::string_view> exts) {
     if (!IsSafePath(path)) return std::nullopt;
     std::error_code ec;
     for (const auto& root : g_roots) {

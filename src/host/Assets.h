@@ -11,11 +11,12 @@
 namespace host {
 
 class Assets {
-public:
+  public:
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
     // The first existing file for `path` + one of `exts` (each with its dot, "" for none).
-    static std::optional<std::string> Resolve(std::string_view path, std::initializer_list<std::string_view> exts);
+    static std::optional<std::string> Resolve(std::string_view path,
+                                              std::initializer_list<std::string_view> exts);
     // True when `path` stays inside the roots: no absolute paths, no "..".
     static bool IsSafePath(std::string_view path);
 };

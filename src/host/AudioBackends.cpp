@@ -66,8 +66,7 @@ std::optional<float> ProbeSoundFile(const std::string& file) {
         if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(d.data(), int(d.size())), 1, &wav, &buf, &len))
             return std::nullopt;
         SDL_FreeWAV(buf);
-        const double bytesPerSecond =
-            double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
+        const double bytesPerSecond = double(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
         if (bytesPerSecond <= 0) return std::nullopt;
         return float(len / bytesPerSecond);
     }

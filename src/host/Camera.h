@@ -18,7 +18,7 @@ namespace host {
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Cloneable<Camera, Behaviour> {
-public:
+  public:
     float orthographicSize = 5;
     float depth = 0;  // cameras draw from low to high depth
     uint32_t cullingMask = Layers::EVERYTHING;
@@ -53,13 +53,13 @@ public:
 
 // While alive, `Camera::ScreenSize()` reports `size` (the renderer sets it for each frame).
 class ScreenSizeScope {
-public:
+  public:
     explicit ScreenSizeScope(Vec2 size);
     ~ScreenSizeScope();
     ScreenSizeScope(const ScreenSizeScope&) = delete;
     ScreenSizeScope& operator=(const ScreenSizeScope&) = delete;
 
-private:
+  private:
     Vec2 previous_;
     bool hadPrevious_;
 };

@@ -19,7 +19,7 @@ inline std::span<const uint8_t> AsBytes(std::string_view text) {
 }
 
 class Crypto {
-public:
+  public:
     enum class Padding { Pkcs7, None };
 
     // Key and IV must be 16 bytes each. With `Padding::None` the input must be whole blocks.

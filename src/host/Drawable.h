@@ -10,7 +10,7 @@ namespace host {
 class Camera;
 
 class Drawable : public Behaviour {
-public:
+  public:
     virtual int SortingLayerRank() const = 0;
     virtual int SortingOrder() const = 0;
     // Screen-space overlay canvases ignore cameras and come after everything else.

@@ -39,7 +39,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 SdlRenderer& Engine::renderer() {
     if (window_) return window_->renderer();
@@ -64,10 +66,16 @@ bool Engine::SaveScreenshot(const std::string& path) {
     return r.SaveFrame(path);
 }
 
-void Engine::RegisterBehaviour(Behaviour* b) { behaviours_.emplace_back(b); }
+void Engine::RegisterBehaviour(Behaviour* b) {
+    behaviours_.emplace_back(b);
+}
 
-void Engine::QueueDestroy(Object* o) { destroyObjects_.emplace_back(o); }
-void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+void Engine::QueueDestroy(Object* o) {
+    destroyObjects_.emplace_back(o);
+}
+void Engine::QueueDestroy(Component* c) {
+    destroyComponents_.emplace_back(c);
+}
 
 void Engine::ReleaseDestroyed() {
     // Destroy callbacks can destroy more; loop until the queues stay empty.
@@ -184,13 +192,29 @@ void Engine::Run() {
     }
 }
 
-float Time::DeltaTime() { return Engine::Current().deltaTime(); }
-float Time::UnscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
-double Time::GameTime() { return Engine::Current().gameTime(); }
-double Time::RealtimeSinceStartup() { return Engine::Current().realTime(); }
-double Time::TimeSinceLevelLoad() { return Engine::Current().gameTime() - Engine::Current().levelLoadTime(); }
-int64_t Time::FrameCount() { return Engine::Current().frameCount(); }
-float Time::TimeScale() { return Engine::Current().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale = std::max(0.0f, scale); }
+float Time::DeltaTime() {
+    return Engine::Current().deltaTime();
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().unscaledDeltaTime();
+}
+double Time::GameTime() {
+    return Engine::Current().gameTime();
+}
+double Time::RealtimeSinceStartup() {
+    return Engine::Current().realTime();
+}
+double Time::TimeSinceLevelLoad() {
+    return Engine::Current().gameTime() - Engine::Current().levelLoadTime();
+}
+int64_t Time::FrameCount() {
+    return Engine::Current().frameCount();
+}
+float Time::TimeScale() {
+    return Engine::Current().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().timeScale = std::max(0.0f, scale);
+}
 
 }  // namespace host

@@ -42,7 +42,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -99,7 +99,7 @@ public:
     // Releases destroyed objects now (scene unload, tests).
     void ReleaseDestroyed();
 
-private:
+  private:
     void UpdateBehaviours();
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 

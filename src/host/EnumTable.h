@@ -29,7 +29,7 @@ template <class E>
 class EnumTable {
     static_assert(std::is_enum_v<E>);
 
-public:
+  public:
     using Underlying = std::underlying_type_t<E>;
     struct Entry {
         E value;
@@ -66,7 +66,7 @@ public:
     }
     bool Contains(E value) const { return Name(value) != nullptr; }
 
-private:
+  private:
     std::string typeName_;
     std::vector<Entry> entries_;
 };

@@ -8,7 +8,7 @@ namespace host {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     int Add(Handler h) {
         handlers_.push_back({++nextId_, std::move(h)});
@@ -27,7 +27,7 @@ public:
         std::erase_if(handlers_, [](const auto& e) { return !e.second; });
     }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int nextId_ = 0;
 };

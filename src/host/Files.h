@@ -16,7 +16,7 @@
 namespace host {
 
 class Files {
-public:
+  public:
     // The folder that survives between runs: SDL's preference path for "Brixel"/"Brixel" unless
     // `SetDataDir` pointed it elsewhere (the `--data-dir` option, tests). Created on first use.
     static std::filesystem::path DataDir();

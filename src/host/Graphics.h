@@ -13,7 +13,7 @@ namespace host {
 
 // A GPU image owned by whoever holds the pointer.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -22,7 +22,7 @@ public:
 // A source picture by resource path (SVG or PNG). SVG is rasterised at the size it is drawn and
 // cached per size, so it stays sharp on any screen.
 class Picture {
-public:
+  public:
     virtual ~Picture() = default;
     virtual const std::string& path() const = 0;
     // Natural size in pixels (an SVG's view box, a PNG's pixels).
@@ -31,17 +31,17 @@ public:
 using PicturePtr = std::shared_ptr<Picture>;
 
 struct DrawParams {
-    Rect dst;                     // where, in output pixels
-    float angle = 0;              // degrees, clockwise on screen, about the pivot
-    Vec2 pivot{0.5f, 0.5f};       // fraction of dst
+    Rect dst;                // where, in output pixels
+    float angle = 0;         // degrees, clockwise on screen, about the pivot
+    Vec2 pivot{0.5f, 0.5f};  // fraction of dst
     bool flipX = false, flipY = false;
-    Color tint = Color::White();  // colour multiplied in, alpha included
-    std::optional<Rect> srcUV;    // part of the source, as fractions 0..1 (sliced and filled images)
+    Color tint = Color::White();     // colour multiplied in, alpha included
+    std::optional<Rect> srcUV;       // part of the source, as fractions 0..1 (sliced and filled images)
     std::optional<Vec2> rasterSize;  // size to rasterise the whole picture at, when not dst's
 };
 
 class Graphics {
-public:
+  public:
     virtual ~Graphics() = default;
     virtual Vec2 OutputSize() const = 0;
     virtual void DrawPicture(const Picture& picture, const DrawParams& params) = 0;

@@ -60,7 +60,7 @@
 namespace host {
 
 class JsonError : public std::runtime_error {
-public:
+  public:
     JsonError(std::string file, std::string path, std::string message);
     const std::string& File() const { return file_; }
     // Field path such as "tiles[4].type"; empty for the whole document.
@@ -68,7 +68,7 @@ public:
     // The bare reason, without file and path.
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     std::string file_, path_, message_;
 };
 
@@ -125,7 +125,7 @@ concept HasCodec = requires(const Tree& j, T& t, const T& c, Mapper& m) {
 };
 
 class Mapper {
-public:
+  public:
     enum class Mode { Read, Write };
     // Deepest field path (members plus elements) a record may reach; a self-nesting record in
     // a hostile file must fail rather than exhaust the stack.
@@ -160,17 +160,17 @@ public:
 
     // Scoped path segment: ".name" for a member, "[i]" for an element.
     class Segment {
-    public:
+      public:
         Segment(Mapper& m, std::string segment) : m_(m) { m_.path_.push_back(std::move(segment)); }
         ~Segment() { m_.path_.pop_back(); }
         Segment(const Segment&) = delete;
         Segment& operator=(const Segment&) = delete;
 
-    private:
+      private:
         Mapper& m_;
     };
 
-private:
+  private:
     template <class T>
     void ReadRecord(const Tree& j, T& out);
     template <class T>

@@ -20,7 +20,7 @@
 namespace host::json {
 
 class TypeRegistry {
-public:
+  public:
     template <class T, class... Bases>
     static void Register(std::string fullName) {
         static_assert(!std::is_abstract_v<T>, "only concrete classes can be made from a \"$type\"");
@@ -64,7 +64,7 @@ public:
     // The registered name of a type; `fallback` when it has none.
     static std::string NameOf(std::type_index type, std::string fallback = {});
 
-private:
+  private:
     struct Entry {
         std::string name;
         std::type_index type = typeid(void);

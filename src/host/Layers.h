@@ -9,7 +9,7 @@
 namespace host {
 
 class Layers {
-public:
+  public:
     static constexpr int DEFAULT = 0;
     static constexpr int UI = 5;
     static constexpr int FORWARD_UI = 8;

@@ -5,7 +5,7 @@
 namespace host {
 
 class LineRenderer : public Cloneable<LineRenderer, Renderer> {
-public:
+  public:
     Vec3 startPosition, endPosition;
     bool useWorldSpace = true;  // otherwise the points are local to the object
     float width = 0.1f;         // world units

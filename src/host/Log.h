@@ -2,17 +2,17 @@
 // The engine's debug log. Start-up switches console output off for the whole run; a capture
 // installed by a test still sees every line, so tests can assert on log texts either way.
 #include <fmt/format.h>
-#include <vector>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void SetEnabled(bool enabled);
@@ -34,25 +34,25 @@ public:
 
     // Installs a sink that receives every line while the returned guard lives.
     class Capture {
-    public:
+      public:
         explicit Capture(Sink sink);
         ~Capture();
         Capture(const Capture&) = delete;
         Capture& operator=(const Capture&) = delete;
 
-    private:
+      private:
         Sink previous_;
     };
 };
 
 // Collects log lines for a test; `Contains` looks for a substring in any line.
 class LogRecorder {
-public:
+  public:
     LogRecorder();
     bool Contains(std::string_view needle) const;
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Capture capture_;
 };

@@ -19,9 +19,15 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 // ---- Transform ----------------------------------------------------------------------------
 
-Transform* Transform::parent() const { return object_->parent_ ? &object_->parent_->transform_ : nullptr; }
-int Transform::childCount() const { return int(object_->children_.size()); }
-Transform& Transform::GetChild(int index) const { return object_->children_.at(size_t(index))->transform_; }
+Transform* Transform::parent() const {
+    return object_->parent_ ? &object_->parent_->transform_ : nullptr;
+}
+int Transform::childCount() const {
+    return int(object_->children_.size());
+}
+Transform& Transform::GetChild(int index) const {
+    return object_->children_.at(size_t(index))->transform_;
+}
 
 int Transform::GetSiblingIndex() const {
     const auto* list = object_->OwnerList();
@@ -41,8 +47,12 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(moving));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent())
@@ -79,7 +89,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {r.x / safe(localScale.x), r.y / safe(localScale.y), d.z / safe(localScale.z)};
 }
 
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
@@ -93,7 +105,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Object& o = *object_;
     if (newParent == parent()) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("SetParent: {} cannot become a child of its own descendant {}", o.name, newParent->object_->name);
+        Log::Error("SetParent: {} cannot become a child of its own descendant {}", o.name,
+                   newParent->object_->name);
         return;
     }
     const Vec3 worldPos = position();
@@ -128,13 +141,17 @@ Transform* Transform::Find(std::string_view childName) const {
     return nullptr;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 // ---- Behaviour ----------------------------------------------------------------------------
 
 namespace {
 
-void Wake(Behaviour& b) { b.Awake(); }
+void Wake(Behaviour& b) {
+    b.Awake();
+}
 
 }  // namespace
 
@@ -159,9 +176,13 @@ void Behaviour::NotifyDestroyed() {
     OnDestroy();
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && object().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object().activeInHierarchy();
+}
 
-TaskId Behaviour::StartTask(Task task) { return Engine::Current().tasks().Start(std::move(task), this); }
+TaskId Behaviour::StartTask(Task task) {
+    return Engine::Current().tasks().Start(std::move(task), this);
+}
 void Behaviour::StopAllTasks() {
     if (auto* e = Engine::CurrentOrNull()) e->tasks().StopAll(this);
 }

@@ -18,7 +18,7 @@ using TaskId = uint64_t;
 
 // Position, z rotation (degrees) and scale relative to the parent.
 class Transform {
-public:
+  public:
     Vec3 localPosition;
     float localRotation = 0;
     Vec3 localScale = Vec3::One();
@@ -47,14 +47,14 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     Transform* Find(std::string_view childName) const;
 
-private:
+  private:
     friend class Object;
     explicit Transform(Object* o) : object_(o) {}
     Object* object_;
 };
 
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     ~Component() override = default;
@@ -64,7 +64,7 @@ public:
     // Copies the component for Instantiate; components that cannot be copied return null.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
-private:
+  private:
     friend class Object;
     Object* object_ = nullptr;
 };
@@ -72,7 +72,7 @@ private:
 // Gives a component a Clone that copy-constructs it.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -81,7 +81,7 @@ public:
 
 // A component the engine calls: lifecycle, every frame, application pause and quit.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
 
@@ -102,7 +102,7 @@ public:
     TaskId StartTask(Task task);
     void StopAllTasks();
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     // OnDisable (when it is live) and then OnDestroy, as the behaviour is about to be freed.
@@ -114,7 +114,7 @@ private:
 };
 
 class Object : public Trackable {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -182,7 +182,7 @@ public:
     static Object* FindWithTag(std::string_view tag);
     static std::vector<Object*> FindObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;

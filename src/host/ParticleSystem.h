@@ -10,7 +10,7 @@
 namespace host {
 
 class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
-public:
+  public:
     int burstCount = 20;     // emitted at once by Play
     float emissionRate = 0;  // per second while playing, for `duration` (looping: forever)
     float duration = 1;
@@ -49,7 +49,7 @@ public:
     void Update() override;
     void Draw(Graphics& graphics, const Camera* camera) override;
 
-private:
+  private:
     struct Particle {
         Vec2 position, velocity;
         float age, size, rotation, spin;

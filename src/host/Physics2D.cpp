@@ -166,7 +166,8 @@ void Physics2D::Sync() {
             // Into the frame of the ancestor's body.
             const float bodyAngle = carrier->writtenAngle_;
             shape.angle = angle - bodyAngle;
-            shape.center = Rotate(pos - carrier->writtenPosition_, -bodyAngle) + Rotate(shape.center, shape.angle);
+            shape.center =
+                Rotate(pos - carrier->writtenPosition_, -bodyAngle) + Rotate(shape.center, shape.angle);
         }
 
         if (!c->fixture_ || carrier != c->carrier_ || !SameShape(shape, c->builtShape_) ||

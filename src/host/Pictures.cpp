@@ -19,7 +19,7 @@ namespace host {
 namespace {
 
 class SvgPicture final : public PictureSource {
-public:
+  public:
     SvgPicture(std::string path, std::string svg, Vec2 size)
         : path_(std::move(path)), svg_(std::move(svg)), size_(size) {}
     const std::string& path() const override { return path_; }
@@ -33,13 +33,13 @@ public:
         return s;
     }
 
-private:
+  private:
     std::string path_, svg_;
     Vec2 size_;
 };
 
 class BitmapPicture final : public PictureSource {
-public:
+  public:
     BitmapPicture(std::string path, SDL_Surface* s) : path_(std::move(path)), surface_(s) {}
     ~BitmapPicture() override { SDL_FreeSurface(surface_); }
     const std::string& path() const override { return path_; }
@@ -47,7 +47,7 @@ public:
     bool isVector() const override { return false; }
     SDL_Surface* Rasterise(int, int) const override { return SDL_DuplicateSurface(surface_); }
 
-private:
+  private:
     std::string path_;
     SDL_Surface* surface_;
 };

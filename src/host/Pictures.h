@@ -27,18 +27,18 @@ int RoundUpRasterSize(int pixels);
 
 // Renderer side.
 class PictureSource : public Picture {
-public:
+  public:
     virtual bool isVector() const = 0;
     // A new surface with the picture at w x h (SVG) or at its natural size (bitmap); the caller
     // frees it. Null on failure.
     virtual SDL_Surface* Rasterise(int w, int h) const = 0;
     TextureSlots& slots() const { return *slots_; }
 
-protected:
+  protected:
     PictureSource();
     ~PictureSource() override;
 
-private:
+  private:
     std::unique_ptr<TextureSlots> slots_;
 };
 

@@ -8,7 +8,7 @@
 namespace host {
 
 class PieceScatter : public Cloneable<PieceScatter, Renderer> {
-public:
+  public:
     PicturePtr picture;
     Vec2 size{0.62f, 0.62f};  // world size of the whole picture
     int columns = 2, rows = 2;
@@ -31,7 +31,7 @@ public:
     void Update() override;
     void Draw(Graphics& graphics, const Camera* camera) override;
 
-private:
+  private:
     struct Piece {
         Rect uv;
         Vec2 position, velocity;

@@ -12,7 +12,7 @@
 namespace host {
 
 class Prefs {
-public:
+  public:
     static constexpr std::string_view FILE_NAME = "host_prefs.json";
     static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
 

@@ -10,7 +10,7 @@ namespace host {
 
 // An independent generator; `Random` below is the process-wide one.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed = 0) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -22,12 +22,12 @@ public:
     // Uniform in [0, 1], both ends included.
     float Value();
 
-private:
+  private:
     uint64_t s_[4];
 };
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static int Range(int low, int high);
     static float Range(float low, float high);

@@ -6,7 +6,7 @@
 namespace host {
 
 class Trackable {
-public:
+  public:
     Trackable() : alive_(std::make_shared<const Trackable*>(this)) {}
     // A copy is a new thing: it gets its own liveness token.
     Trackable(const Trackable&) : Trackable() {}
@@ -15,13 +15,13 @@ public:
 
     const std::shared_ptr<const Trackable*>& AliveToken() const { return alive_; }
 
-private:
+  private:
     std::shared_ptr<const Trackable*> alive_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: null converts implicitly, as with a pointer
     Ref(T* p) : token_(p ? p->AliveToken() : nullptr), ptr_(p) {}  // NOLINT: same
@@ -36,7 +36,7 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() { token_.reset(), ptr_ = nullptr; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     std::shared_ptr<const Trackable*> token_;

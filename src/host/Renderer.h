@@ -9,7 +9,7 @@
 namespace host {
 
 class Renderer : public Drawable {
-public:
+  public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 

@@ -12,7 +12,6 @@
 namespace host {
 namespace {
 
-
 struct Registry {
     std::map<std::string, Resources::TemplateFactory, std::less<>> templates;
     std::vector<std::function<void()>> releases;
@@ -40,7 +39,8 @@ Task LoadLater(std::string path, std::function<void(std::optional<Resources::Byt
     done(Resources::LoadBytes(path));
 }
 
-Task InstantiateLater(std::string path, Ref<Object> parent, bool hadParent, std::function<void(Object*)> done) {
+Task InstantiateLater(std::string path, Ref<Object> parent, bool hadParent,
+                      std::function<void(Object*)> done) {
     co_await WaitFrames(1);
     // A parent destroyed while we waited leaves nothing to attach to.
     if (hadParent && (!parent || parent->destroyPending())) {
@@ -75,7 +75,9 @@ void Resources::RegisterTemplate(std::string path, TemplateFactory factory) {
     Reg().templates[std::move(path)] = std::move(factory);
 }
 
-bool Resources::HasTemplate(std::string_view path) { return Reg().templates.find(path) != Reg().templates.end(); }
+bool Resources::HasTemplate(std::string_view path) {
+    return Reg().templates.find(path) != Reg().templates.end();
+}
 
 Object* Resources::Instantiate(std::string_view path, Object* parent) {
     auto it = Reg().templates.find(path);
@@ -97,10 +99,13 @@ void Resources::LoadTextAsync(std::string path, std::function<void(std::optional
 }
 
 void Resources::InstantiateAsync(std::string path, Object* parent, std::function<void(Object*)> done) {
-    Engine::Current().tasks().Start(InstantiateLater(std::move(path), Ref<Object>(parent), parent != nullptr, std::move(done)));
+    Engine::Current().tasks().Start(
+        InstantiateLater(std::move(path), Ref<Object>(parent), parent != nullptr, std::move(done)));
 }
 
-void Resources::OnUnloadUnused(std::function<void()> release) { Reg().releases.push_back(std::move(release)); }
+void Resources::OnUnloadUnused(std::function<void()> release) {
+    Reg().releases.push_back(std::move(release));
+}
 
 void Resources::UnloadUnusedAssets() {
     for (auto& r : Reg().releases) r();

@@ -15,7 +15,7 @@ namespace host {
 class Object;
 
 class Resources {
-public:
+  public:
     using Bytes = std::vector<uint8_t>;
     using TemplateFactory = std::function<Object*(Object* parent)>;
 

@@ -5,7 +5,9 @@
 
 namespace host {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 Object* Scene::CreateObject(std::string name) {
     auto o = std::make_unique<Object>(std::move(name));
@@ -38,7 +40,9 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyO
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     auto op = LoadSceneAsync(name);

@@ -14,7 +14,7 @@
 namespace host {
 
 class Scene : public Trackable {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene() override;
 
@@ -23,7 +23,7 @@ public:
     Object* CreateObject(std::string name);
     std::vector<Object*> GetRootObjects() const;
 
-private:
+  private:
     friend class Object;
     friend class Transform;
     friend class SceneManager;
@@ -45,7 +45,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     SceneManager();
     ~SceneManager();
@@ -75,7 +75,7 @@ public:
     }
     void UnloadAll();
 
-private:
+  private:
     void Activate(const std::string& name);
 
     std::map<std::string, Builder> builders_;

@@ -43,7 +43,7 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
 // A texture made from a surface (text, generated images). It keeps a copy of the pixels so any
 // renderer can draw it, including one made after it.
 class SdlTexture final : public Texture {
-public:
+  public:
     explicit SdlTexture(SDL_Surface* copy) : pixels_(copy) {}
     ~SdlTexture() override {
         slots_.Clear();
@@ -58,7 +58,7 @@ public:
         return t;
     }
 
-private:
+  private:
     SDL_Surface* pixels_;
     mutable TextureSlots slots_;
 };

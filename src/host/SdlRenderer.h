@@ -16,7 +16,7 @@ struct SDL_Texture;
 namespace host {
 
 class SdlRenderer final : public Graphics {
-public:
+  public:
     // Accelerated with vsync when asked and available, SDL's software renderer otherwise.
     static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);
     // Software renderer into a surface of its own.
@@ -54,7 +54,7 @@ public:
     const RendererToken& token() const { return token_; }
     uint64_t frame() const { return frame_; }
 
-private:
+  private:
     SdlRenderer() = default;
     void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
     void ApplyClip();

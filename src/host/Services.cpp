@@ -10,7 +10,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void Services::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void Services::OnReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void Services::ResetAll() {
     // Newest first: later services may depend on earlier ones.

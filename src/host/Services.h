@@ -6,7 +6,7 @@
 namespace host {
 
 class Services {
-public:
+  public:
     static void OnReset(std::function<void()> reset);
     static void ResetAll();
 };

@@ -29,7 +29,7 @@
 namespace host {
 
 class SortingLayers {
-public:
+  public:
     // Names back to front.
     static std::span<const std::string_view> Names();
     // Rank of a layer (0 is drawn first). An unknown name ranks as "Default", with one log line

@@ -8,7 +8,7 @@
 namespace host {
 
 class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
-public:
+  public:
     static constexpr float PIXELS_PER_UNIT = 100;
 
     PicturePtr sprite;

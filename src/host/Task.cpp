@@ -37,7 +37,9 @@ detail::WaitAwaiter WaitFrames(int frames) {
     return {std::move(w)};
 }
 
-detail::WaitAwaiter WaitEndOfFrame() { return {MakeWait(Task::Wait::Kind::EndOfFrame)}; }
+detail::WaitAwaiter WaitEndOfFrame() {
+    return {MakeWait(Task::Wait::Kind::EndOfFrame)};
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     auto w = MakeWait(Task::Wait::Kind::Until);
@@ -45,7 +47,9 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {std::move(w)};
 }
 
-TaskScheduler::~TaskScheduler() { StopEverything(); }
+TaskScheduler::~TaskScheduler() {
+    StopEverything();
+}
 
 TaskId TaskScheduler::Start(Task task, const Trackable* owner) {
     if (!task.Valid()) return 0;
@@ -92,12 +96,18 @@ bool TaskScheduler::Ready(const Task::Wait& w, bool endOfFrame) const {
     if (w.kind == Task::Wait::Kind::EndOfFrame) return false;
     if (eng.frameCount() <= w.frame && w.kind != Task::Wait::Kind::Frames) return false;
     switch (w.kind) {
-        case Task::Wait::Kind::None: return true;
-        case Task::Wait::Kind::Seconds: return eng.gameTime() + kTimeEpsilon >= w.until;
-        case Task::Wait::Kind::RealSeconds: return eng.realTime() + kTimeEpsilon >= w.until;
-        case Task::Wait::Kind::Frames: return eng.frameCount() >= w.frame;
-        case Task::Wait::Kind::Until: return !w.predicate || w.predicate();
-        case Task::Wait::Kind::EndOfFrame: return false;
+        case Task::Wait::Kind::None:
+            return true;
+        case Task::Wait::Kind::Seconds:
+            return eng.gameTime() + kTimeEpsilon >= w.until;
+        case Task::Wait::Kind::RealSeconds:
+            return eng.realTime() + kTimeEpsilon >= w.until;
+        case Task::Wait::Kind::Frames:
+            return eng.frameCount() >= w.frame;
+        case Task::Wait::Kind::Until:
+            return !w.predicate || w.predicate();
+        case Task::Wait::Kind::EndOfFrame:
+            return false;
     }
     return true;
 }

@@ -20,7 +20,7 @@ namespace host {
 using TaskId = uint64_t;
 
 class Task {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -34,8 +34,8 @@ public:
 
     struct promise_type {
         Wait wait;
-        Handle child;                       // the task this one awaits, if any
-        Handle continuation;                // the task awaiting this one
+        Handle child;         // the task this one awaits, if any
+        Handle continuation;  // the task awaiting this one
         std::exception_ptr error;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
@@ -76,7 +76,8 @@ public:
     bool await_ready() const noexcept { return Done(); }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-        static_assert(std::is_same_v<P, promise_type>, "a host::Task can only be awaited inside a host::Task");
+        static_assert(std::is_same_v<P, promise_type>,
+                      "a host::Task can only be awaited inside a host::Task");
         parent.promise().child = h_;
         h_.promise().continuation = parent;
         return h_;
@@ -86,7 +87,7 @@ public:
         if (auto e = h_.promise().error) std::rethrow_exception(e);
     }
 
-private:
+  private:
     friend class TaskScheduler;
     explicit Task(Handle h) : h_(h) {}
     Handle h_;
@@ -98,7 +99,8 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
-        static_assert(std::is_same_v<P, Task::promise_type>, "host waits can only be awaited inside a host::Task");
+        static_assert(std::is_same_v<P, Task::promise_type>,
+                      "host waits can only be awaited inside a host::Task");
         h.promise().wait = std::move(wait);
     }
     void await_resume() const noexcept {}
@@ -116,7 +118,7 @@ detail::WaitAwaiter WaitEndOfFrame();
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
 
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -135,7 +137,7 @@ public:
     // Frees tasks that have finished or whose owner is gone.
     void Reap();
 
-private:
+  private:
     struct Entry {
         TaskId id;
         Task task;

@@ -13,7 +13,7 @@ namespace host {
 using RendererToken = std::shared_ptr<const uint64_t>;
 
 class TextureSlots {
-public:
+  public:
     TextureSlots() = default;
     TextureSlots(const TextureSlots&) = delete;
     TextureSlots& operator=(const TextureSlots&) = delete;
@@ -27,7 +27,7 @@ public:
     size_t Count();
     void Clear();
 
-private:
+  private:
     struct Slot {
         std::weak_ptr<const uint64_t> renderer;
         uint64_t rendererId;

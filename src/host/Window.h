@@ -13,7 +13,7 @@ class SdlRenderer;
 struct EngineOptions;
 
 class Window {
-public:
+  public:
     static std::unique_ptr<Window> Open(const EngineOptions& options);
     ~Window();
 
@@ -28,7 +28,7 @@ public:
     int width() const;
     int height() const;
 
-private:
+  private:
     Window() = default;
 
     SDL_Window* window_ = nullptr;

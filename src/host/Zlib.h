@@ -10,7 +10,7 @@
 namespace host {
 
 class Zlib {
-public:
+  public:
     // Inflated sizes above this are refused, so a tiny hostile file cannot eat the memory.
     static constexpr size_t DEFAULT_MAX_OUTPUT = size_t(256) << 20;
 
@@ -22,7 +22,7 @@ public:
 
 // Inflates a stream that arrives in chunks.
 class Inflater {
-public:
+  public:
     explicit Inflater(size_t maxOutput = Zlib::DEFAULT_MAX_OUTPUT);
     ~Inflater();
     Inflater(const Inflater&) = delete;
@@ -33,7 +33,7 @@ public:
     // The whole output, or absent when the stream failed or has not reached its end.
     std::optional<std::vector<uint8_t>> Finish();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

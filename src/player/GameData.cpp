@@ -6,15 +6,15 @@
 #include <memory>
 #include <numeric>
 
-#include "player/PrefsManager.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Services.h"
+#include "player/PrefsManager.h"
 #include "services/Clock.h"
 #include "services/GameUtil.h"
 #include "services/JsonHelper.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 namespace {

@@ -4,11 +4,11 @@
 #include <any>
 #include <stdexcept>
 
-#include "player/GameData.h"
-#include "host/Log.h"
 #include "core/Message.h"
 #include "core/Messages.h"
 #include "core/MsgType.h"
+#include "host/Log.h"
+#include "player/GameData.h"
 
 namespace brixel {
 namespace {

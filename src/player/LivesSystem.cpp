@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "player/GameData.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Time.h"
+#include "player/GameData.h"
 
 namespace brixel {
 

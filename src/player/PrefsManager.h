@@ -12,8 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "player/PrefsModel.h"
 #include "host/Log.h"
+#include "player/PrefsModel.h"
 #include "services/JsonHelper.h"
 
 namespace brixel {

@@ -2,8 +2,8 @@
 // The purchase popups of the board scene: more of an in-game booster for coins or a rewarded video
 // ("Popups/BuyBoostersPopup"), and the coin shop ("Popups/BuyCoinsPopup"), which the coins dialog
 // also hosts.
-#include "core/BoardTypes.h"
 #include "board/Popup.h"
+#include "core/BoardTypes.h"
 #include "host/Object.h"
 
 namespace host::ui {

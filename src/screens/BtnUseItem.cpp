@@ -1,10 +1,10 @@
 #include "screens/BtnUseItem.h"
 
-#include "player/GameData.h"
-#include "host/ui/Button.h"
-#include "ui/DialogContext.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/ui/Button.h"
+#include "player/GameData.h"
+#include "ui/DialogContext.h"
 
 namespace brixel {
 

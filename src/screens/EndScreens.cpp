@@ -3,10 +3,9 @@
 #include <fmt/format.h>
 
 #include "config/BrixelManager.h"
-#include "player/GameData.h"
+#include "core/LangProxy.h"
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
-#include "player/LivesSystem.h"
 #include "host/Animator.h"
 #include "host/Prefs.h"
 #include "host/ui/Button.h"
@@ -14,15 +13,16 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "ui/AudioManager.h"
+#include "player/GameData.h"
+#include "player/LivesSystem.h"
 #include "screens/BoosterPopups.h"
 #include "screens/DialogScreens.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/GuidePopup.h"
-#include "core/LangProxy.h"
-#include "ui/ScreenArt.h"
 #include "screens/TopUpViews.h"
+#include "ui/AudioManager.h"
+#include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
 
 namespace brixel {

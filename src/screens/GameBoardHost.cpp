@@ -5,16 +5,16 @@
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
 #include "board/Popup.h"
-#include "player/GameData.h"
 #include "host/Log.h"
 #include "host/Resources.h"
-#include "services/AnalyticsTool.h"
-#include "ui/AudioManager.h"
+#include "player/GameData.h"
 #include "screens/BoosterPopups.h"
-#include "ui/ContextManager.h"
 #include "screens/EndScreens.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
+#include "services/AnalyticsTool.h"
+#include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
 #include "ui/UIManager.h"
 
 namespace brixel {
@@ -131,13 +131,21 @@ int GameBoardHost::StoredStars(int level) const {
     return GameData::GetStarCount(level);
 }
 
-int GameBoardHost::GetItemCnt(Tessel::BoosterType kind) const { return GameData::GetItemCnt(kind); }
+int GameBoardHost::GetItemCnt(Tessel::BoosterType kind) const {
+    return GameData::GetItemCnt(kind);
+}
 
-void GameBoardHost::ChangeItemCnt(Tessel::BoosterType kind, int delta) { GameData::ChangeItemCnt(kind, delta); }
+void GameBoardHost::ChangeItemCnt(Tessel::BoosterType kind, int delta) {
+    GameData::ChangeItemCnt(kind, delta);
+}
 
-bool GameBoardHost::HasFinishUseItem(Tessel::BoosterType kind) const { return GameData::HasFinishUseItem(kind); }
+bool GameBoardHost::HasFinishUseItem(Tessel::BoosterType kind) const {
+    return GameData::HasFinishUseItem(kind);
+}
 
-void GameBoardHost::SetFinishUseItem(Tessel::BoosterType kind, bool done) { GameData::SetFinishUseItem(kind, done); }
+void GameBoardHost::SetFinishUseItem(Tessel::BoosterType kind, bool done) {
+    GameData::SetFinishUseItem(kind, done);
+}
 
 void GameBoardHost::OpenBuyBoostersPopup(Tessel::GameScene& scene, Tessel::BuyBoosterButton& button) {
     if (listener) listener->OpenBuyBoostersPopup(scene, button);

@@ -6,6 +6,9 @@
 
 #include "ads/AdTool.h"
 #include "board/BaseScene.h"
+#include "core/LangProxy.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Engine.h"
 #include "host/Pictures.h"
 #include "host/Tween.h"
@@ -15,17 +18,14 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "ui/ContextManager.h"
-#include "ui/DialogArt.h"
-#include "ui/DialogContext.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameContexts.h"
 #include "screens/GoalAnimations.h"
 #include "screens/InGamePopups.h"
-#include "core/LangProxy.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 #include "screens/ScoreTextLabels.h"
+#include "ui/ContextManager.h"
+#include "ui/DialogArt.h"
+#include "ui/DialogContext.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -124,8 +124,8 @@ void GameView::Build(Object& root) {
                                           {0, 0.5f}, {76, 76}, {0, 0});
 
     // The settings button sits in the top-left corner; the booster buttons along the bottom.
-    view->settingBtn = dialogart::IconButton(&root, "SettingBtn", "UI/Settings", art::ButtonStyle::Blue, {0, 1},
-                                             {110, 90}, {75, -52}, 0.8f);
+    view->settingBtn = dialogart::IconButton(&root, "SettingBtn", "UI/Settings", art::ButtonStyle::Blue,
+                                             {0, 1}, {110, 90}, {75, -52}, 0.8f);
     // A canvas of its own, which the settings popup turns on to lift it above the darkening
     // (InGamePopups.h); until then it draws with the screen.
     view->settingBtn->object().AddComponent<Canvas>()->overrideSorting = false;

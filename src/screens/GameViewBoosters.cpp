@@ -11,9 +11,9 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "screens/GameView.h"
+#include "screens/ItemWidgets.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
-#include "screens/ItemWidgets.h"
 
 namespace brixel {
 

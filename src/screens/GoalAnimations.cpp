@@ -114,8 +114,7 @@ void PlayGoalAnimations(GoalIcon& w, const Tessel::GoalUiElement& e) {
             Fire(w.icon ? &w.icon->object() : nullptr);
             Fire(w.tick ? &w.tick->object() : nullptr);
             if (w.root)
-                if (host::Transform* shine = w.root->transform().Find("Shine"))
-                    Fire(&shine->object());
+                if (host::Transform* shine = w.root->transform().Find("Shine")) Fire(&shine->object());
         } else {
             Fire(w.amount ? &w.amount->object() : nullptr);
         }

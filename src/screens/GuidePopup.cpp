@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/TileEntity.h"
+#include "core/LangProxy.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Resources.h"
@@ -14,7 +15,6 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "core/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
 #include "ui/ViewTemplate.h"

@@ -2,7 +2,6 @@
 
 #include "board/BaseScene.h"
 #include "core/Navigation.h"
-#include "player/LivesSystem.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/ui/Button.h"
@@ -10,9 +9,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/LivesSystem.h"
+#include "screens/GameView.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogArt.h"
-#include "screens/GameView.h"
 #include "ui/UIManager.h"
 
 namespace brixel {

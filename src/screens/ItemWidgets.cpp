@@ -5,8 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "player/GameData.h"
-#include "player/ItemIcons.h"
 #include "host/EnumTable.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
@@ -15,6 +13,8 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "player/ItemIcons.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/ScreenArt.h"
 

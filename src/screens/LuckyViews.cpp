@@ -6,19 +6,19 @@
 #include <fmt/format.h>
 
 #include "ads/AdTool.h"
-#include "screens/RewardContexts.h"
 #include "config/RewardRules.h"
-#include "screens/RewardViews.h"
 #include "config/ZorvoConfig.h"
-#include "player/GameData.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Random.h"
 #include "host/ui/Button.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "screens/RewardContexts.h"
+#include "screens/RewardViews.h"
 #include "ui/ContextManager.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 

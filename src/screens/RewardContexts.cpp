@@ -1,7 +1,7 @@
 #include "screens/RewardContexts.h"
 
-#include "screens/RewardQueue.h"
 #include "host/Log.h"
+#include "screens/RewardQueue.h"
 #include "ui/ContextManager.h"
 
 namespace brixel {

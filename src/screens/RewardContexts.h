@@ -9,8 +9,8 @@
 
 #include "config/GameConfig.pb.h"
 #include "core/ItemType.h"
-#include "ui/BaseContext.h"
 #include "core/Messages.h"
+#include "ui/BaseContext.h"
 
 namespace brixel {
 

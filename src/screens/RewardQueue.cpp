@@ -1,10 +1,10 @@
 #include "screens/RewardQueue.h"
 
-#include "screens/RewardContexts.h"
-#include "host/EnumTable.h"
-#include "host/Log.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/EnumTable.h"
+#include "host/Log.h"
+#include "screens/RewardContexts.h"
 
 namespace brixel {
 

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "screens/LuckyViews.h"
 #include "config/RewardRules.h"
-#include "screens/RewardViews.h"
-#include "player/GameData.h"
+#include "core/LangProxy.h"
 #include "host/Graphics.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
@@ -13,8 +11,10 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "screens/LuckyViews.h"
+#include "screens/RewardViews.h"
 #include "ui/DialogArt.h"
-#include "core/LangProxy.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
 

@@ -2,21 +2,21 @@
 
 #include <fmt/format.h>
 
-#include "screens/RewardContexts.h"
 #include "config/RewardRules.h"
 #include "config/ZorvoConfig.h"
-#include "player/GameData.h"
-#include "player/ItemIcons.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Time.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "player/ItemIcons.h"
+#include "screens/RewardContexts.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Prefs.h"
@@ -14,8 +16,6 @@
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 

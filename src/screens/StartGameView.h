@@ -20,7 +20,6 @@ class BaseScene;
 
 namespace brixel {
 
-
 struct StartGameContext : BaseContext {
     explicit StartGameContext(int level) : BaseContext(UIType::StartGameView), numLevel(level) {}
     int numLevel;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ads/AdTool.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Device.h"
 #include "host/Layers.h"
 #include "host/Log.h"
@@ -15,8 +17,6 @@
 #include "host/ui/RectTransform.h"
 #include "services/GameUtil.h"
 #include "ui/BaseView.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
 

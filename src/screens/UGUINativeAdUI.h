@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "ads/AdManager.h"
 #include "host/EnumTable.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/Ref.h"
-#include "ads/AdManager.h"
 
 namespace host::ui {
 class CanvasScaler;

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "player/PrefsManager.h"
-#include "host/Assets.h"
-#include "host/Log.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Assets.h"
+#include "host/Log.h"
+#include "player/PrefsManager.h"
 
 namespace brixel {
 namespace {

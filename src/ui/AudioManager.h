@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/AudioId.h"
 #include "host/Audio.h"
 #include "services/Singleton.h"
-#include "core/AudioId.h"
 
 namespace brixel {
 

@@ -1,7 +1,7 @@
 #include "ui/AutoToggle.h"
 
-#include "player/PrefsManager.h"
 #include "host/ui/Button.h"
+#include "player/PrefsManager.h"
 #include "services/ShakeUtils.h"
 #include "ui/AudioManager.h"
 

@@ -3,8 +3,8 @@
 // ButtonAudioIgnore marker on the same object keeps a button silent. The sound follows the component's
 // own enabled flag, read at the click: a click that closes the button's view (deactivating it before
 // this listener's turn) still sounds.
-#include "host/Object.h"
 #include "core/AudioId.h"
+#include "host/Object.h"
 
 namespace host::ui {
 class Button;

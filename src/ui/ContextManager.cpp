@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "core/LangProxy.h"
 #include "host/Engine.h"
 #include "host/Layers.h"
 #include "host/Log.h"
@@ -12,7 +13,6 @@
 #include "ui/BaseView.h"
 #include "ui/EventManager.h"
 #include "ui/HUIEventManager.h"
-#include "core/LangProxy.h"
 #include "ui/TipContext.h"
 #include "ui/UIManager.h"
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "core/Navigation.h"
 #include "host/Engine.h"
 #include "host/Services.h"
 #include "ui/ContextManager.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 
 namespace brixel {
 

@@ -13,9 +13,9 @@ class DialogContext : public BaseContext {
     DialogContext(const UIType& viewType, std::string title, std::string content, bool isShowAD,
                   std::function<void()> onOk, std::function<void()> onCenter);
 
-    std::string title;       // text keys
+    std::string title;  // text keys
     std::string content;
-    bool isShowAD = false;   // an interstitial after the dialog has closed
+    bool isShowAD = false;  // an interstitial after the dialog has closed
     std::string okText = "确定";
     std::string centerText = "取消";
     std::function<void()> onOk;
@@ -23,7 +23,7 @@ class DialogContext : public BaseContext {
     bool hasCloseBtn = true;
     bool isExitAnimCall = true;  // run the chosen action after the exit animation
     bool isNoHideAnim = false;
-    static bool isOpenExit;      // an exit confirmation is open
+    static bool isOpenExit;  // an exit confirmation is open
 
     static void PushDialog(std::string title, std::string content, std::function<void()> ok,
                            std::function<void()> center, bool isShowAd, const UIType* viewType = nullptr);

@@ -1,7 +1,7 @@
 #include "ui/TipContext.h"
 
-#include "host/Services.h"
 #include "core/LangProxy.h"
+#include "host/Services.h"
 
 namespace brixel {
 namespace {

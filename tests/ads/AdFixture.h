@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "player/PlayerFixture.h"
-#include "host/Engine.h"
-#include "host/Log.h"
-#include "services/TalkingDataPlugin.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Engine.h"
+#include "host/Log.h"
+#include "player/PlayerFixture.h"
+#include "services/TalkingDataPlugin.h"
 
 namespace brixel::testing {
 

@@ -9,9 +9,9 @@
 #include "ads/AdManager.h"
 #include "ads/AdWrappers.h"
 #include "ads/MopubWrapper.h"
-#include "screens/UGUINativeAdUI.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
+#include "screens/UGUINativeAdUI.h"
 #include "services/AppSettings.h"
 #include "ui/UIManager.h"
 

@@ -11,9 +11,9 @@
 #include "ads/AdTool.h"
 #include "ads/AdWrappers.h"
 #include "ads/MopubWrapper.h"
-#include "screens/UGUINativeAdUI.h"
-#include "player/PrefsManager.h"
 #include "host/Prefs.h"
+#include "player/PrefsManager.h"
+#include "screens/UGUINativeAdUI.h"
 
 namespace brixel {
 namespace {

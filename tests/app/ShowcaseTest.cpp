@@ -119,7 +119,7 @@ namespace {
 // Presses the pointer once, from inside the frame as the window would, before the scene's
 // behaviours run (it is created first, so it updates first).
 class PressOnce : public Behaviour {
-public:
+  public:
     std::optional<Vec2> at;
     void Update() override {
         if (at) Engine::Current().input().PointerPressed(*at);

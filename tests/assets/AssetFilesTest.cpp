@@ -95,7 +95,7 @@ TEST(ArtFiles, EverySvgRastersAtSmallAndLargeSizes) {
 
 TEST(ArtFiles, UseOnlyWhatTheRasteriserDraws) {
     // nanosvg skips these silently, so a picture using one would look wrong without failing.
-    const std::vector<std::string> unsupported{"<filter", "<mask", "<text", "<style", "<use",
+    const std::vector<std::string> unsupported{"<filter",   "<mask",  "<text",    "<style", "<use",
                                                "<clipPath", "<image", "<pattern", "class="};
     for (const auto& p : Files(".svg")) {
         const std::string text = ReadText(p);
@@ -137,22 +137,78 @@ TEST(ArtFiles, ArtListNamesEveryPictureAndNoOther) {
 }
 
 // Every sound id of the game; the clip resource is named exactly like the id.
-const std::vector<std::string> AUDIO_IDS{
-    "audio_btn", "audio_pause_in", "audio_pause_out", "bgm", "Congrats", "Fail", "NONE", "merge",
-    "select", "newrecordend", "end", "Button", "IceBreak", "Bomb", "ColorBomb", "ReachedGoal",
-    "CoinsPopButton", "Dynamite", "BuyPopButton", "CubePressError", "Stone", "Ball", "CubePress",
-    "Collectable", "BoosterAward", "item_balloon", "item_bubble", "item_cantos",
-    "item_cantoss_clear", "item_crate_explode", "item_crate_transform", "item_diamond_open",
-    "item_diamond_explode", "item_duck_hit", "item_duck_landing", "item_giant_duck_landing",
-    "item_easter_egg_transform", "item_easter_egg_explode", "item_fish", "item_honey_transform",
-    "item_honey_explode", "item_jelly_spread", "item_jellybreak", "item_lightbulb_trasform",
-    "item_lightbulb_explode", "item_metal_crate", "item_oyster_open", "item_oyster_collect",
-    "item_watermelon_transform", "item_watermelon_explode", "item_frame", "item_carrot",
-    "item_bear", "item_barrel_transform", "item_special_create", "item_special_rocket",
-    "item_special_bomb", "item_special_disco_ray", "item_special_disco_explode", "combo_merge",
-    "combo_bomb_bomb", "combo_disco_disco", "combo_rocket_rocket", "combo_rocket_bomb_spin",
-    "combo_rocket_bomb_explode", "last_5_moves_in", "ui_goal_complete",
-    "ui_booster_collect_appear", "win_logo", "level_complete", "level_failed", "chest_collect"};
+const std::vector<std::string> AUDIO_IDS{"audio_btn",
+                                         "audio_pause_in",
+                                         "audio_pause_out",
+                                         "bgm",
+                                         "Congrats",
+                                         "Fail",
+                                         "NONE",
+                                         "merge",
+                                         "select",
+                                         "newrecordend",
+                                         "end",
+                                         "Button",
+                                         "IceBreak",
+                                         "Bomb",
+                                         "ColorBomb",
+                                         "ReachedGoal",
+                                         "CoinsPopButton",
+                                         "Dynamite",
+                                         "BuyPopButton",
+                                         "CubePressError",
+                                         "Stone",
+                                         "Ball",
+                                         "CubePress",
+                                         "Collectable",
+                                         "BoosterAward",
+                                         "item_balloon",
+                                         "item_bubble",
+                                         "item_cantos",
+                                         "item_cantoss_clear",
+                                         "item_crate_explode",
+                                         "item_crate_transform",
+                                         "item_diamond_open",
+                                         "item_diamond_explode",
+                                         "item_duck_hit",
+                                         "item_duck_landing",
+                                         "item_giant_duck_landing",
+                                         "item_easter_egg_transform",
+                                         "item_easter_egg_explode",
+                                         "item_fish",
+                                         "item_honey_transform",
+                                         "item_honey_explode",
+                                         "item_jelly_spread",
+                                         "item_jellybreak",
+                                         "item_lightbulb_trasform",
+                                         "item_lightbulb_explode",
+                                         "item_metal_crate",
+                                         "item_oyster_open",
+                                         "item_oyster_collect",
+                                         "item_watermelon_transform",
+                                         "item_watermelon_explode",
+                                         "item_frame",
+                                         "item_carrot",
+                                         "item_bear",
+                                         "item_barrel_transform",
+                                         "item_special_create",
+                                         "item_special_rocket",
+                                         "item_special_bomb",
+                                         "item_special_disco_ray",
+                                         "item_special_disco_explode",
+                                         "combo_merge",
+                                         "combo_bomb_bomb",
+                                         "combo_disco_disco",
+                                         "combo_rocket_rocket",
+                                         "combo_rocket_bomb_spin",
+                                         "combo_rocket_bomb_explode",
+                                         "last_5_moves_in",
+                                         "ui_goal_complete",
+                                         "ui_booster_collect_appear",
+                                         "win_logo",
+                                         "level_complete",
+                                         "level_failed",
+                                         "chest_collect"};
 
 // The folders the clip lookup tries, in its order.
 fs::path FindClip(const std::string& id) {
@@ -182,7 +238,8 @@ TEST(SoundFiles, EveryClipIs16BitMono44kWithHeadroomAndQuietEnds) {
         SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &wav, &buf, &len), nullptr) << name << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &wav, &buf, &len), nullptr)
+            << name << ": " << SDL_GetError();
         EXPECT_EQ(wav.freq, 44100) << name;
         EXPECT_EQ(wav.channels, 1) << name;
         EXPECT_EQ(wav.format, AUDIO_S16LSB) << name;

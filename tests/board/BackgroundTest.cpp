@@ -92,15 +92,16 @@ TEST_F(BoardTest, ATileWaitingAboveTheBoardIsHiddenUntilItSlidesIn) {
     GameScene& s = Start(Pic("1 2 3 4 1 2 / 3 4 1 2 3 4"));
     Play();
     const host::Vec2 screenSize = host::Camera::ScreenSize();
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, int(screenSize.x), int(screenSize.y), 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormat(0, int(screenSize.x), int(screenSize.y), 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(frame, nullptr);
     TileEntity* top = At(0, 0);
     const host::Vec2 cell = s.tilePositions[0];
     const host::Vec3 onBoard = s.mainCamera->WorldToScreenPoint({cell.x, cell.y, 0});
     const host::Vec3 above = s.mainCamera->WorldToScreenPoint({cell.x, cell.y + 1.5f * s.VerticalPitch(), 0});
     const host::Color bg = s.mainCamera->backgroundColor;
-    const Rgb backdrop{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)), int(std::lround(bg.b * 255))};
+    const Rgb backdrop{int(std::lround(bg.r * 255)), int(std::lround(bg.g * 255)),
+                       int(std::lround(bg.b * 255))};
 
     ASSERT_TRUE(session->engine().RenderFrameTo(frame));
     EXPECT_NE(PixelAt(frame, onBoard), backdrop);

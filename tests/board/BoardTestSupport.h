@@ -153,7 +153,8 @@ class BoardTest : public host::testing::TempDataDir {
   protected:
     std::unique_ptr<BoardSession> session;
 
-    GameScene& Start(LevelSketch sketch, GameConfiguration config = MakeConfig(), BoardSession::Options o = {}) {
+    GameScene& Start(LevelSketch sketch, GameConfiguration config = MakeConfig(),
+                     BoardSession::Options o = {}) {
         if (!o.spacing) o.spacing = 0.0f;
         session.reset();  // one engine at a time
         session = std::make_unique<BoardSession>(MakeLevel(std::move(sketch)), std::move(config), o);

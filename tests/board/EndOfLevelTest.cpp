@@ -7,10 +7,10 @@
 
 #include "BoardTestSupport.h"
 #include "board/IBoardHost.h"
-#include "host/Engine.h"
-#include "host/Prefs.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Engine.h"
+#include "host/Prefs.h"
 
 using namespace Tessel;
 using namespace Tessel::testing;

@@ -22,8 +22,9 @@ std::string FakeDecrypt(std::string_view text) {
 }
 
 struct LevelFiles : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("brixel_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("brixel_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     host::Engine engine;
     JsonFileLoader loader{FakeDecrypt};
 
@@ -72,7 +73,8 @@ TEST_F(LevelFiles, EnumerationNamesAndNumbersDescribeTheSameCell) {
 }
 
 TEST_F(LevelFiles, OmittedFieldsKeepTheirDefaults) {
-    Level level = LoadLevel(R"({"width": 1, "height": 1, "tiles": [{"$type": "Tessel.Game.Common.BlockTile"}]})");
+    Level level =
+        LoadLevel(R"({"width": 1, "height": 1, "tiles": [{"$type": "Tessel.Game.Common.BlockTile"}]})");
     EXPECT_EQ(level.limitType, LimitType::Moves);
     EXPECT_TRUE(level.goals.empty());
     EXPECT_TRUE(level.availableBoosters.empty());
@@ -101,7 +103,8 @@ TEST_F(LevelFiles, BadNamesFailWithTheirTexts) {
     const Case cases[] = {
         {R"({"tiles": [{"$type": "Tessel.Game.Common.BlockTile", "type": "Block9"}]})",
          "Cannot find enum name Block9 in BlockType"},
-        {R"({"tiles": [{"$type": "Tessel.Game.Common.Rocket"}]})", "Unable to find type Tessel.Game.Common.Rocket"},
+        {R"({"tiles": [{"$type": "Tessel.Game.Common.Rocket"}]})",
+         "Unable to find type Tessel.Game.Common.Rocket"},
         {R"({"goals": [{"$type": "Tessel.Game.Common.BlockTile"}]})", "Ignoring type specifier"},
         {R"({"limitType": "Forever"})", "Cannot find enum name Forever in LimitType"},
         {R"({"width": "seven"})", "width"},
@@ -143,7 +146,8 @@ TEST_F(LevelFiles, GoalsTestTheAttemptState) {
 }
 
 TEST_F(LevelFiles, ColorBombCellLifeNamesItsColour) {
-    Level level = LoadLevel(R"({"tiles": [{"$type": "Tessel.Game.Common.BoosterTile", "type": "ColorBomb", "life": 4},
+    Level level =
+        LoadLevel(R"({"tiles": [{"$type": "Tessel.Game.Common.BoosterTile", "type": "ColorBomb", "life": 4},
                                          {"$type": "Tessel.Game.Common.BoosterTile", "type": "CrossBomb"}]})");
     auto* bomb = dynamic_cast<BoosterTile*>(level.tiles[0].get());
     ASSERT_NE(bomb, nullptr);
@@ -187,7 +191,8 @@ TEST(ShippedLevels, EveryLevelAndTheConfigurationLoad) {
     EXPECT_GT(config.maxLives, 0);
     EXPECT_EQ(config.boosterNeededMatches.size(), 4u);
     int count = 0;
-    for (int n = 1; fs::exists(fs::path(BRIXEL_ASSET_DIR) / "Levels" / (std::to_string(n) + ".json")); ++n, ++count) {
+    for (int n = 1; fs::exists(fs::path(BRIXEL_ASSET_DIR) / "Levels" / (std::to_string(n) + ".json"));
+         ++n, ++count) {
         auto level = loader.LoadJsonFile<Level>("Levels/" + std::to_string(n));
         EXPECT_EQ(level.id, n);
         EXPECT_EQ(int(level.tiles.size()), level.width * level.height) << n;

@@ -150,7 +150,6 @@ TEST_F(InGameBoostersTest, ButtonsDoNothingWhileTheLevelAwardsItsRemainingMoves)
     EXPECT_TRUE(host().openPopups.empty());
 }
 
-
 TEST_F(InGameBoostersTest, APressWhileTheBoardMovesPicksNothingAndTheLiftedLayersComeBack) {
     LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4* 2");
     sketch.goals.push_back(Collect(BlockType::Block1, 4));

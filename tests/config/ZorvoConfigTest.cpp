@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/ZorvoConfig.h"
-#include "player/PlayerFixture.h"
+#include "core/PList.h"
 #include "host/Assets.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Zlib.h"
-#include "core/PList.h"
+#include "player/PlayerFixture.h"
 
 namespace zorvo {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "host/Assets.h"
-#include "host/Log.h"
-#include "host/Services.h"
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Assets.h"
+#include "host/Log.h"
+#include "host/Services.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "host/Log.h"
 #include "core/LangProxy.h"
 #include "core/LangTestSupport.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Log.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "flow/GameSceneSetup.h"
-#include "player/PlayerFixture.h"
 #include "core/SceneNames.h"
+#include "flow/GameSceneSetup.h"
 #include "host/Engine.h"
 #include "host/Json.h"
 #include "host/Log.h"
 #include "host/Scene.h"
+#include "player/PlayerFixture.h"
 #include "services/TalkingDataPlugin.h"
 #include "ui/ContextManager.h"
 

@@ -9,15 +9,15 @@
 
 #include "ads/AdTool.h"
 #include "config/NumberConfig.h"
-#include "flow/FlowFixture.h"
-#include "player/GameData.h"
-#include "flow/GlobalGameManager.h"
 #include "core/ItemType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
+#include "flow/FlowFixture.h"
+#include "flow/GlobalGameManager.h"
 #include "flow/Transition.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
+#include "player/GameData.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "config/ZorvoConfig.h"
+#include "core/LangProxy.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
 #include "host/Assets.h"
 #include "host/Prefs.h"
-#include "core/LangProxy.h"
 
 namespace brixel::testing {
 namespace {

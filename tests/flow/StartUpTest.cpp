@@ -9,15 +9,15 @@
 
 #include "board/GameScene.h"
 #include "config/BrixelManager.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameLaunch.h"
-#include "screens/LaunchView.h"
 #include "flow/LevelScene.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
 #include "host/ui/Text.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
+#include "screens/LaunchView.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

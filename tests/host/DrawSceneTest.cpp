@@ -19,7 +19,7 @@ namespace {
 
 // Stands in for anything that draws: a sprite, or a UI canvas (overlay or through a camera).
 class Probe : public Drawable {
-public:
+  public:
     Probe(std::vector<std::string>* log, std::string id, std::string layer, int order, bool overlay = false)
         : log_(log), id_(std::move(id)), layer_(std::move(layer)), order_(order), overlay_(overlay) {}
     int SortingLayerRank() const override { return SortingLayers::Rank(layer_); }
@@ -29,7 +29,7 @@ public:
         log_->push_back(id_ + "@" + (camera ? camera->object().name : std::string("overlay")));
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string id_, layer_;
     int order_;

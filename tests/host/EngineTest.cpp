@@ -19,7 +19,7 @@ struct Journal {
 };
 
 class Recorder : public Behaviour {
-public:
+  public:
     Recorder(Journal* j, std::string id) : j_(j), id_(std::move(id)) {}
     void Awake() override { j_->Add(id_ + ".Awake"); }
     void OnEnable() override { j_->Add(id_ + ".OnEnable"); }
@@ -30,7 +30,7 @@ public:
     void OnApplicationPause(bool p) override { j_->Add(id_ + (p ? ".Pause" : ".Resume")); }
     void OnApplicationQuit() override { j_->Add(id_ + ".Quit"); }
 
-private:
+  private:
     Journal* j_;
     std::string id_;
 };
@@ -60,8 +60,8 @@ TEST_F(EngineFixture, LifecycleRunsInOrderAndUpdatesFollowCreationOrder) {
     EXPECT_TRUE(a->destroyPending());  // still there until the frame ends
     Frames(1);
     const std::vector<std::string> expected = {
-        "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "a.Update", "b.Start",
-        "b.Update", "a.Update", "b.Update", "b.Update", "a.OnDisable", "a.OnDestroy"};
+        "a.Awake",  "a.OnEnable", "b.Awake",  "b.OnEnable", "a.Start",     "a.Update",   "b.Start",
+        "b.Update", "a.Update",   "b.Update", "b.Update",   "a.OnDisable", "a.OnDestroy"};
     EXPECT_EQ(j.lines, expected);
 }
 
@@ -75,7 +75,8 @@ TEST_F(EngineFixture, InactiveObjectWakesOnlyWhenActivated) {
     parent->SetActive(true);
     Frames(1);
     parent->SetActive(false);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable"}));
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_TRUE(child->activeSelf());
 }

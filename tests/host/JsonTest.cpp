@@ -135,7 +135,7 @@ using jt::Sheet;
 namespace {
 
 class JsonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { jt::RegisterTypes(); }
 
     // Reads `text`, expecting a failure; returns the error.

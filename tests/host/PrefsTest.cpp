@@ -15,7 +15,7 @@ using host::Prefs;
 namespace {
 
 class PrefsTest : public host::testing::TempDataDir {
-protected:
+  protected:
     fs::path StoreFile() const { return dir_ / "host_prefs.json"; }
     void Restart() { Prefs::ResetForTests(); }
 };

@@ -21,7 +21,7 @@ struct DrawCall {
 };
 
 class RecordingGraphics : public host::Graphics {
-public:
+  public:
     explicit RecordingGraphics(host::Vec2 size = {540, 960}) : size_(size) {}
     host::Vec2 OutputSize() const override { return size_; }
     void DrawPicture(const host::Picture& p, const host::DrawParams& params) override {
@@ -48,7 +48,7 @@ public:
     }
     std::vector<DrawCall> calls;
 
-private:
+  private:
     host::Vec2 size_;
 };
 

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ResourcesFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("brixel_res_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("brixel_res_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Engine engine;
 
     ResourcesFixture() {
@@ -53,7 +54,8 @@ TEST_F(ResourcesFixture, MissingOrEscapingPathGivesNothingAndALogLine) {
 }
 
 TEST_F(ResourcesFixture, TemplatesInstantiateByPathAndMissingOnesAreReported) {
-    Resources::RegisterTemplate("Tiles/Block1", [](Object* parent) { return CreateObject("Block1", parent); });
+    Resources::RegisterTemplate("Tiles/Block1",
+                                [](Object* parent) { return CreateObject("Block1", parent); });
     Object* parent = CreateObject("pool");
     Object* made = Resources::Instantiate("Tiles/Block1", parent);
     ASSERT_NE(made, nullptr);

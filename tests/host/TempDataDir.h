@@ -12,7 +12,7 @@
 namespace host::testing {
 
 class TempDataDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "brixel-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "PlayerFixture.h"
-#include "player/GameData.h"
-#include "host/Log.h"
-#include "host/Prefs.h"
-#include "services/GameUtil.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "player/GameData.h"
+#include "services/GameUtil.h"
 
 namespace brixel {
 namespace {

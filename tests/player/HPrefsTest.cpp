@@ -4,9 +4,9 @@
 #include <string>
 
 #include "PlayerFixture.h"
-#include "player/HPrefs.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "player/HPrefs.h"
 
 namespace brixel {
 namespace {

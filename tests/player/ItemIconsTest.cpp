@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "player/ItemIcons.h"
 #include "host/Assets.h"
 #include "host/Engine.h"
 #include "host/SpriteRenderer.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "player/ItemIcons.h"
 
 namespace brixel {
 namespace {

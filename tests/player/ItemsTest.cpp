@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "PlayerFixture.h"
-#include "player/GameData.h"
 #include "core/Message.h"
 #include "core/Messages.h"
 #include "core/MsgType.h"
+#include "player/GameData.h"
 
 namespace brixel {
 namespace {

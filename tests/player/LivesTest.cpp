@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "PlayerFixture.h"
-#include "player/GameData.h"
-#include "player/LivesSystem.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "player/GameData.h"
+#include "player/LivesSystem.h"
 
 namespace brixel {
 namespace {

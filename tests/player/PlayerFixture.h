@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "player/GameData.h"
-#include "player/PrefsManager.h"
+#include "core/Message.h"
 #include "host/Assets.h"
 #include "host/Files.h"
 #include "host/Prefs.h"
 #include "host/Services.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "services/Clock.h"
-#include "core/Message.h"
 
 namespace brixel::testing {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PlayerFixture.h"
-#include "player/PrefsManager.h"
 #include "host/Files.h"
 #include "host/Log.h"
+#include "player/PrefsManager.h"
 
 namespace brixel {
 namespace {

@@ -5,22 +5,22 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ui/ViewFixture.h"
-#include "player/GameData.h"
-#include "player/PrefsManager.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Prefs.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Toggle.h"
-#include "ui/AudioManager.h"
+#include "player/GameData.h"
+#include "player/PrefsManager.h"
 #include "screens/BtnUseItem.h"
-#include "ui/DialogContext.h"
 #include "screens/DialogScreens.h"
 #include "screens/DialogView.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 #include "screens/SettingContext.h"
 #include "screens/SettingView.h"
 #include "screens/TipView.h"
+#include "ui/AudioManager.h"
+#include "ui/DialogContext.h"
+#include "ui/ViewFixture.h"
 
 namespace brixel::testing {
 namespace {

@@ -8,9 +8,7 @@
 #include "board/BaseScene.h"
 #include "board/BoardTestSupport.h"
 #include "boosters/GuideSystem.h"
-#include "player/GameData.h"
 #include "flow/GameSceneSetup.h"
-#include "player/PlayerFixture.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -18,10 +16,12 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "ui/DialogContext.h"
+#include "player/GameData.h"
+#include "player/PlayerFixture.h"
 #include "screens/DialogView.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GuidePopup.h"
+#include "ui/DialogContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -156,7 +156,7 @@ TEST_F(GuidePopupTest, AGuideThatOpensUnderTheExitConfirmationStaysHiddenUntilIt
     Start(7, {Step(Tessel::GuideAction::Tip, {0, 1}, 1, "LB_GUIDE_1_1")});
     session->Frame();
     DialogContext::PushExitAffirm("GAME_HOME");  // the back key during the goals panel
-    session->Advance(3);                          // the goals panel goes, the guide opens
+    session->Advance(3);                         // the goals panel goes, the guide opens
     GuidePopup* popup = Popup();
     ASSERT_NE(popup, nullptr);
     auto* host = dynamic_cast<GameBoardHost*>(session->scene().host);

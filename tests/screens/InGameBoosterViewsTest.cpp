@@ -10,12 +10,8 @@
 
 #include "board/BaseScene.h"
 #include "board/BoardTestSupport.h"
-#include "player/GameData.h"
+#include "core/LangProxy.h"
 #include "flow/GameSceneSetup.h"
-#include "player/ItemIcons.h"
-#include "player/LivesSystem.h"
-#include "player/LivesText.h"
-#include "player/PlayerFixture.h"
 #include "host/Audio.h"
 #include "host/AudioBackend.h"
 #include "host/Engine.h"
@@ -27,17 +23,21 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "player/ItemIcons.h"
+#include "player/LivesSystem.h"
+#include "player/LivesText.h"
+#include "player/PlayerFixture.h"
 #include "screens/BoosterPopups.h"
-#include "ui/ContextManager.h"
 #include "screens/EndScreens.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameView.h"
-#include "core/LangProxy.h"
-#include "ui/LocalizedLabel.h"
+#include "screens/ItemWidgets.h"
 #include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
+#include "ui/ContextManager.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/UIManager.h"
-#include "screens/ItemWidgets.h"
 
 namespace brixel::testing {
 namespace {
@@ -585,7 +585,6 @@ TEST_F(BoosterViews, ItemWidgetsMakeEachIconOnceAndShowOnlyTheCurrentOne) {
     EXPECT_FALSE(pool->goDic.at(ItemType::Coin)->activeSelf());
     EXPECT_EQ(pool->txt->text, "x2");
 }
-
 
 }  // namespace
 }  // namespace brixel::testing

@@ -7,11 +7,11 @@
 
 #include "board/BaseScene.h"
 #include "board/BoardTestSupport.h"
-#include "player/GameData.h"
+#include "core/ItemType.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
-#include "core/ItemType.h"
-#include "player/PlayerFixture.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
@@ -19,16 +19,16 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
-#include "ui/AudioManager.h"
-#include "ui/ContextManager.h"
-#include "ui/DialogContext.h"
+#include "player/GameData.h"
+#include "player/PlayerFixture.h"
 #include "screens/DialogView.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/InGamePopups.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
+#include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
+#include "ui/DialogContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -250,7 +250,6 @@ TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBack
     EXPECT_NE(TopPopup<InGameSettingsPopup>(), nullptr);  // still open where it was
 }
 
-
 TEST_F(InGamePopups, TheBackKeyDoesNotLeaveFromUnderTheOutOfMovesOffer) {
     // Giving up there costs a life; the exit confirmation would go home without taking one.
     auto exitDialogs = [] {
@@ -272,7 +271,6 @@ TEST_F(InGamePopups, TheBackKeyDoesNotLeaveFromUnderTheOutOfMovesOffer) {
     PressBack();
     EXPECT_EQ(exitDialogs(), 1);
 }
-
 
 TEST_F(InGamePopups, LeavingWithTheSettingsPopupOpenPutsTheSettingsButtonBack) {
     // The game screen is kept for the next level, where a lifted button would stand over the

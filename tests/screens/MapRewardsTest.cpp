@@ -11,19 +11,19 @@
 #include <string>
 
 #include "config/LoginSystem.h"
-#include "screens/RewardViews.h"
 #include "config/ZorvoConfig.h"
-#include "flow/FlowFixture.h"
-#include "player/GameData.h"
 #include "core/ItemType.h"
+#include "flow/FlowFixture.h"
 #include "flow/LevelScene.h"
-#include "screens/MapView.h"
 #include "host/Prefs.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
+#include "screens/MapView.h"
+#include "screens/RewardViews.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "ads/AdFixture.h"
-#include "screens/UGUINativeAdUI.h"
 #include "host/Resources.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "player/PlayerFixture.h"
-#include "player/GameData.h"
-#include "screens/RewardQueue.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "player/GameData.h"
+#include "player/PlayerFixture.h"
+#include "screens/RewardQueue.h"
 
 namespace brixel {
 namespace {

@@ -7,16 +7,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "ui/ViewFixture.h"
 #include "config/LoginSystem.h"
-#include "screens/LuckyViews.h"
-#include "screens/RewardContexts.h"
 #include "config/RewardRules.h"
-#include "screens/RewardScreens.h"
-#include "screens/RewardViews.h"
 #include "config/ZorvoConfig.h"
-#include "player/GameData.h"
-#include "screens/RewardQueue.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Camera.h"
 #include "host/Random.h"
 #include "host/Zlib.h"
@@ -26,8 +21,13 @@
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
+#include "player/GameData.h"
+#include "screens/LuckyViews.h"
+#include "screens/RewardContexts.h"
+#include "screens/RewardQueue.h"
+#include "screens/RewardScreens.h"
+#include "screens/RewardViews.h"
+#include "ui/ViewFixture.h"
 
 namespace brixel {
 namespace {

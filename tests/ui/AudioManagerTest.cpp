@@ -4,16 +4,16 @@
 #include <fstream>
 
 #include "ViewFixture.h"
-#include "player/PrefsManager.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Assets.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
+#include "player/PrefsManager.h"
 #include "services/ShakeUtils.h"
 #include "ui/AudioManager.h"
 #include "ui/AutoToggle.h"
 #include "ui/ButtonAudio.h"
-#include "core/Message.h"
-#include "core/MsgType.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {

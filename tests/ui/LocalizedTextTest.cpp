@@ -6,9 +6,9 @@
 
 #include "core/LangProxy.h"
 #include "core/LangTestSupport.h"
-#include "ui/LocalizedText.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "ui/LocalizedText.h"
 
 namespace {
 

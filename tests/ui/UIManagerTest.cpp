@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/LangTestSupport.h"
 #include "ViewFixture.h"
+#include "core/LangTestSupport.h"
 #include "host/Layers.h"
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "board/Popup.h"
-#include "player/PlayerFixture.h"
+#include "core/LangProxy.h"
 #include "host/Animator.h"
 #include "host/Audio.h"
 #include "host/Engine.h"
@@ -30,10 +30,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/PlayerFixture.h"
 #include "services/TalkingDataPlugin.h"
 #include "ui/AnimateView.h"
 #include "ui/ContextManager.h"
-#include "core/LangProxy.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/TipContext.h"
 #include "ui/UIManager.h"

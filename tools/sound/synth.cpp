@@ -33,8 +33,12 @@ namespace fs = std::filesystem;
 constexpr int SAMPLE_RATE = 44100;
 constexpr double PI = 3.14159265358979323846;
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-double GainToDb(double g) { return g > 0 ? 20.0 * std::log10(g) : -200.0; }
+double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+double GainToDb(double g) {
+    return g > 0 ? 20.0 * std::log10(g) : -200.0;
+}
 
 struct Rng {
     uint64_t s;
@@ -53,8 +57,13 @@ double NoteToHz(const std::string& n) {
     if (n.size() < 2 || !steps.count(n[0])) throw std::runtime_error("bad note " + n);
     int semi = steps.at(n[0]);
     size_t i = 1;
-    if (n[i] == '#') { ++semi; ++i; }
-    else if (n[i] == 'b') { --semi; ++i; }
+    if (n[i] == '#') {
+        ++semi;
+        ++i;
+    } else if (n[i] == 'b') {
+        --semi;
+        ++i;
+    }
     int octave = std::stoi(n.substr(i));
     int midi = (octave + 1) * 12 + semi;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -80,9 +89,9 @@ struct Svf {
         double v2 = ic2 + a2 * ic1 + a3 * v3;
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
-        if (mode == 0) return v2;                 // low-pass
-        if (mode == 1) return x - k * v1 - v2;    // high-pass
-        return v1 * k;                            // band-pass, unity gain at the centre
+        if (mode == 0) return v2;               // low-pass
+        if (mode == 1) return x - k * v1 - v2;  // high-pass
+        return v1 * k;                          // band-pass, unity gain at the centre
     }
 };
 
@@ -147,14 +156,19 @@ void RenderVoice(const json& v, std::vector<double>& out, double at, bool wrap, 
             s = svf.Process(s, fc1 * std::pow(fc2 / fc1, ft), q, mode);
         }
         double env;
-        if (t < a) env = t / a;
-        else if (t < a + h || d <= 0) env = 1;
-        else env = std::exp(-(t - a - h) / d);
+        if (t < a)
+            env = t / a;
+        else if (t < a + h || d <= 0)
+            env = 1;
+        else
+            env = std::exp(-(t - a - h) / d);
         const double left = dur - t;
         if (left < r) env *= left / r;
         long idx = (long)std::lround(at) + i;
-        if (wrap) idx %= (long)out.size();
-        else if (idx >= (long)out.size()) break;
+        if (wrap)
+            idx %= (long)out.size();
+        else if (idx >= (long)out.size())
+            break;
         out[(size_t)idx] += s * env * gain;
     }
 }
@@ -192,21 +206,37 @@ Stats Measure(const std::vector<int16_t>& pcm) {
     }
     const double n = (double)std::max<size_t>(1, pcm.size());
     int edge = pcm.empty() ? 0 : std::max(std::abs((int)pcm.front()), std::abs((int)pcm.back()));
-    int full = (int)std::count_if(pcm.begin(), pcm.end(), [](int16_t s) { return s >= 32767 || s <= -32767; });
-    return {GainToDb(peak), GainToDb(std::sqrt(sum2 / n)), sum / n, pcm.size() / (double)SAMPLE_RATE,
-            edge, full};
+    int full =
+        (int)std::count_if(pcm.begin(), pcm.end(), [](int16_t s) { return s >= 32767 || s <= -32767; });
+    return {
+        GainToDb(peak), GainToDb(std::sqrt(sum2 / n)), sum / n, pcm.size() / (double)SAMPLE_RATE, edge, full};
 }
 
 void WriteWav(const fs::path& path, const std::vector<int16_t>& pcm) {
     fs::create_directories(path.parent_path());
     std::ofstream f(path, std::ios::binary);
     if (!f) throw std::runtime_error("cannot write " + path.string());
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.put((char)((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { f.put((char)(v & 0xff)); f.put((char)(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.put((char)((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        f.put((char)(v & 0xff));
+        f.put((char)(v >> 8));
+    };
     const uint32_t bytes = (uint32_t)(pcm.size() * 2);
-    f.write("RIFF", 4); u32(36 + bytes); f.write("WAVE", 4);
-    f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(SAMPLE_RATE); u32(SAMPLE_RATE * 2); u16(2); u16(16);
-    f.write("data", 4); u32(bytes);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVE", 4);
+    f.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(SAMPLE_RATE);
+    u32(SAMPLE_RATE * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
     for (int16_t s : pcm) u16((uint16_t)s);
 }
 
@@ -246,8 +276,8 @@ bool SameClip(const fs::path& path, const std::vector<int16_t>& pcm) {
 // Scales to the loudness target but never above the peak ceiling, then quantises.
 // Clips (edges = true) also lose the DC that saturation leaves and get short fades; the music
 // loop keeps its samples so the seam stays intact.
-std::vector<int16_t> Finish(std::vector<double> x, double rmsTarget, double peakCeiling,
-                            double drive, bool edges) {
+std::vector<int16_t> Finish(std::vector<double> x, double rmsTarget, double peakCeiling, double drive,
+                            bool edges) {
     double peak = 0, sum2 = 0;
     if (drive > 0) {
         // soft saturation lifts short, spiky sounds into the band without hard clipping
@@ -345,7 +375,8 @@ std::vector<double> RenderMusic(const json& m) {
         for (size_t i = 0; i < pattern.size(); ++i) {
             int which = pattern[i].get<int>();
             if (which < 0) continue;
-            play(m.at("arp"), b0 + i * 0.5, NoteToHz(arp.at((size_t)which % arp.size()).get<std::string>()), 0.5);
+            play(m.at("arp"), b0 + i * 0.5, NoteToHz(arp.at((size_t)which % arp.size()).get<std::string>()),
+                 0.5);
         }
     }
     for (const json& n : m.at("melody"))
@@ -405,7 +436,8 @@ int main(int argc, char** argv) {
         for (const json& clip : cfg.at("clips")) {
             const std::string name = clip.at("name").get<std::string>();
             const std::string folder = clip.value("folder", std::string());
-            const fs::path rel = folder.empty() ? fs::path(name + ".wav") : fs::path(folder) / (name + ".wav");
+            const fs::path rel =
+                folder.empty() ? fs::path(name + ".wav") : fs::path(folder) / (name + ".wav");
             std::vector<int16_t> pcm;
             bool silent = clip.value("silent", false);
             if (silent) {
@@ -417,20 +449,19 @@ int main(int argc, char** argv) {
             seed += 7919;
             emit(outDir / rel, pcm);
             rows.push_back({name, rel.generic_string(), clip.value("desc", std::string()), Measure(pcm),
-                            band.at("rms_min"),
-                            band.at("rms_max"), false, silent});
+                            band.at("rms_min"), band.at("rms_max"), false, silent});
         }
         {
             const json& m = cfg.at("music");
             const std::string name = m.at("name").get<std::string>();
             const std::string folder = m.value("folder", std::string());
-            const fs::path rel = folder.empty() ? fs::path(name + ".wav") : fs::path(folder) / (name + ".wav");
+            const fs::path rel =
+                folder.empty() ? fs::path(name + ".wav") : fs::path(folder) / (name + ".wav");
             auto pcm = Finish(RenderMusic(m), m.value("rms", -20.0), ceiling, 0.0, false);
             emit(outDir / rel, pcm);
             Stats st = Measure(pcm);
             rows.push_back({name, rel.generic_string(), m.value("desc", std::string()), st,
-                            mband.at("rms_min"), mband.at("rms_max"),
-                            true, false});
+                            mband.at("rms_min"), mband.at("rms_max"), true, false});
             // seam check: the jump from the last sample to the first must look like any
             // other step of the waveform
             double maxStep = 0, sumStep = 0;
@@ -442,8 +473,8 @@ int main(int argc, char** argv) {
             const double seam = std::abs(pcm.front() - pcm.back());
             char note[200];
             std::snprintf(note, sizeof note,
-                          "music loop %.2f s, seam step %.0f, mean step %.1f, max step %.0f\n",
-                          st.seconds, seam, sumStep / (double)(pcm.size() - 1), maxStep);
+                          "music loop %.2f s, seam step %.0f, mean step %.1f, max step %.0f\n", st.seconds,
+                          seam, sumStep / (double)(pcm.size() - 1), maxStep);
             seamNote = note;
             std::fputs(note, stdout);
             if (seam > maxStep) {
@@ -460,9 +491,8 @@ int main(int argc, char** argv) {
            << "All clips are 16-bit mono 44.1 kHz WAV, named exactly like their sound id, in the "
               "folder under `audio/` where the clip lookup finds them.\n\n"
            << "Loudness band: effects RMS " << band.at("rms_min").get<double>() << " .. "
-           << band.at("rms_max").get<double>() << " dBFS, music RMS "
-           << mband.at("rms_min").get<double>() << " .. " << mband.at("rms_max").get<double>()
-           << " dBFS, every peak at or below " << ceiling
+           << band.at("rms_max").get<double>() << " dBFS, music RMS " << mband.at("rms_min").get<double>()
+           << " .. " << mband.at("rms_max").get<double>() << " dBFS, every peak at or below " << ceiling
            << " dBFS. RMS is taken over the whole clip. `NONE` is the id for no sound and is "
               "silent on purpose.\n\n"
            << "Checked for every clip by the tool: peak and RMS in the band, DC below 0.002 of full "
@@ -481,8 +511,7 @@ int main(int argc, char** argv) {
             md << line;
             if (r.silent) continue;
             const bool ok = r.st.peakDb <= ceiling + 1e-9 && r.st.rmsDb >= r.lo && r.st.rmsDb <= r.hi &&
-                            std::fabs(r.st.dc) < 0.002 && r.st.fullScale == 0 &&
-                            (r.music || r.st.edge <= 8);
+                            std::fabs(r.st.dc) < 0.002 && r.st.fullScale == 0 && (r.music || r.st.edge <= 8);
             if (!ok) {
                 ++bad;
                 std::fprintf(stderr, "out of band: %s peak %.1f rms %.1f dc %.5f edge %d full %d\n",
