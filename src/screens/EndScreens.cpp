@@ -20,8 +20,10 @@
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/GuidePopup.h"
+#include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
 #include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
 
@@ -162,6 +164,10 @@ void LosePopup::OnMap() {
 
 void NoMovesOrTimePopup::Start() {
     Popup::Start();
+    RefreshCoins();
+}
+
+void NoMovesOrTimePopup::RefreshCoins() {
     auto* coins = Find<CoinsSystem>();
     numCoinsText->text = ThousandsSeparated(coins ? coins->CurCount() : 0);
 }
@@ -188,7 +194,9 @@ void NoMovesOrTimePopup::OnPlay() {
     if (!scene || isClosing()) return;
     auto* coins = Find<CoinsSystem>();
     if (!coins || coins->CurCount() < cost) {
+        // Short of coins: the shop opens over the offer, which waits below it.
         Play("Button");
+        ContextManager::PushContext(std::make_shared<AddCoinContext>(), true);
         return;
     }
     coins->SpendCoins(cost);
@@ -264,10 +272,17 @@ void NoMovesView::OnEnter(std::shared_ptr<BaseContext> context) {
     SetActive(true);
     auto noMoves = std::dynamic_pointer_cast<NoMovesContext>(context);
     if (!noMoves || !noMoves->gameScene) return;
+    Play("Fail");
     OpenPopup("Popups/NoMovesOrTimePopup", [noMoves](Tessel::Popup* p) {
         if (auto* popup = dynamic_cast<NoMovesOrTimePopup*>(p); popup && noMoves->gameScene)
             popup->SetGameScene(noMoves->gameScene.Get(), noMoves->price);
     });
+}
+
+void NoMovesView::OnResume(std::shared_ptr<BaseContext> context) {
+    BaseView::OnResume(context);
+    // Back from the coin shop.
+    if (auto* popup = dynamic_cast<NoMovesOrTimePopup*>(_popup.Get())) popup->RefreshCoins();
 }
 
 void NoMovesView::OnExit(std::shared_ptr<BaseContext> context) {
@@ -324,6 +339,13 @@ void BuildLosePopup(Object& root) {
     EndPopupCommon(root, popup, T("LB_LOSE_TITLE"), 900);
     Object* card = &root.transform().Find("Card")->object();
     art::Label(card, "LoseDesc", T("LB_LOSE_DESC"), 44, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 70}, {0, -215});
+    // The stars the level was played for, none of them earned.
+    for (int k = 0; k < 3; ++k) {
+        const float size = k == 1 ? 150 : 120;
+        popup->stars[k] =
+            art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 0.5f},
+                         {size, size}, {-170.0f + 170.0f * float(k), k == 1 ? 190.0f : 170.0f});
+    }
     auto* retry = art::MakeButton(card, "ReplayButton", T("LB_BTN_RETRY"), art::ButtonStyle::Green, {0.5f, 0},
                                   {340, 140}, {190, 120});
     auto* map = art::MakeButton(card, "MapButton", T("LB_BTN_MAP"), art::ButtonStyle::Blue, {0.5f, 0},

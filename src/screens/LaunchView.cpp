@@ -9,6 +9,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "ui/DialogArt.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -55,7 +56,6 @@ void LaunchView::SetActive(bool value) {
 }
 
 void LaunchView::Animate(int progress) {
-    if (contextTxt) contextTxt->text = LOADING_LABEL;
     tween.Kill();
     const float seconds = progress == curProgress ? 0.0f : 1.0f;
     tween = Tweens::To([this] { return curProgress; },
@@ -86,6 +86,7 @@ LaunchView* LaunchView::Build() {
     auto* view = root->AddComponent<LaunchView>();
     view->contextTxt =
         art::Label(root, "ContextTxt", "", 46, art::TEXT_LIGHT, {0.5f, 0}, {0.5f, 0}, {800, 70}, {0, 420});
+    dialogart::Localize(*view->contextTxt, LOADING_LABEL);
     view->progressTxt =
         art::Label(root, "ProgressTxt", "0%", 64, art::TEXT_GOLD, {0.5f, 0}, {0.5f, 0}, {400, 90}, {0, 330});
     return view;

@@ -13,7 +13,8 @@ namespace brixel {
 
 class LaunchView : public host::Behaviour {
   public:
-    static constexpr const char* LOADING_LABEL = "加载中 ...";
+    // The key of the line over the percentage; it shows once the texts have loaded.
+    static constexpr const char* LOADING_LABEL = "LB_LOADING";
 
     // The one launch screen, while there is one.
     static LaunchView* view();

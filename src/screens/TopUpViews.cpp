@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdTool.h"
 #include "board/Level.h"
 #include "core/LangProxy.h"
 #include "host/Animator.h"
@@ -17,6 +16,7 @@
 #include "screens/BoosterPopups.h"
 #include "screens/EndScreens.h"
 #include "screens/ItemWidgets.h"
+#include "screens/VideoOffer.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
 #include "ui/ScreenArt.h"
@@ -115,7 +115,7 @@ void AddVitView::OnCoinClick() {
 
 void AddVitView::OnADClick() {
     Ref<AddVitView> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    ShowVideoOrTip(source, [self] {
         if (self) self->OnAdReward();
     });
 }
@@ -146,7 +146,7 @@ void AddCoinView::OnExitAnimateEnd(std::shared_ptr<BaseContext>) {
 
 void AddCoinView::OnADClick() {
     Ref<AddCoinView> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    ShowVideoOrTip(source, [self] {
         if (self) self->OnAdReward();
     });
 }

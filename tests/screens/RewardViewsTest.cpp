@@ -27,6 +27,8 @@
 #include "screens/RewardQueue.h"
 #include "screens/RewardScreens.h"
 #include "screens/RewardViews.h"
+#include "screens/VideoOffer.h"
+#include "ui/TipContext.h"
 #include "ui/ViewFixture.h"
 
 namespace brixel {
@@ -69,6 +71,12 @@ class RewardViewsTest : public ViewFixture {
         button->onClick();
     }
     static const zorvo::GameConfigAll& Table() { return *zorvo::ZorvoConfig::getConfig(); }
+    // The tip on top says that no video can be shown now.
+    static bool NoVideoTipShown() {
+        auto tip = std::dynamic_pointer_cast<TipContext>(Stack().PeekOrNull());
+        return tip && tip->content == LangProxy::GetSingleton().getText(NO_VIDEO_TIP) &&
+               tip->content != NO_VIDEO_TIP;
+    }
 
     std::unique_ptr<RewardQueue> queue;
 };
@@ -323,9 +331,25 @@ TEST_F(RewardViewsTest, TheFreeRewardOpensOnItsFirstPageAndGrantsNothingWithoutV
     Click(view->adGet.Get());
     Frames(5);
     EXPECT_EQ(view->page, 0);
-    EXPECT_FALSE(view->adGet->interactable);
+    EXPECT_TRUE(NoVideoTipShown());          // the refusal is said, not swallowed
+    EXPECT_TRUE(view->adGet->interactable);  // and the button still answers
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), coins);
     EXPECT_TRUE(GameData::HasFinishFreeReward());
+}
+
+TEST_F(RewardViewsTest, TheWheelsVideoSpinSaysNoVideoIsAvailableAndSpinsNothing) {
+    GameData::SetHasFinishLucky(false);  // the free first spin is used
+    Stack().Push(std::make_shared<RewardLuckyContext>());
+    auto* view = View<RewardLuckyView>(UIType::RewardLuckyView);
+    ASSERT_NE(view, nullptr);
+    const int spins = GameData::TodayLuckyCount();
+    ASSERT_GT(spins, 0);
+    ASSERT_TRUE(view->adViewBtn->activeSelf());  // the start button offers a video spin
+    Click(view->startBtn.Get());
+    Frames(5);
+    EXPECT_TRUE(NoVideoTipShown());
+    EXPECT_FALSE(view->spinning());
+    EXPECT_EQ(GameData::TodayLuckyCount(), spins);
 }
 
 TEST_F(RewardViewsTest, OpeningTheFreeBoxGivesTheFirstEntryFirst) {
