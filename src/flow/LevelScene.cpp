@@ -472,7 +472,8 @@ void BuildLevelScene(Scene& scene) {
     signImg->picture = LoadPicture("Map/Sign");
     signImg->raycastTarget = false;
     // On the board of the sign (its upper part), wrapped and shrunk to fit in every language.
-    Text* signText = art::Label(sign, "Text", "", 38, art::TEXT_LIGHT, {0, 1}, {1, 1}, {-80, 170}, {0, -112});
+    Text* signText =
+        art::Label(sign, "Text", "", 38, art::TEXT_LIGHT, {0, 1}, {1, 1}, {-110, 170}, {0, -112});
     signText->wrap = true;
     signText->bestFit = true;
     signText->minSize = 24;

@@ -73,16 +73,18 @@ namespace {
 
 constexpr int DAYS_SHOWN = 7;
 
+// The day's name on the card above its slot, the slot holding the item and the coins.
 DayItem* MakeDay(Object* parent, int k, Vec2 pos) {
     Object* o =
-        &art::Panel(parent, fmt::format("Day{}", k + 1), "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 330}, pos)
-             ->object();
-    o->GetComponent<Image>()->raycastTarget = true;
+        CreateUiObject(fmt::format("Day{}", k + 1), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 350}, pos);
+    auto* hit = o->AddComponent<Image>();
+    hit->color = Color::White().WithAlpha(0);  // the whole day takes the press
     auto* button = o->AddComponent<Button>();
     button->transition = Transition::Scale;
-    Text* day = art::Label(o, "Day", "", 40, DayItem::colorCanFuther, {0, 1}, {1, 1}, {0, 60}, {0, -40});
-    RewardBoxItem* item = RewardBoxItem::Make(o, {190, 210}, {0, 0});
-    Object* coins = CreateUiObject("Coins", o, {0.5f, 0}, {0.5f, 0}, {200, 60}, {0, 40});
+    Text* day = art::Label(o, "Day", "", 44, DayItem::colorCanFuther, {0, 1}, {1, 1}, {0, 60}, {0, -30});
+    Object* slot = &art::Panel(o, "Slot", "Slot", {0.5f, 0}, {0.5f, 0}, {220, 290}, {0, 145})->object();
+    RewardBoxItem* item = RewardBoxItem::Make(slot, {190, 210}, {0, 30});
+    Object* coins = CreateUiObject("Coins", slot, {0.5f, 0}, {0.5f, 0}, {200, 60}, {0, 40});
     art::Picture(coins, "CoinIcon", LoadPicture("prefabs/Items/Coin"), {0, 0.5f}, {50, 50}, {30, 0});
     Text* amount = art::Label(coins, "Amount", "", 36, art::TEXT_GOLD, {0, 0}, {1, 1}, {-60, 0}, {30, 0});
     auto* component = o->AddComponent<DayItem>();
@@ -97,19 +99,19 @@ DayItem* MakeDay(Object* parent, int k, Vec2 pos) {
 
 void LoginRewardView::Build(Object& root) {
     dialogart::Backdrop(root);
-    Object* card = dialogart::Card(root, {980, 1240});
+    Object* card = dialogart::Card(root, {980, 1120});
     dialogart::Localize(*dialogart::Ribbon(*card, ""), "LB_LOGIN_TITLE");
     Button* close = dialogart::CloseButton(*card);
-    Text* desc = art::Label(card, "Desc", "", 42, art::TEXT_DARK, {0, 1}, {1, 1}, {-140, 120}, {0, -170});
+    Text* desc = art::Label(card, "Desc", "", 40, art::TEXT_DARK, {0, 1}, {1, 1}, {-90, 120}, {0, -160});
     desc->wrap = true;
     dialogart::Localize(*desc, "LB_LOGIN_DESC");
 
     auto* view = root.AddComponent<LoginRewardView>();
-    // Four days over three, the week's last day in the middle of the second row.
+    // Four days over three, each row centred.
     for (int k = 0; k < DAYS_SHOWN; ++k) {
         const bool top = k < 4;
         const float x = top ? -345.0f + 230.0f * float(k) : -230.0f + 230.0f * float(k - 4);
-        view->dayItems.emplace_back(MakeDay(card, k, {x, top ? 130.0f : -240.0f}));
+        view->dayItems.emplace_back(MakeDay(card, k, {x, top ? 110.0f : -270.0f}));
     }
     view->mCloseBtn = close;
 }
