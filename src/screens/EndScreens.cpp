@@ -279,9 +279,17 @@ void NoMovesView::OnEnter(std::shared_ptr<BaseContext> context) {
     });
 }
 
+void NoMovesView::OnPause(std::shared_ptr<BaseContext> context) {
+    BaseView::OnPause(context);
+    // The coin shop opens over the offer. This screen draws over every camera, the shop does not:
+    // the offer steps aside until the shop has gone.
+    SetActive(false);
+}
+
 void NoMovesView::OnResume(std::shared_ptr<BaseContext> context) {
     BaseView::OnResume(context);
     // Back from the coin shop.
+    SetActive(true);
     if (auto* popup = dynamic_cast<NoMovesOrTimePopup*>(_popup.Get())) popup->RefreshCoins();
 }
 
@@ -336,15 +344,15 @@ void BuildWinPopup(Object& root) {
 void BuildLosePopup(Object& root) {
     AddCloseAnimation(root);
     auto* popup = root.AddComponent<LosePopup>();
-    EndPopupCommon(root, popup, T("LB_LOSE_TITLE"), 900);
+    EndPopupCommon(root, popup, T("LB_LOSE_TITLE"), 1000);
     Object* card = &root.transform().Find("Card")->object();
     art::Label(card, "LoseDesc", T("LB_LOSE_DESC"), 44, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 70}, {0, -215});
-    // The stars the level was played for, none of them earned.
+    // The stars the level was played for, none of them earned, between the words and the score.
     for (int k = 0; k < 3; ++k) {
         const float size = k == 1 ? 150 : 120;
         popup->stars[k] =
             art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 0.5f},
-                         {size, size}, {-170.0f + 170.0f * float(k), k == 1 ? 190.0f : 170.0f});
+                         {size, size}, {-170.0f + 170.0f * float(k), k == 1 ? 160.0f : 145.0f});
     }
     auto* retry = art::MakeButton(card, "ReplayButton", T("LB_BTN_RETRY"), art::ButtonStyle::Green, {0.5f, 0},
                                   {340, 140}, {190, 120});

@@ -95,6 +95,7 @@ class LoseView : public BaseView {
 class NoMovesView : public BaseView {
   public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnPause(std::shared_ptr<BaseContext> context) override;
     void OnResume(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
 };

@@ -228,12 +228,14 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     popup->OnPlay();
     session->Advance(1);
     EXPECT_EQ(Top(), &UIType::AddCoinView);
+    EXPECT_FALSE(popup->object().activeInHierarchy());  // out of the shop's way
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 100);
     GameData::SetItemCnt(ItemType::Coin, 150);  // as if the shop had sold some
     UIManager::Instance().FindBuiltUI(UIType::AddCoinView)->GetComponent<BaseView>()->UIPopSelf();
     session->Advance(1);
     EXPECT_EQ(Top(), &UIType::NoMovesView);
     EXPECT_EQ(Hosted<NoMovesOrTimePopup>(UIType::NoMovesView), popup);
+    EXPECT_TRUE(popup->object().activeInHierarchy());
     EXPECT_FALSE(popup->isClosing());
     EXPECT_EQ(popup->numCoinsText->text, "150");
     EXPECT_EQ(scene.currentLimit, 0);  // nothing bought
