@@ -10,14 +10,11 @@
 #include "host/Assets.h"
 #include "host/Log.h"
 #include "host/Resources.h"
-#include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
 namespace {
-
-LangProxy* instance = nullptr;
-bool resetRegistered = false;
 
 // A language file is a few hundred kilobytes at most; refuse to grow a broken stream without end.
 constexpr std::size_t MAX_INFLATED = 64u << 20;
@@ -76,18 +73,14 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-LangProxy& LangProxy::GetSingleton() {
-    if (instance == nullptr) {
-        instance = new LangProxy();
-        if (!resetRegistered) host::Services::OnReset(&LangProxy::Reset);
-        resetRegistered = true;
-    }
-    return *instance;
+LangProxy& LangProxy::Instance() {
+    auto& slot = ServiceValue<std::unique_ptr<LangProxy>>();
+    if (!slot) slot.reset(new LangProxy());
+    return *slot;
 }
 
 void LangProxy::Reset() {
-    delete instance;
-    instance = nullptr;
+    ServiceValue<std::unique_ptr<LangProxy>>().reset();
 }
 
 void LangProxy::LoadResource(std::string_view path, LoadDone done) {

@@ -95,7 +95,7 @@ void DialogView::FinishClosing() {
     Closing closing = std::move(*closing_);
     closing_.reset();
     if (closing.isShowAD) {
-        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
+        AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
             if (action) action();
         });
     } else if (closing.action) {

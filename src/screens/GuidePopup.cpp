@@ -128,7 +128,7 @@ void GuidePopup::Build(Object& root) {
     Object* buttons = CreateUiObject("BtnRoot", &box->object(), {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, -70});
     popup->btnRoot = buttons;
     popup->continueBtn =
-        art::MakeButton(buttons, "ContinueBtn", LangProxy::GetSingleton().getText("LB_GUIDE_CONTINUE"),
+        art::MakeButton(buttons, "ContinueBtn", LangProxy::Instance().getText("LB_GUIDE_CONTINUE"),
                         art::ButtonStyle::Green, {0.5f, 0.5f}, {340, 120}, {0, 0});
 
     // As it is created: no button, no mask, no tip.
@@ -174,7 +174,7 @@ void GuidePopup::SetContext(const std::string& context, int tipY) {
     Text* text = contextTxt.Get();
     Image* box = contextImg.Get();
     if (!text || !box) return;
-    text->text = LangProxy::GetSingleton().getText(context);
+    text->text = LangProxy::Instance().getText(context);
     // Whole steps of 4 units: a sliced box of a fractional height can show a seam between its slices.
     const float textHeight = std::ceil(text->PreferredHeight() / 4) * 4;
     RectOf(text->object()).sizeDelta.y = textHeight;

@@ -8,6 +8,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel::art {
 
@@ -80,11 +81,7 @@ constexpr const char* kTickSvg =
 
 // Each picture is rasterised once per run; the screens ask for them every frame.
 PicturePtr Svg(const std::string& name, std::string_view svg) {
-    static auto* cache = [] {
-        auto* c = new std::map<std::string, PicturePtr>();
-        Services::OnReset([c] { c->clear(); });
-        return c;
-    }();
+    auto* const cache = &ServiceValue<std::map<std::string, PicturePtr>, struct SvgCacheTag>();
     auto it = cache->find(name);
     if (it == cache->end()) it = cache->emplace(name, MakeSvgPicture(name, svg)).first;
     return it->second;

@@ -146,7 +146,7 @@ TEST_F(Dialogs, TheQuitDialogQuitsOnlyAfterItsExitAnimationInEitherLanguage) {
     EXPECT_EQ(TextOf(view->txtCenter), "继续游戏");
     EXPECT_TRUE(view->btnClose->object().activeSelf());
     Screenshot("quit_dialog.png");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(TextOf(view->txtTitle), "Quit Game");
     EXPECT_EQ(TextOf(view->txtOk), "Quit Game");
 
@@ -171,7 +171,7 @@ TEST_F(Dialogs, ClosingTheQuitDialogWithItsCloseButtonDoesNotQuit) {
 TEST_F(Dialogs, TheExitConfirmationPausesAndResumesOnKeepPlaying) {
     Heard<MsgSubType> playState(MsgType::GAME_PLAY_STATE);
     DialogContext::PushExitAffirm("GAME_HOME");
-    EXPECT_TRUE(DialogContext::isOpenExit);
+    EXPECT_TRUE(DialogContext::isOpenExit());
     Frames(20);
     auto* view = View<DialogView>(UIType::ExitAffirmView);
     ASSERT_NE(view, nullptr);
@@ -181,7 +181,7 @@ TEST_F(Dialogs, TheExitConfirmationPausesAndResumesOnKeepPlaying) {
     EXPECT_FALSE(view->btnClose->object().activeSelf());
 
     view->btnCenter->onClick();
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
     // Hidden at once, the interstitial still waits for the exit animation.
     EXPECT_FALSE(Showing(UIType::ExitAffirmView));
     EXPECT_EQ(Interstitials("ExitAffirmView"), 0);
@@ -194,7 +194,7 @@ TEST_F(Dialogs, AnExitConfirmationClearedOffTheStackLeavesTheBackKeyWorking) {
     DialogContext::PushExitAffirm("GAME_HOME");
     Frames(5);
     Stack().PopAll();  // a scene change
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
 }
 
 TEST_F(Dialogs, ADialogPushedWhileTheLastOneClosesStillGetsItsActionRunOnce) {

@@ -230,7 +230,7 @@ class ViewFixture : public PlayerFixture {
         engine->scenes().Register("Ui", [](host::Scene&) {});
         engine->scenes().LoadScene("Ui");
         engine->Step(kFrame);
-        LangProxy::GetSingleton().Init({});
+        LangProxy::Instance().Init({});
         RegisterTestTemplates();
         UIManager::Create();
         ContextManager::Create();
