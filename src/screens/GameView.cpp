@@ -35,8 +35,8 @@ using namespace host::ui;
 
 namespace {
 
-constexpr float kGoalIcon = 88;
-constexpr float kBarWidth = 860;
+constexpr float GOAL_ICON = 88;
+constexpr float BAR_WIDTH = 860;
 constexpr int TIP_TWEEN_ID = 0x7195;
 
 }  // namespace
@@ -107,7 +107,7 @@ void GameView::Build(Object& root) {
         art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
 
     Object* bar =
-        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})
+        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {BAR_WIDTH + 20, 56}, {0, -338})
              ->object();
     Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
     auto* fill = fillObj->AddComponent<Image>();
@@ -117,7 +117,7 @@ void GameView::Build(Object& root) {
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     view->progressBarImage = fill;
-    view->barWidth = kBarWidth;
+    view->barWidth = BAR_WIDTH;
     for (int k = 0; k < 3; ++k)
         view->starMarks[k] = art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false),
                                           {0, 0.5f}, {76, 76}, {0, 0});
@@ -331,7 +331,7 @@ void GameView::SyncGoals() {
             if (g.root) Destroy(g.root.Get());
         goals_.clear();
         for (const auto& e : elements) {
-            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), kGoalIcon);
+            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), GOAL_ICON);
             goals_.push_back({icon.root, icon.icon, icon.tick, icon.amount, e.CurrentGoal});
         }
     }

@@ -25,7 +25,7 @@
 namespace brixel::testing {
 namespace {
 
-constexpr float kExitAnimation = 0.2f;  // the dialogs' "OnExit" clip
+constexpr float EXIT_ANIMATION = 0.2f;  // the dialogs' "OnExit" clip
 
 // Messages of one key, as they were sent.
 template <class T>
@@ -109,7 +109,7 @@ TEST_F(Dialogs, WhenTheChosenActionRunsAndTheInterstitialFollows) {
         EXPECT_EQ(chosen, c.runsAtPress ? 1 : 0);
         EXPECT_EQ(Interstitials("DialogView"), adsBefore);  // not before the exit animation
         EXPECT_TRUE(Showing(UIType::DialogView));           // it is playing
-        RunFor(kExitAnimation + 0.05f);
+        RunFor(EXIT_ANIMATION + 0.05f);
         EXPECT_FALSE(Showing(UIType::DialogView));
         EXPECT_EQ(chosen, 1);
         EXPECT_EQ(ok + center, 1);  // the other action never runs
@@ -131,7 +131,7 @@ TEST_F(Dialogs, PushDialogRunsItsOkActionAtOnceAndTheInterstitialAfterTheAnimati
     View<DialogView>(UIType::DialogView)->btnOk->onClick();
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(Interstitials("DialogView"), 0);
-    RunFor(kExitAnimation + 0.05f);
+    RunFor(EXIT_ANIMATION + 0.05f);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(Interstitials("DialogView"), 1);
 }
@@ -152,9 +152,9 @@ TEST_F(Dialogs, TheQuitDialogQuitsOnlyAfterItsExitAnimationInEitherLanguage) {
 
     view->btnOk->onClick();
     EXPECT_FALSE(engine->quitRequested());
-    RunFor(kExitAnimation / 2);
+    RunFor(EXIT_ANIMATION / 2);
     EXPECT_FALSE(engine->quitRequested());
-    RunFor(kExitAnimation / 2 + 0.05f);
+    RunFor(EXIT_ANIMATION / 2 + 0.05f);
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_EQ(Interstitials("ExitAffirmView"), 0);
 }
@@ -185,7 +185,7 @@ TEST_F(Dialogs, TheExitConfirmationPausesAndResumesOnKeepPlaying) {
     // Hidden at once, the interstitial still waits for the exit animation.
     EXPECT_FALSE(Showing(UIType::ExitAffirmView));
     EXPECT_EQ(Interstitials("ExitAffirmView"), 0);
-    RunFor(kExitAnimation + 0.05f);
+    RunFor(EXIT_ANIMATION + 0.05f);
     EXPECT_EQ(Interstitials("ExitAffirmView"), 1);
     EXPECT_EQ(playState.values, (std::vector<MsgSubType>{MsgSubType::GAME_PAUSE, MsgSubType::GAME_RESUME}));
 }
