@@ -10,7 +10,7 @@ struct PinnedLocale : ::testing::Environment {
     void SetUp() override { host::Device::SetSystemLocale("zh_CN"); }
 };
 
-[[maybe_unused]] ::testing::Environment* const kPinnedLocale =
+[[maybe_unused]] ::testing::Environment* const PINNED_LOCALE =
     ::testing::AddGlobalTestEnvironment(new PinnedLocale);
 
 }  // namespace

@@ -16,17 +16,13 @@
 #include "services/Clock.h"
 #include "services/GameUtil.h"
 #include "services/JsonHelper.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 std::unique_ptr<GameData>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<GameData>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::unique_ptr<GameData>>();
 }
 
 }  // namespace
@@ -66,7 +62,7 @@ void GameData::Init() {
     HandleConfig(record);
     self.record = std::move(record);
     // The language chosen on the settings screen is kept with the player's other switches.
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     lang.saveLanguage = [](std::string_view language) {
         PrefsManager::SetString(KEY_LANG, language);
         PrefsManager::ManualySave();

@@ -26,6 +26,7 @@
 #include "screens/EndScreens.h"
 #include "screens/ItemWidgets.h"
 #include "screens/VideoOffer.h"
+#include "services/ServiceSlot.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogArt.h"
 #include "ui/LocalizedLabel.h"
@@ -40,7 +41,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 void Play(std::string_view id) {
@@ -60,11 +61,7 @@ int Lookup(const std::map<Tessel::BoosterType, int>& table, Tessel::BoosterType 
 }  // namespace
 
 const Tessel::GameConfiguration& ScreensConfig() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<Tessel::GameConfiguration>();
-        Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<Tessel::GameConfiguration>, struct ScreensConfigTag>();
     if (!*slot) {
         *slot = std::make_unique<Tessel::GameConfiguration>();
         try {

@@ -10,6 +10,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "services/ServiceSlot.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/ScreenArt.h"
 
@@ -21,12 +22,7 @@ using namespace host::ui;
 namespace {
 
 Ref<LaunchView>& Registered() {
-    static auto* slot = [] {
-        auto* s = new Ref<LaunchView>();
-        Services::OnReset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<Ref<LaunchView>>();
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ void LaunchView::Animate(int progress) {
     // The line waits for the texts (they load while this screen shows) rather than show its key;
     // from then on it follows the language.
     if (LocalizedLabel* label = contextLabel.Get();
-        label && label->TextID().empty() && LangProxy::GetSingleton().isInited)
+        label && label->TextID().empty() && LangProxy::Instance().isInited)
         label->TextID(LOADING_LABEL);
     tween.Kill();
     const float seconds = progress == curProgress ? 0.0f : 1.0f;

@@ -29,8 +29,7 @@ void DayItem::Init(const zorvo::GameConfigLoginReward& day) {
         hooked_ = true;
     }
     if (dayText) {
-        dayText->SetText(
-            LangProxy::GetSingleton().getText("LB_LOGIN_DAY", {{"day", std::to_string(day.uid())}}));
+        dayText->SetText(LangProxy::Instance().getText("LB_LOGIN_DAY", {{"day", std::to_string(day.uid())}}));
         // Nothing can be claimed while the service is off: every day is still ahead.
         dayText->color = colorCanFuther;
     }

@@ -35,12 +35,12 @@ using namespace host::ui;
 namespace {
 
 LivesSystem* Lives() {
-    auto* m = Tessel::BrixelManager::instance();
+    auto* m = Tessel::BrixelManager::Instance();
     return m ? m->livesSystem.Get() : nullptr;
 }
 
 CoinsSystem* Coins() {
-    auto* m = Tessel::BrixelManager::instance();
+    auto* m = Tessel::BrixelManager::Instance();
     return m ? m->coinsSystem.Get() : nullptr;
 }
 
@@ -90,7 +90,7 @@ void BarVit::OnDestroy() {
 void BarVit::OnCountdownUpdated(std::chrono::seconds timeSpan, int lives) {
     const int max = MaxLives();
     if (timerText)
-        timerText->text = lives >= max ? LangProxy::GetSingleton().getText("LB_FULL")
+        timerText->text = lives >= max ? LangProxy::Instance().getText("LB_FULL")
                                        : LivesText::BarTimer(timeSpan, lives, max);
     OnCountdownFinished(lives);
 }
@@ -229,15 +229,16 @@ void MapView::OnInit() {
 }
 
 void MapView::OnSettingClick() {
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "MapSetting",
-                             [] { ContextManager::PushContext(std::make_shared<SettingContext>(), true); });
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "MapSetting", [] {
+        ContextManager::PushContext(std::make_shared<SettingContext>(), true);
+    });
 }
 
 void MapView::OnEnter(std::shared_ptr<BaseContext> context) {
     BaseView::OnEnter(context);
     SetActive(true);
     if (bottomLayer) bottomLayer->SetActive(false);
-    if (LoginSystem* login = LoginSystem::GetSingleton()) login->RequestData();
+    if (LoginSystem* login = LoginSystem::Instance()) login->RequestData();
     // The map's canvas is made anew with each visit to the map; so is its box button.
     auto map = std::dynamic_pointer_cast<MapContext>(context);
     if (!rewardBox && map && map->mapCanvas)

@@ -235,7 +235,7 @@ void RewardBoxView::OnClose() {
 // The map's box button
 
 std::string RewardBoxContentsText(const zorvo::GameConfigRewardBox& box) {
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     std::vector<std::string> parts;
     if (box.rewardcoin() > 0)
         parts.push_back(lang.getText("LB_REWARD_ITEM_COIN", {{"cnt", std::to_string(box.rewardcoin())}}));
@@ -318,8 +318,8 @@ void ButtonRewardBox::OnClick() {
         // Not full yet: what it will give and how far off it is.
         const int missing = std::max(0, curConfig->starcnt() - CurrentStarBox().progress);
         ContextManager::Instance().PushTip(
-            LangProxy::GetSingleton().getText(PREVIEW_TIP, {{"cnt", std::to_string(missing)},
-                                                            {"items", RewardBoxContentsText(*curConfig)}}),
+            LangProxy::Instance().getText(PREVIEW_TIP, {{"cnt", std::to_string(missing)},
+                                                        {"items", RewardBoxContentsText(*curConfig)}}),
             PREVIEW_SECONDS);
         return;
     }

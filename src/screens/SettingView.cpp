@@ -65,7 +65,7 @@ void SettingView::OnEnter(std::shared_ptr<BaseContext> context) {
     currentShock = ShakeUtils::Instance().IsEnable() ? 1 : 0;
     if (Slider* s = shockSlider.Get()) s->SetValue(float(currentShock), false);
 
-    const std::string& language = LangProxy::GetSingleton().currentLang;
+    const std::string& language = LangProxy::Instance().currentLang;
     for (int i = 0; i < 2; ++i)
         if (language == LangProxy::LANGUAGES[i])
             if (Toggle* t = languageToggles[i].Get()) t->SetIsOn(true, false);
@@ -95,7 +95,7 @@ void SettingView::OnShockChanged(float value) {
 }
 
 void SettingView::OnLanguageSelected(int index) {
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     if (lang.currentLang != LangProxy::LANGUAGES[index]) lang.ChangeLanguage(LangProxy::LANGUAGES[index]);
 }
 

@@ -31,7 +31,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 template <class C>

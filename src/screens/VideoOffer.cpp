@@ -6,7 +6,7 @@
 namespace brixel {
 
 bool ShowVideoOrTip(std::string_view source, std::function<void()> onReward) {
-    if (AdTool::inst().ShowVideo(source, std::move(onReward))) return true;
+    if (AdTool::Instance().ShowVideo(source, std::move(onReward))) return true;
     ContextManager::Instance().PushTip(NO_VIDEO_TIP, NO_VIDEO_TIP_SECONDS);
     return false;
 }

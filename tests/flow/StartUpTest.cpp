@@ -122,10 +122,10 @@ class LaunchScreen : public FlowFixture {
 TEST_F(LaunchScreen, ItsLineComesFromTheLanguageFileOnceTheTextsHaveLoaded) {
     LaunchView::SetProgress("", 5);
     EXPECT_EQ(view->contextTxt->text, "");  // no key shown before the texts arrive
-    LangProxy::GetSingleton().Init({});
+    LangProxy::Instance().Init({});
     LaunchView::SetProgress("", 7);
     EXPECT_EQ(view->contextTxt->text, "加载中 ...");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(view->contextTxt->text, "Loading ...");
 }
 

@@ -229,11 +229,11 @@ TEST_F(GameDataTest, SavingFlagSettersReachTheDisk) {
 TEST_F(GameDataTest, TheChosenLanguageIsKeptInTheSaveFileForTheNextRun) {
     StartUp();
     EXPECT_FALSE(PrefsManager::HasKey(GameData::KEY_LANG));  // the first run stores nothing
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_NE(ReadFile(SavePath()).find("ENGLISH"), std::string::npos);  // written at once
 
     Restart();
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     lang.Init({});  // a Chinese system, the real language file
     EXPECT_EQ(lang.currentLang, "ENGLISH");
     EXPECT_EQ(lang.getText("LB_SETTING_TITLE"), "Settings");

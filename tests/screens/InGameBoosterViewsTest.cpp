@@ -52,7 +52,7 @@ using Tessel::testing::MakeLevel;
 using Tessel::testing::Pic;
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 // The centre of an interface element in screen pixels.
@@ -135,7 +135,7 @@ class BoosterViews : public PlayerFixture {
     // The tip on top says that no video can be shown now.
     static bool NoVideoTipShown() {
         auto tip = std::dynamic_pointer_cast<TipContext>(ContextManager::Instance().PeekOrNull());
-        return tip && tip->content == LangProxy::GetSingleton().getText(NO_VIDEO_TIP) &&
+        return tip && tip->content == LangProxy::Instance().getText(NO_VIDEO_TIP) &&
                tip->content != NO_VIDEO_TIP;
     }
     static int Played(std::string_view clip) {

@@ -195,7 +195,7 @@ TEST_F(MapRewards, TheStarBoxSitsOnTheMapsCanvasAndIsMadeAgainWithEachMap) {
 
 TEST_F(MapRewards, EnteringAsksForTheCheckInDataAndItsButtonStaysHiddenAndDeaf) {
     MapView& view = Enter();
-    LoginSystem* login = LoginSystem::GetSingleton();
+    LoginSystem* login = LoginSystem::Instance();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isRequesting);
     login->OnCheckHistory();
@@ -251,7 +251,7 @@ TEST_F(MapRewards, APressOnTheStarBoxBeforeItIsFullSaysWhatItGivesAndWhatIsMissi
     random.set_rewardcoin(150);
     random.set_rewardtype(zorvo::GameConfigRewardBox::RANDOM);
     EXPECT_EQ(RewardBoxContentsText(random), "150金币、随机道具×1");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(RewardBoxContentsText(first), fmt::format("{} coins, 1 × Row Rocket", first.rewardcoin()));
 }
 
@@ -268,7 +268,7 @@ TEST_F(MapRewards, PurchasesFlyTheirNumberUpFromTheCounters) {
         return out;
     };
 
-    Tessel::BrixelManager::instance()->coinsSystem->BuyCoins(50);
+    Tessel::BrixelManager::Instance()->coinsSystem->BuyCoins(50);
     Frames(1);
     EXPECT_EQ(flying(coins->coinText->object()), std::vector<std::string>{"+50"});
     RunFor(FlyUpNumber::SECONDS + 0.1f);
@@ -281,7 +281,7 @@ TEST_F(MapRewards, PurchasesFlyTheirNumberUpFromTheCounters) {
     RunFor(0.25f);
     EXPECT_EQ(flying(coins->coinText->object()), std::vector<std::string>{"+30"});
 
-    LivesSystem& system = *Tessel::BrixelManager::instance()->livesSystem;
+    LivesSystem& system = *Tessel::BrixelManager::Instance()->livesSystem;
     GameData::SetItemCnt(ItemType::Live, 1);
     lives->livesText->text = "1";
     system.BuyVit(2);
@@ -296,7 +296,7 @@ TEST_F(MapRewards, PurchasesFlyTheirNumberUpFromTheCounters) {
 TEST_F(MapRewards, TheSignPastTheLastLevelFitsItsBoardAndNothingFixedCoversIt) {
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
         SCOPED_TRACE(language);
-        LangProxy::GetSingleton().ChangeLanguage(language);
+        LangProxy::Instance().ChangeLanguage(language);
         MapView& view = Enter(ShippedLevelCount());
         LevelScene& map = *LevelScene::Current();
         map.scrollRect->SetVerticalNormalizedPosition(1);  // scrolled up to the end
@@ -304,7 +304,7 @@ TEST_F(MapRewards, TheSignPastTheLastLevelFitsItsBoardAndNothingFixedCoversIt) {
         host::Object* sign = host::Object::Find("ComingSoon");
         ASSERT_NE(sign, nullptr);
         auto* text = sign->transform().Find("Text")->object().GetComponent<host::ui::Text>();
-        EXPECT_EQ(text->text, LangProxy::GetSingleton().getText("LB_NO_LEVEL"));
+        EXPECT_EQ(text->text, LangProxy::Instance().getText("LB_NO_LEVEL"));
         const host::Vec2 box = host::ui::RectOf(text->object()).Size();
         int widest = 0;
         for (const auto& line : text->LayoutLines(int(text->ResolvedFontSize()), int(box.x)))

@@ -80,7 +80,7 @@ class RewardViewsTest : public ViewFixture {
     // The tip on top says that no video can be shown now.
     static bool NoVideoTipShown() {
         auto tip = std::dynamic_pointer_cast<TipContext>(Stack().PeekOrNull());
-        return tip && tip->content == LangProxy::GetSingleton().getText(NO_VIDEO_TIP) &&
+        return tip && tip->content == LangProxy::Instance().getText(NO_VIDEO_TIP) &&
                tip->content != NO_VIDEO_TIP;
     }
 
@@ -219,7 +219,7 @@ TEST_F(RewardViewsTest, ASpentDayRefusesAndTheNextDayRefillsButVideosAreNotShown
     ASSERT_NE(Stack().PeekOrNull(), nullptr);
     auto tip = std::dynamic_pointer_cast<TipContext>(Stack().PeekOrNull());
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->content, LangProxy::GetSingleton().getText("LB_TODAY_LUCKY_COUNT_OF_LESS"));
+    EXPECT_EQ(tip->content, LangProxy::Instance().getText("LB_TODAY_LUCKY_COUNT_OF_LESS"));
     EXPECT_FALSE(wheel->spinning());
 
     // A new local day refills the spins; a paid spin asks for a video, which is refused.
@@ -378,13 +378,13 @@ TEST_F(RewardViewsTest, TheStarBoxScreensTextFitsAndBreaksOnlyBetweenWords) {
     const auto& box1 = Table().rewardboxs(0);
     for (const char* language : {"ENGLISH", "CHINESESIMPLIFIED"}) {
         SCOPED_TRACE(language);
-        LangProxy::GetSingleton().ChangeLanguage(language);
+        LangProxy::Instance().ChangeLanguage(language);
         Stack().Push(std::make_shared<RewardBoxContext>(box1, box1.starcnt()));
         Frames(20);
         auto* view = View<RewardBoxView>(UIType::RewardBoxView);
         ASSERT_NE(view, nullptr);
         auto* desc = view->page1->transform().Find("Desc")->object().GetComponent<host::ui::Text>();
-        EXPECT_EQ(desc->text, LangProxy::GetSingleton().getText("LB_REWARD_BOX_DESC"));
+        EXPECT_EQ(desc->text, LangProxy::Instance().getText("LB_REWARD_BOX_DESC"));
         const host::Vec2 size = host::ui::RectOf(desc->object()).Size();
         const auto lines = desc->LayoutLines(int(desc->ResolvedFontSize()), int(size.x));
         const bool english = std::string(language) == "ENGLISH";
@@ -473,7 +473,7 @@ TEST_F(RewardViewsTest, TheCheckInButtonStaysHiddenAndTheWheelDotFollowsTheSpins
     Frames(1);
     EXPECT_FALSE(red->activeSelf());
 
-    LoginSystem* login = LoginSystem::GetSingleton();
+    LoginSystem* login = LoginSystem::Instance();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login, manager->GetComponent<LoginSystem>());
     Message::Send(MsgType::TOMORROW_COMMING);
