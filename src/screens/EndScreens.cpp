@@ -180,7 +180,8 @@ void NoMovesOrTimePopup::SetGameScene(Tessel::GameScene* scene, int price) {
     if (scene->level.limitType == Tessel::LimitType::Time) {
         title1Text->text = lang.getText("LB_NO_TIME_TITLE");
         title2Text->text = lang.getText("LB_NO_TIME_DESC", {{"time", std::to_string(config.numExtraTime)}});
-        numExtraMovesText->text = fmt::format("+{}s", config.numExtraTime);
+        numExtraMovesText->text =
+            lang.getText("LB_EXTRA_TIME", {{"time", std::to_string(config.numExtraTime)}});
     } else {
         title1Text->text = lang.getText("LB_NO_MOVES_TITLE");
         title2Text->text = lang.getText("LB_NO_MOVES_DESC", {{"cnt", std::to_string(config.numExtraMoves)}});

@@ -1,4 +1,5 @@
 #include "screens/TopUpViews.h"
+#include "screens/TopUpContexts.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
 #include "player/ItemIcons.h"
 #include "player/LivesSystem.h"
 #include "player/LivesText.h"
@@ -108,8 +110,13 @@ void AddVitView::OnCoinClick() {
     // The buttons still take presses while the dialog plays its closing: a refill then would
     // charge again for lives already full.
     if (!OnStack()) return;
-    // A refill the coins do not cover changes nothing; the dialog closes all the same.
-    if (LivesSystem* lives = Lives()) lives->RefillLives();
+    LivesSystem* lives = Lives();
+    if (lives && GameData::GetItemCnt(ItemType::Coin) < lives->CoinRefillCost()) {
+        // Short of coins: the coin shop opens over the dialog, which waits for the player's return.
+        ContextManager::PushContext(std::make_shared<AddCoinContext>(), true);
+        return;
+    }
+    if (lives) lives->RefillLives();
     UIPopSelf();
 }
 

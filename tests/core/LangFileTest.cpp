@@ -117,6 +117,7 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         {"LB_LOGIN_TITLE", ""},
         {"LB_LOGIN_DAY", "day"},
         {"LB_LOGIN_DESC", ""},
+        {"LB_EXTRA_TIME", "time"},
     };
     LangProxy& lang = LangProxy::Instance();
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {

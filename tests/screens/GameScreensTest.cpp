@@ -8,6 +8,7 @@
 #include "board/BoardTestSupport.h"
 #include "config/BrixelManager.h"
 #include "core/ItemType.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "flow/GameSceneSetup.h"
@@ -184,6 +185,21 @@ TEST_F(GameScreens, NextOnTheWinScreenHeadsForTheMapToOpenTheNextLevel) {
     EXPECT_EQ(manager->lastSelectedLevel, 1);
     EXPECT_TRUE(manager->unlockedNextLevel);
     EXPECT_EQ(Top(), &UIType::SceneLoadingView);
+}
+
+TEST_F(GameScreens, TheOutOfTimeOfferSaysItsExtraTimeInThePlayersLanguage) {
+    LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4 1");
+    sketch.limitType = Tessel::LimitType::Time;
+    sketch.limit = 2;
+    Tessel::GameScene& scene = Start(std::move(sketch));
+    session->Advance(8);
+    auto* popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
+    ASSERT_NE(popup, nullptr);
+    const std::string seconds = std::to_string(scene.gameConfig.numExtraTime);
+    EXPECT_EQ(popup->numExtraMovesText->text, "+" + seconds + "秒");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
+    popup->SetGameScene(&scene, popup->cost);
+    EXPECT_EQ(popup->numExtraMovesText->text, "+" + seconds + "s");
 }
 
 TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {

@@ -439,7 +439,7 @@ TEST_F(BoosterViews, TheLivesDialogFollowsTheCountdownAndRefillsForCoins) {
     EXPECT_FALSE(view->object().activeSelf());
 }
 
-TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverChangesNothingAndStillCloses) {
+TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverOpensTheCoinShopOverTheDialogAndChangesNothing) {
     Start();
     auto* lives = host::Object::Find("BrixelManager")->GetComponent<LivesSystem>();
     lives->RemoveLife();
@@ -450,6 +450,15 @@ TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverChangesNothingAndStillCloses) {
     view->OnCoinClick();
     EXPECT_EQ(lives->CurCount(), lives->MaxCount() - 1);
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), lives->CoinRefillCost() - 1);
+    EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::AddCoinView);
+    // Back from the shop with enough coins, the same button refills.
+    ContextManager::Instance().Pop(UIType::AddCoinView, true);
+    session->Advance(1);
+    EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::AddVitView);
+    GameData::SetItemCnt(ItemType::Coin, lives->CoinRefillCost());
+    view->OnCoinClick();
+    EXPECT_EQ(lives->CurCount(), lives->MaxCount());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 0);
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::GameView);
 }
 
