@@ -7,6 +7,7 @@
 
 #include "board/TileDefaults.h"
 #include "boosters/ComboBoosterEffect.h"
+#include "core/BlockPalette.h"
 #include "host/Assets.h"
 #include "host/LineRenderer.h"
 #include "host/Log.h"
@@ -93,8 +94,11 @@ FlashSprite* AddFlash(host::Object& o, float duration, float from, float to, flo
 }  // namespace
 
 const std::vector<host::Color>& BlockSparkColors() {
-    static const std::vector<host::Color> c{Hex(0x3d8ef0), Hex(0x56c13a), Hex(0xff9a2e),
-                                            Hex(0xa95ce8), Hex(0xef4b4b), Hex(0xffd02e)};
+    static const std::vector<host::Color> c = [] {
+        std::vector<host::Color> v;
+        for (const PaletteColor& p : BLOCK_PALETTE) v.push_back(Hex(p.rgb));
+        return v;
+    }();
     return c;
 }
 

@@ -85,7 +85,7 @@ class ComboPair : public host::Cloneable<ComboPair, host::Behaviour> {
     float elapsed_ = 0;
 };
 
-// The sparks' colour of each colour block, Block1 … Block6.
+// The sparks' colour of each colour block, Block1 … Block6: the colour of its picture.
 const std::vector<host::Color>& BlockSparkColors();
 
 // Dresses an effect template made by a board pool ("Effects/…") by the recipe of its name; a name

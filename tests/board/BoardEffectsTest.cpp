@@ -1,7 +1,11 @@
 // The board's effect recipes: every effect a pool makes is dressed by one, and a name without
-// one is reported.
+// one is reported. The block colours the effects share with the art.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -66,4 +70,22 @@ TEST_F(BoardTest, EveryEffectPoolOfTheBoardHasARecipeAndEveryRecipeHasAPool) {
     const std::vector<std::string> names = EffectRecipeNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), asked);
     EXPECT_FALSE(HasEffectRecipe("Effects/ScoreText"));  // made by its own pool, never dressed
+}
+
+// The game's block colours and the art's come from one palette: the sparks of a breaking block
+// are the very colour its picture is drawn in.
+TEST(BlockPalette, EachBlocksSparksAreTheColourItsPictureIsDrawnIn) {
+    const auto& sparks = BlockSparkColors();
+    ASSERT_EQ(sparks.size(), 6u);
+    for (size_t k = 0; k < sparks.size(); ++k) {
+        const std::string file =
+            std::string(BRIXEL_ASSET_DIR) + "/Tiles/Block" + std::to_string(k + 1) + ".svg";
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto byte = [](float c) { return int(std::lround(c * 255)); };
+        const std::string hex =
+            fmt::format("#{:02x}{:02x}{:02x}", byte(sparks[k].r), byte(sparks[k].g), byte(sparks[k].b));
+        EXPECT_NE(svg.find(hex), std::string::npos) << file << " is not drawn in " << hex;
+    }
 }
