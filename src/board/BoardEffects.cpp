@@ -550,18 +550,20 @@ const RecipeTable& Recipes() {
     return table;
 }
 
+// What every rainbow spark shares; the slowest flies at this part of the fastest's speed.
+constexpr Burst RAINBOW_SPARK{.sizeEnd = 0.2f, .lifetime = 0.7f, .spin = 180};
+constexpr float RAINBOW_SLOWEST = 0.4f;
+
 // Sparks in each of the six block colours.
 void AddRainbowSparks(host::Object& fx, const Rainbow& r) {
     const auto& colors = BlockSparkColors();
+    Burst b = RAINBOW_SPARK;
+    b.count = r.each;
+    b.speedMin = r.speed * RAINBOW_SLOWEST;
+    b.speedMax = r.speed;
+    b.size = r.size;
     for (size_t k = 0; k < colors.size(); ++k)
-        AddParticles(fx, "Sparks" + std::to_string(k + 1), "Effects/Spark", colors[k],
-                     {.count = r.each,
-                      .speedMin = r.speed * 0.4f,
-                      .speedMax = r.speed,
-                      .size = r.size,
-                      .sizeEnd = 0.2f,
-                      .lifetime = 0.7f,
-                      .spin = 180});
+        AddParticles(fx, "Sparks" + std::to_string(k + 1), "Effects/Spark", colors[k], b);
 }
 
 void Dress(const EffectRecipe& r, const std::string& path, host::Object& fx, EffectPlayer& player) {
@@ -576,9 +578,11 @@ void Dress(const EffectRecipe& r, const std::string& path, host::Object& fx, Eff
                 scatter->sortingOrder = 400;
             }
         }
+    // A recipe without a root leaves the root's renderer as the template made it.
+    static const Root NO_ROOT;
+    const Root& root = r.root ? *r.root : NO_ROOT;
     host::SpriteRenderer* sprite = nullptr;
     if (r.root) {
-        const Root& root = *r.root;
         if ((sprite = RootSprite(fx, {CELL * root.cells.x, CELL * root.cells.y}, root.layer, root.order))) {
             if (!root.picture.empty()) sprite->sprite = Picture(root.picture);
             if (root.pivot) sprite->pivot = *root.pivot;
@@ -592,12 +596,12 @@ void Dress(const EffectRecipe& r, const std::string& path, host::Object& fx, Eff
     if (r.pair) {
         host::Object* swirl = host::CreateObject("Swirl", &fx);
         auto* swirlSprite = swirl->AddComponent<host::SpriteRenderer>(sprite ? sprite->sprite : nullptr,
-                                                                      r.root->layer, r.root->order);
-        swirlSprite->size = host::Vec2{CELL * r.root->cells.x, CELL * r.root->cells.y};
+                                                                      root.layer, root.order);
+        swirlSprite->size = host::Vec2{CELL * root.cells.x, CELL * root.cells.y};
         fx.AddComponent<ComboPair>();
         flashed = swirl;
     }
-    if (sprite) sprite->color.a = r.root->alpha;
+    if (sprite) sprite->color.a = root.alpha;
     if (r.flash) {
         FlashSprite* f = AddFlash(*flashed, r.flash->duration, r.flash->from, r.flash->to, r.flash->spin);
         f->axis = r.flash->axis;
@@ -622,7 +626,7 @@ void Dress(const EffectRecipe& r, const std::string& path, host::Object& fx, Eff
     if (r.pair)
         for (const char* side : {"Booster1", "Booster2"}) {
             host::Object* o = host::CreateObject(side, &fx);
-            auto* sr = o->AddComponent<host::SpriteRenderer>(nullptr, r.root->layer, r.pair->order);
+            auto* sr = o->AddComponent<host::SpriteRenderer>(nullptr, root.layer, r.pair->order);
             sr->size = host::Vec2{CELL * r.pair->cells, CELL * r.pair->cells};
         }
     if (r.rainbow) AddRainbowSparks(fx, *r.rainbow);
