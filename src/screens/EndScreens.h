@@ -58,6 +58,8 @@ class WinPopup : public EndGamePopup {
 
 class LosePopup : public EndGamePopup {
   public:
+    // The level's three stars, all unearned.
+    host::Ref<host::ui::Image> stars[3];
     // Home to the level map.
     void OnMap();
 };
@@ -69,7 +71,9 @@ class NoMovesOrTimePopup : public Tessel::Popup {
     int cost = 0;
     void Start() override;
     void SetGameScene(Tessel::GameScene* scene, int price);
-    // Buys the continue when the coins suffice (else only the button's sound).
+    // Shows the coins the player has now.
+    void RefreshCoins();
+    // Buys the continue when the coins suffice; else opens the coin shop over the offer.
     void OnPlay();
     // Gives up: the lose screen.
     void OnExit();
@@ -91,6 +95,8 @@ class LoseView : public BaseView {
 class NoMovesView : public BaseView {
   public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnPause(std::shared_ptr<BaseContext> context) override;
+    void OnResume(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
 };
 

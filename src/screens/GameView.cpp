@@ -10,6 +10,7 @@
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/LivesSystem.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameContexts.h"
 #include "screens/GoalAnimations.h"
@@ -358,7 +360,16 @@ void GameView::OnSettingBtnClick() {
 }
 
 void GameView::OnHomeBtnClick() {
-    if (!DialogContext::isOpenExit()) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
+    if (DialogContext::isOpenExit()) return;
+    // Leaving costs the life that the gear's leave, giving up and quitting cost: no way out of a
+    // level is free.
+    DialogContext::PushExitAffirm(ExitGamePopup::SOURCE, [] {
+        Object* manager = Object::Find("BrixelManager");
+        if (auto* lives = manager ? manager->GetComponent<LivesSystem>() : nullptr)
+            lives->RemoveLife();
+        else
+            Log::Error("GameView: no lives on BrixelManager; leaving without taking one");
+    });
 }
 
 void GameView::Update() {

@@ -19,6 +19,7 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/PlayerFixture.h"
 #include "screens/DialogView.h"
@@ -29,6 +30,7 @@
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogContext.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -219,17 +221,60 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     EXPECT_EQ(exitDialogs(), 0);
     ASSERT_TRUE(board);
 
-    // The home button asks the same; leaving costs no life.
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives);  // staying costs nothing
+
+    // The home button asks the same; leaving costs one life, as the gear's leave does.
     View().homeBtn->onClick();
     EXPECT_EQ(exitDialogs(), 1);
     session->Advance(0.5f);
     dialog->btnOk->onClick();
     EXPECT_FALSE(DialogContext::isOpenExit());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
     // Home is the level map, behind the loading screen.
     session->Advance(3);
     EXPECT_FALSE(board);
-    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
     Message::RemoveListener<&Pauses::On>(MsgType::GAME_PLAY_STATE, &pauses);
+}
+
+TEST_F(InGamePopups, BothWaysOutOfALevelSayTheSameAndLayTheirButtonsOutAlike) {
+    struct Look {
+        float x;
+        host::PicturePtr picture;
+    };
+    auto lookOf = [](host::ui::Button* b) {
+        return Look{host::ui::RectOf(b->object()).anchoredPosition.x,
+                    b->object().GetComponent<host::ui::Image>()->picture};
+    };
+    ExitGamePopup* popup = OpenExitPopup();
+    ASSERT_NE(popup, nullptr);
+    host::Object& popupCard = popup->exitButton->object().transform().parent()->object();
+    const std::string popupText =
+        popupCard.transform().Find("Desc")->object().GetComponent<host::ui::Text>()->text;
+    const Look popupLeave = lookOf(popup->exitButton.Get()), popupStay = lookOf(popup->resumeButton.Get());
+    popup->closeButton->onClick();
+    session->Advance(1);
+
+    PressBack();
+    session->Advance(0.5f);
+    auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
+    EXPECT_EQ(dialog->txtContent->object().GetComponent<host::ui::Text>()->text, popupText);
+    EXPECT_NE(popupText.find("体力"), std::string::npos);  // both say what leaving costs
+
+    // The way out and the way back sit on the same sides in the same colours.
+    const struct {
+        const char* what;
+        Look inDialog, inPopup;
+    } pairs[] = {{"leave", lookOf(dialog->btnOk.Get()), popupLeave},
+                 {"stay", lookOf(dialog->btnCenter.Get()), popupStay}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(p.inDialog.x, p.inPopup.x);
+        EXPECT_EQ(p.inDialog.picture, p.inPopup.picture);
+    }
+    EXPECT_LT(popupLeave.x, popupStay.x);
+    dialog->btnCenter->onClick();
+    session->Advance(0.5f);
 }
 
 TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBackAfter) {
