@@ -132,11 +132,17 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     co_await WaitSeconds(ACTIVATION_WAIT);
 
     if (onComplete) onComplete();
-    if (showLoading) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
+    // The loading screen covered the fade colour the whole time: the next scene shows straight
+    // after it, not out of a black screen.
+    const float from = showLoading ? 0.0f : 1.0f;
+    if (showLoading) {
+        if (fade) fade->color.a = 0;
+        if (LoadingScreenUp()) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
+    }
 
     for (float t = 0; t < half;) {
         t += Time::DeltaTime();
-        if (fade) fade->color.a = std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
+        if (fade) fade->color.a = from * std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
         co_await WaitFrames(1);
     }
     if (fade) fade->color.a = 0;
@@ -150,6 +156,11 @@ void SceneTransition::PerformTransition() {
 }
 
 void SceneTransition::Perform(const std::string& sceneName, float duration, host::Color color) {
+    // Refused before anything is closed or asked for: the running switch goes on undisturbed.
+    if (Transition::IsRunning()) {
+        Log::Warn("SceneTransition: a switch is under way; {} is not loaded", sceneName);
+        return;
+    }
     ContextManager::Instance().PopAll();
     Transition::LoadLevel(sceneName, duration, color, true);
     AdTool::inst().RequestDefault("Load_" + sceneName);

@@ -46,6 +46,12 @@ void GameBoardHost::PopGameContext() {
     ContextManager::Instance().Pop(UIType::GameView, false);
 }
 
+bool GameBoardHost::IsScreenCovered() const {
+    for (const auto& c : ContextManager::Instance().contexts())
+        if (c && c->ViewType == &UIType::SceneLoadingView) return true;
+    return false;
+}
+
 void GameBoardHost::PlaySound(std::string_view audioId) {
     if (listener) listener->PlaySound(audioId);
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(audioId);

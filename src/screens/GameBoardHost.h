@@ -24,6 +24,8 @@ class GameBoardHost : public Tessel::IBoardHost {
     // A fresh board: whatever the previous one left on the context stack goes first.
     void PushGameContext(Tessel::GameScene& scene) override;
     void PopGameContext() override;
+    // The loading screen of a scene switch is still up.
+    bool IsScreenCovered() const override;
     void PlaySound(std::string_view audioId) override;
     void OpenPopup(std::string_view name, Tessel::GameScene& scene) override;
     void ClosePopup(std::string_view name) override;

@@ -1,0 +1,157 @@
+// Into a level through the loading screen, from the real start-up: the loading screen stands until
+// the board is in place and the board shows straight after it, frame by frame as drawn.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/GameScene.h"
+#include "core/Message.h"
+#include "core/MsgType.h"
+#include "flow/FlowFixture.h"
+#include "flow/LevelScene.h"
+#include "flow/Transition.h"
+#include "host/Prefs.h"
+#include "host/SdlRenderer.h"
+#include "screens/StartGameView.h"
+#include "services/AnalyticsDefine.h"
+#include "ui/BaseView.h"
+#include "ui/UIManager.h"
+
+namespace brixel::testing {
+namespace {
+
+struct PlayStates {
+    int resumes = 0, stops = 0;
+    void On(MsgSubType s) {
+        resumes += s == MsgSubType::GAME_RESUME;
+        stops += s == MsgSubType::GAME_STOP;
+    }
+};
+
+class LoadingToBoard : public FlowFixture {
+  protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        Message::AddListener<&PlayStates::On>(MsgType::GAME_PLAY_STATE, &states);
+    }
+    void TearDown() override {
+        Message::RemoveListener<&PlayStates::On>(MsgType::GAME_PLAY_STATE, &states);
+        FlowFixture::TearDown();
+    }
+
+    // The brightest channel of the frame as drawn now (every third pixel of every third row), by
+    // the engine's own headless renderer, which keeps its pictures from frame to frame.
+    int Brightest() {
+        host::SdlRenderer& renderer = engine->renderer();
+        renderer.RenderFrame();
+        SDL_Surface* frame = renderer.surface();
+        int most = 0;
+        SDL_LockSurface(frame);
+        for (int y = 0; y < frame->h; y += 3) {
+            const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+            for (int x = 0; x < frame->w; x += 3) {
+                Uint32 v;
+                std::memcpy(&v, row + x * 4, 4);
+                Uint8 r, g, b;
+                SDL_GetRGB(v, frame->format, &r, &g, &b);
+                most = std::max({most, int(r), int(g), int(b)});
+            }
+        }
+        SDL_UnlockSurface(frame);
+        return most;
+    }
+    static bool OnStack(const UIType& type) {
+        for (const auto& c : ContextManager::Instance().contexts())
+            if (c && c->ViewType == &type) return true;
+        return false;
+    }
+    int PageCloses(const UIType& type) const {
+        int n = 0;
+        for (const auto& [name, params] : Analytics())
+            n += name == AnalyticsDefine::Page_Close && params.contains(AnalyticsDefine::Page) &&
+                 params.at(AnalyticsDefine::Page) == type.Name;
+        return n;
+    }
+
+    // Steps the switch that is about to bring up the loading screen to its end, looking at every
+    // frame drawn once the loading screen is up.
+    struct Watched {
+        int frames = 0;
+        int blackFrames = 0;
+        int uncovered = 0;     // frames with neither the loading screen nor the game screen
+        int startedUnder = 0;  // frames in which the level had begun under the loading screen
+        bool loadingSeen = false;
+    };
+    Watched WatchSwitch() {
+        Watched w;
+        const double until = engine->gameTime() + 15;
+        while (engine->gameTime() < until) {
+            Frames(1);
+            const bool loading = OnStack(UIType::SceneLoadingView);
+            w.loadingSeen = w.loadingSeen || loading;
+            if (!w.loadingSeen) continue;
+            ++w.frames;
+            if (Brightest() <= 24) ++w.blackFrames;
+            const bool game = OnStack(UIType::GameView);
+            if (!loading && !game) ++w.uncovered;
+            if (loading && game) ++w.startedUnder;
+            if (!loading && !Transition::IsRunning() && game) break;
+        }
+        return w;
+    }
+
+    PlayStates states;
+};
+
+TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLoadingScreenStraightToLevelOne) {
+    engine->scenes().LoadScene(LAUNCH_SCENE);
+    const Watched w = WatchSwitch();
+    ASSERT_TRUE(w.loadingSeen);
+    ASSERT_EQ(Active(), GAME_SCENE);
+    // The loading screen's 1.5 s, the half second of activation and the fade after it.
+    EXPECT_GT(w.frames, 110);
+    EXPECT_EQ(w.blackFrames, 0);
+    EXPECT_EQ(w.uncovered, 0);
+    EXPECT_EQ(w.startedUnder, 0);
+    EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 1);
+    EXPECT_EQ(states.resumes, 0);  // nothing was paused: the game screen is entered, not resumed
+    auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
+    EXPECT_EQ(board->level.id, 1);
+}
+
+TEST_F(LoadingToBoard, PlayOnTheMapGoesFromTheLoadingScreenStraightToTheLevel) {
+    host::Prefs::SetInt("next_level", 3);  // a returning player: the launcher opens the map
+    engine->scenes().LoadScene(LAUNCH_SCENE);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return LevelScene::Current() && LevelScene::Current()->EnterDone() && !Transition::IsRunning();
+        },
+        15));
+    const int closesBefore = PageCloses(UIType::SceneLoadingView);
+    LevelScene::Current()->ButtonOf(2)->OnButtonPressed();
+    StartGamePopup* popup = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        host::Object* o = UIManager::Instance().FindBuiltUI(UIType::StartGameView);
+        auto* view = o ? o->GetComponent<BaseView>() : nullptr;
+        popup = view ? dynamic_cast<StartGamePopup*>(view->_popup.Get()) : nullptr;
+        return popup != nullptr;
+    }));
+    Frames(2);
+    popup->OnPlay();
+    const Watched w = WatchSwitch();
+    ASSERT_TRUE(w.loadingSeen);
+    ASSERT_EQ(Active(), GAME_SCENE);
+    EXPECT_EQ(w.blackFrames, 0);
+    EXPECT_EQ(w.uncovered, 0);
+    EXPECT_EQ(w.startedUnder, 0);
+    EXPECT_EQ(PageCloses(UIType::SceneLoadingView) - closesBefore, 1);
+    EXPECT_EQ(states.resumes, 0);
+    EXPECT_EQ(host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>()->level.id, 2);
+}
+
+}  // namespace
+}  // namespace brixel::testing
