@@ -20,8 +20,10 @@
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/GuidePopup.h"
+#include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
 #include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
 
@@ -130,9 +132,8 @@ void EndGamePopup::OnReplay() {
     if (!scene || isClosing()) return;
     auto* lives = Find<LivesSystem>();
     if (lives && lives->CurCount() < 1) {
-        // The lives dialog comes with the lives screens; until then say why nothing happens.
-        Play("Button");
-        scoreText->text = T("LB_NO_LIVES");
+        // No life to play with: the lives dialog over this popup, which stays for another try.
+        ContextManager::PushContext(std::make_shared<AddVitContext>(), true);
         return;
     }
     scene->RestartGame();

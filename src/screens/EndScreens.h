@@ -43,7 +43,8 @@ class EndGamePopup : public Tessel::Popup {
     void SetScore(int score);
     // Copies of the board's goal elements, each showing whether its goal was met.
     void CopyGoals(const Tessel::GameUi& gameUi);
-    // Replay: a life is needed; the board restarts and the popup closes.
+    // Replay: with a life the board restarts and the popup closes; without one the lives dialog
+    // opens over the popup, which stays open.
     void OnReplay();
 };
 
