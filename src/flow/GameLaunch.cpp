@@ -92,6 +92,7 @@ host::Task GameLaunch::Launch() {
 
     LaunchView::SetProgress("", 30);
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(false, "");
+    AdTool::inst().ConnectPlayerData();
     co_await host::WaitEndOfFrame();
 
     GameData::Init();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdTool.h"
 #include "config/BrixelManager.h"
 #include "core/LangProxy.h"
 #include "core/Navigation.h"
@@ -22,6 +23,7 @@
 #include "screens/GuidePopup.h"
 #include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
@@ -138,6 +140,17 @@ void EndGamePopup::OnReplay() {
     }
     scene->RestartGame();
     Close();
+}
+
+void WinPopup::Start() {
+    EndGamePopup::Start();
+    const float opening = animator ? animator->GetClipLength("Open") : 0;
+    StartTask(AfterOpening(opening));
+}
+
+host::Task WinPopup::AfterOpening(float seconds) {
+    if (seconds > 0) co_await host::WaitSeconds(seconds);
+    AdTool::inst().ShowIntAd(AdTool::IntType::Type1, AD_SOURCE);
 }
 
 void WinPopup::SetStars(int count) {
@@ -378,16 +391,21 @@ void BuildBoosterAwardPopup(Object& root) {
 }
 
 template <class V>
-void EndView(Object& root) {
+V* EndView(Object& root) {
     Backdrop(root, 0.75f);
-    root.AddComponent<V>();
+    return root.AddComponent<V>();
+}
+
+// The level-complete screen keeps the card slot under its popup.
+void BuildWinView(Object& root) {
+    EndView<WinView>(root)->nativeAdTypes = {NativeAdType::LevelComplete};
 }
 
 }  // namespace
 
 void RegisterGameScreens() {
     RegisterViewTemplate(UIType::GameView.Path, [](Object& root) { GameView::Build(root); });
-    RegisterViewTemplate(UIType::WinView.Path, EndView<WinView>);
+    RegisterViewTemplate(UIType::WinView.Path, BuildWinView);
     RegisterViewTemplate(UIType::LoseView.Path, EndView<LoseView>);
     RegisterViewTemplate(UIType::NoMovesView.Path, EndView<NoMovesView>);
     RegisterViewTemplate("Popups/WinPopup", BuildWinPopup);

@@ -50,11 +50,18 @@ class EndGamePopup : public Tessel::Popup {
 
 class WinPopup : public EndGamePopup {
   public:
+    static constexpr const char* AD_SOURCE = "GameWin";
+
     host::Ref<host::ui::Image> stars[3];
     int shownStars = 0;
+    // Once the popup has opened (after its "Open" state, if it has one): the win interstitial.
+    void Start() override;
     void SetStars(int count);
     // Back to the level map, which then opens the next level's start screen.
     void OnNext();
+
+  private:
+    host::Task AfterOpening(float seconds);
 };
 
 class LosePopup : public EndGamePopup {
