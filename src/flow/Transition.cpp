@@ -105,7 +105,8 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     fadeObj->transform().SetAsFirstSibling();
     Ref<Image> fade = fadeObj->AddComponent<Image>();
     fade->color = fadeColor.WithAlpha(0);  // no picture: the plain colour
-    if (showLoading) ContextManager::PushContext(std::make_shared<SceneLoadingContext>(), true);
+    auto loading = showLoading ? std::make_shared<SceneLoadingContext>() : nullptr;
+    if (loading) ContextManager::PushContext(loading, true);
 
     const float half = duration / 2;
     for (float t = 0; t < half;) {
@@ -135,7 +136,9 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     // The loading screen covered the fade colour the whole time: the next scene shows straight
     // after it, not out of a black screen.
     const float from = showLoading ? 0.0f : 1.0f;
-    if (showLoading) {
+    if (loading) {
+        loading->leaving = true;
+        co_await WaitFrames(HANDOVER_FRAMES);
         if (fade) fade->color.a = 0;
         if (LoadingScreenUp()) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
     }

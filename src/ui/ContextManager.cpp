@@ -113,7 +113,8 @@ void ContextManager::Push(std::shared_ptr<BaseContext> next, bool isCallPause) {
     }
     // Overlay screens draw after every camera, so a dialog opened over one (the lives dialog over
     // the lose screen) would lie under it: it draws as an overlay too while it stands over one.
-    if (BaseView* below = top ? ViewOf(*top) : nullptr; below && below != view) {
+    if (BaseView* below = top ? ViewOf(*top) : nullptr;
+        below && below != view && next->ViewType->canvansConfig.cameraType == CameraType::Dialog) {
         auto* under = below->object().GetComponent<host::ui::Canvas>();
         auto* own = view->object().GetComponent<host::ui::Canvas>();
         if (under && own && under->renderMode == host::ui::RenderMode::ScreenSpaceOverlay)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/GameScene.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "flow/FlowFixture.h"
@@ -16,6 +17,8 @@
 #include "flow/Transition.h"
 #include "host/Prefs.h"
 #include "host/SdlRenderer.h"
+#include "host/ui/Text.h"
+#include "screens/GameView.h"
 #include "screens/StartGameView.h"
 #include "services/AnalyticsDefine.h"
 #include "ui/BaseView.h"
@@ -83,8 +86,10 @@ class LoadingToBoard : public FlowFixture {
         int frames = 0;
         int blackFrames = 0;
         int uncovered = 0;     // frames with neither the loading screen nor the game screen
-        int startedUnder = 0;  // frames in which the level had begun under the loading screen
+        int startedUnder = 0;  // frames in which the game screen was set up under the loading screen
         bool loadingSeen = false;
+        // What the game screen showed in the first frame without the loading screen.
+        std::string firstLevelText, firstLimitText;
     };
     Watched WatchSwitch() {
         Watched w;
@@ -99,9 +104,26 @@ class LoadingToBoard : public FlowFixture {
             const bool game = OnStack(UIType::GameView);
             if (!loading && !game) ++w.uncovered;
             if (loading && game) ++w.startedUnder;
+            if (!loading && game && w.firstLevelText.empty()) {
+                auto* view = UIManager::Instance().FindBuiltUI(UIType::GameView)->GetComponent<GameView>();
+                w.firstLevelText = view->levelText->text;
+                w.firstLimitText = view->limitText->text;
+            }
             if (!loading && !Transition::IsRunning() && game) break;
         }
         return w;
+    }
+    // No black frame and no frame without a screen; the game screen is set up under the loading
+    // screen only in its last frames, so the first frame after it shows the level as it starts.
+    static void ExpectAHandOverWithoutAGap(const Watched& w) {
+        EXPECT_EQ(w.blackFrames, 0);
+        EXPECT_EQ(w.uncovered, 0);
+        EXPECT_GE(w.startedUnder, 1);
+        EXPECT_LE(w.startedUnder, Transition::HANDOVER_FRAMES);
+        auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
+        EXPECT_EQ(w.firstLevelText,
+                  LangProxy::GetSingleton().getText("LB_GAME_LEVEL", {{"level", std::to_string(board->level.id)}}));
+        EXPECT_EQ(w.firstLimitText, std::to_string(board->level.limit));
     }
 
     PlayStates states;
@@ -114,11 +136,9 @@ TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLoadingScreenStraightToLevelOne) {
     ASSERT_EQ(Active(), GAME_SCENE);
     // The loading screen's 1.5 s, the half second of activation and the fade after it.
     EXPECT_GT(w.frames, 110);
-    EXPECT_EQ(w.blackFrames, 0);
-    EXPECT_EQ(w.uncovered, 0);
-    EXPECT_EQ(w.startedUnder, 0);
+    ExpectAHandOverWithoutAGap(w);
     EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 1);
-    EXPECT_EQ(states.resumes, 0);  // nothing was paused: the game screen is entered, not resumed
+    EXPECT_EQ(states.resumes, 1);  // the loading screen's going resumes the game screen, once
     auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
     EXPECT_EQ(board->level.id, 1);
 }
@@ -145,11 +165,9 @@ TEST_F(LoadingToBoard, PlayOnTheMapGoesFromTheLoadingScreenStraightToTheLevel) {
     const Watched w = WatchSwitch();
     ASSERT_TRUE(w.loadingSeen);
     ASSERT_EQ(Active(), GAME_SCENE);
-    EXPECT_EQ(w.blackFrames, 0);
-    EXPECT_EQ(w.uncovered, 0);
-    EXPECT_EQ(w.startedUnder, 0);
+    ExpectAHandOverWithoutAGap(w);
     EXPECT_EQ(PageCloses(UIType::SceneLoadingView) - closesBefore, 1);
-    EXPECT_EQ(states.resumes, 0);
+    EXPECT_EQ(states.resumes, 1);
     EXPECT_EQ(host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>()->level.id, 2);
 }
 
