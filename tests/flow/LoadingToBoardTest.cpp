@@ -13,10 +13,12 @@
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "flow/FlowFixture.h"
+#include "flow/GlobalGameManager.h"
 #include "flow/LevelScene.h"
 #include "flow/Transition.h"
 #include "host/Prefs.h"
 #include "host/SdlRenderer.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "screens/GameView.h"
 #include "screens/StartGameView.h"
@@ -88,10 +90,13 @@ class LoadingToBoard : public FlowFixture {
         int uncovered = 0;     // frames with neither the loading screen nor the game screen
         int startedUnder = 0;  // frames in which the game screen was set up under the loading screen
         bool loadingSeen = false;
-        // What the game screen showed in the first frame without the loading screen.
+        // What the screen showed in the first frame without the loading screen: the game screen's
+        // level and moves, the map marker's distance from its level.
         std::string firstLevelText, firstLimitText;
+        bool firstFrameAfter = false;
+        host::Vec2 markerOff{1e6f, 1e6f};
     };
-    Watched WatchSwitch() {
+    Watched WatchSwitch(const UIType& screen = UIType::GameView) {
         Watched w;
         const double until = engine->gameTime() + 15;
         while (engine->gameTime() < until) {
@@ -101,13 +106,20 @@ class LoadingToBoard : public FlowFixture {
             if (!w.loadingSeen) continue;
             ++w.frames;
             if (Brightest() <= 24) ++w.blackFrames;
-            const bool game = OnStack(UIType::GameView);
+            const bool game = OnStack(screen);
             if (!loading && !game) ++w.uncovered;
             if (loading && game) ++w.startedUnder;
-            if (!loading && game && w.firstLevelText.empty()) {
+            if (!loading && game && &screen == &UIType::GameView && w.firstLevelText.empty()) {
                 auto* view = UIManager::Instance().FindBuiltUI(UIType::GameView)->GetComponent<GameView>();
                 w.firstLevelText = view->levelText->text;
                 w.firstLimitText = view->limitText->text;
+            }
+            if (!loading && game && !w.firstFrameAfter) {
+                w.firstFrameAfter = true;
+                if (LevelScene* map = LevelScene::Current(); map && map->avatar && map->_currentButton) {
+                    w.markerOff = host::ui::RectOf(*map->avatar).anchoredPosition -
+                                  map->AvatarSpot(*map->_currentButton);
+                }
             }
             if (!loading && !Transition::IsRunning() && game) break;
         }
@@ -169,6 +181,21 @@ TEST_F(LoadingToBoard, PlayOnTheMapGoesFromTheLoadingScreenStraightToTheLevel) {
     EXPECT_EQ(PageCloses(UIType::SceneLoadingView) - closesBefore, 1);
     EXPECT_EQ(states.resumes, 1);
     EXPECT_EQ(host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>()->level.id, 2);
+}
+
+TEST_F(LoadingToBoard, GoingHomeShowsTheMapWithItsMarkerInPlaceStraightAfterTheLoadingScreen) {
+    host::Prefs::SetInt("next_level", 3);
+    engine->scenes().LoadScene(LAUNCH_SCENE);
+    ASSERT_TRUE(RunUntil([] { return LevelScene::Current() && !Transition::IsRunning(); }, 15));
+    RunFor(1);
+    GlobalGameManager::ToHome("GAME_HOME");
+    const Watched w = WatchSwitch(UIType::MapView);
+    ASSERT_TRUE(w.loadingSeen);
+    EXPECT_EQ(w.blackFrames, 0);
+    EXPECT_EQ(w.uncovered, 0);
+    ASSERT_TRUE(w.firstFrameAfter);
+    EXPECT_NEAR(w.markerOff.x, 0, 1);
+    EXPECT_NEAR(w.markerOff.y, 0, LevelAvatar::FLOAT_HEIGHT + 1);
 }
 
 }  // namespace
