@@ -99,9 +99,10 @@ TEST_F(WinScreenAds, TheWinScreenShowsItsCardPlaceholderClearOfEveryButton) {
     EXPECT_TRUE(card->unReadyView->activeInHierarchy());
     EXPECT_TRUE(card->adbgRoot->activeInHierarchy());
     EXPECT_GT(Count(log, "AdTool tag:NativeDefault Show , source:WinView."), 0);
-    if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR")) {
         EXPECT_TRUE(session->engine().SaveScreenshot(
             (std::filesystem::path(dir) / "native_ad_placeholder.png").string()));
+    }
 
     // Drawn over the screen's darkening, and on no button of the screen.
     auto* slotCanvas = UGUINativeAdRoot::inst()->object().GetComponent<host::ui::Canvas>();

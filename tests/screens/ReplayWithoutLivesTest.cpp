@@ -74,8 +74,9 @@ class ReplayWithoutLives : public PlayerFixture {
     }
     // Pictures for a look at the screens: written only when BRIXEL_SCREENSHOT_DIR is set.
     void Screenshot(const std::string& name) {
-        if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR")) {
             EXPECT_TRUE(session->engine().SaveScreenshot((std::filesystem::path(dir) / name).string()));
+        }
     }
 
     std::unique_ptr<Tessel::BoardSession> session;
