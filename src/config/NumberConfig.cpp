@@ -4,17 +4,14 @@
 
 #include "host/Log.h"
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 template <class T>
 T& LazyInstance() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<T>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<T>>();
     if (!*slot) *slot = std::make_unique<T>();
     return **slot;
 }

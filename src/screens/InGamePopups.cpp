@@ -197,7 +197,7 @@ void InGameSettingsPopup::Build(Object& root) {
 // Leave-level popup
 
 void ExitGamePopup::OnExitButtonPressed() {
-    if (leaving_ || isClosing() || Navigation::Get().Switching()) return;
+    if (leaving_ || isClosing() || Navigation::Instance().Switching()) return;
     leaving_ = true;
     Object* manager = Object::Find(BRIXEL_MANAGER);
     if (auto* lives = manager ? manager->GetComponent<LivesSystem>() : nullptr)
@@ -206,7 +206,7 @@ void ExitGamePopup::OnExitButtonPressed() {
         Log::Error("ExitGamePopup: no lives on {}; leaving without taking one", BRIXEL_MANAGER);
     // The popup's own way to the map: the level is left, not stopped from outside (the home
     // route's "game stop" is the exit confirmation's).
-    Navigation::Get().SwitchScene(LEVEL_SCENE);
+    Navigation::Instance().SwitchScene(LEVEL_SCENE);
 }
 
 void ExitGamePopup::Build(Object& root) {

@@ -18,6 +18,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "services/GameUtil.h"
+#include "services/ServiceSlot.h"
 #include "ui/BaseView.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
@@ -26,12 +27,7 @@ namespace brixel {
 namespace {
 
 host::Ref<UGUINativeAdRoot>& RootSlot() {
-    static auto* ref = [] {
-        auto* r = new host::Ref<UGUINativeAdRoot>();
-        host::Services::OnReset([r] { r->Reset(); });
-        return r;
-    }();
-    return *ref;
+    return ServiceValue<host::Ref<UGUINativeAdRoot>>();
 }
 
 void SetVisible(host::Object* o, bool visible) {
@@ -173,7 +169,7 @@ void UGUINativeAdUI::Update() {
 
 void UGUINativeAdUI::Show(BaseView* view) {
     active = true;
-    if (UGUINativeAdRoot* r = UGUINativeAdRoot::inst(); r && view) r->DrawAbove(*view);
+    if (UGUINativeAdRoot* r = UGUINativeAdRoot::Instance(); r && view) r->DrawAbove(*view);
     SetAvaiable(true, true, view, "");
 }
 
@@ -189,9 +185,9 @@ void UGUINativeAdUI::Hide(BaseView* view, bool needUnReady) {
 bool UGUINativeAdUI::IsAdAvaiable() const {
     switch (nativeAdType) {
         case NativeAdType::LevelComplete:
-            return AdTool::inst().IsNativeAvaiable();
+            return AdTool::Instance().IsNativeAvaiable();
         case NativeAdType::Banner:
-            return AdTool::inst().IsBannerAvaiable();
+            return AdTool::Instance().IsBannerAvaiable();
         case NativeAdType::None:
             break;
     }
@@ -212,7 +208,7 @@ void UGUINativeAdUI::SetAvaiable(bool value, bool isCheck, BaseView* view, std::
 void UGUINativeAdUI::SetAvaiable(bool value) {
     if (nativeAdType == NativeAdType::None) return;
     InitAd();
-    AdTool& ads = AdTool::inst();
+    AdTool& ads = AdTool::Instance();
     const bool card = nativeAdType == NativeAdType::LevelComplete;
     if (value) {
         isShow = card ? ads.ShowNativeDefault(Slot(), source, [] {}) : ads.ShowBannerDefault(Slot(), source);
@@ -233,7 +229,7 @@ void UGUINativeAdUI::SetAvaiable(bool value) {
 // ---------------------------------------------------------------------------------------------
 // Root
 
-UGUINativeAdRoot* UGUINativeAdRoot::inst() {
+UGUINativeAdRoot* UGUINativeAdRoot::Instance() {
     return RootSlot().Get();
 }
 

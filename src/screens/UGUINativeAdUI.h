@@ -103,7 +103,7 @@ class UGUINativeAdRoot : public host::Behaviour {
     static constexpr int VIEW_ORDER_OFFSET = 50;
 
     // The root, or null before the first slot was asked for (or after it went).
-    static UGUINativeAdRoot* inst();
+    static UGUINativeAdRoot* Instance();
 
     std::map<NativeAdType, host::Ref<UGUINativeAdUI>> adDic;
     host::Ref<host::ui::CanvasScaler> scaler;

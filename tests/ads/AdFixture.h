@@ -22,7 +22,7 @@
 
 namespace brixel::testing {
 
-inline constexpr float kAdFrame = 1.0f / 60.0f;
+inline constexpr float AD_FRAME = 1.0f / 60.0f;
 
 class AdFixture : public PlayerFixture {
   protected:
@@ -31,7 +31,7 @@ class AdFixture : public PlayerFixture {
         engine = std::make_unique<host::Engine>();
         engine->scenes().Register("Ads", [](host::Scene&) {});
         engine->scenes().LoadScene("Ads");
-        engine->Step(kAdFrame);
+        engine->Step(AD_FRAME);
         StartUpInOrder();
         log = std::make_unique<host::LogRecorder>();
     }
@@ -44,13 +44,13 @@ class AdFixture : public PlayerFixture {
     // As the game starts: the facade first, the save file store and the player record after it,
     // then the facade reads what the store holds.
     static void StartUpInOrder() {
-        AdTool::inst().Init();
+        AdTool::Instance().Init();
         StartUp();
-        AdTool::inst().ConnectPlayerData();
+        AdTool::Instance().ConnectPlayerData();
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(kAdFrame);
+        for (int i = 0; i < n; ++i) engine->Step(AD_FRAME);
     }
 
     // Lines of the log that contain `needle`.

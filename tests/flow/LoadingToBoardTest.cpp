@@ -133,7 +133,7 @@ class LoadingToBoard : public FlowFixture {
         EXPECT_GE(w.startedUnder, 1);
         EXPECT_LE(w.startedUnder, Transition::HANDOVER_FRAMES);
         auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
-        EXPECT_EQ(w.firstLevelText, LangProxy::GetSingleton().getText(
+        EXPECT_EQ(w.firstLevelText, LangProxy::Instance().getText(
                                         "LB_GAME_LEVEL", {{"level", std::to_string(board->level.id)}}));
         EXPECT_EQ(w.firstLimitText, std::to_string(board->level.limit));
     }

@@ -94,7 +94,7 @@ TEST_F(WinScreenAds, TheWinScreenShowsItsCardPlaceholderClearOfEveryButton) {
     session->Advance(1);
     auto* view = UIManager::Instance().FindBuiltUI(UIType::WinView)->GetComponent<BaseView>();
     ASSERT_TRUE(view->nativeAdUIs.contains(NativeAdType::LevelComplete));
-    UGUINativeAdUI* card = UGUINativeAdRoot::inst()->adDic.at(NativeAdType::LevelComplete).Get();
+    UGUINativeAdUI* card = UGUINativeAdRoot::Instance()->adDic.at(NativeAdType::LevelComplete).Get();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->unReadyView->activeInHierarchy());
     EXPECT_TRUE(card->adbgRoot->activeInHierarchy());
@@ -105,7 +105,7 @@ TEST_F(WinScreenAds, TheWinScreenShowsItsCardPlaceholderClearOfEveryButton) {
     }
 
     // Drawn over the screen's darkening, and on no button of the screen.
-    auto* slotCanvas = UGUINativeAdRoot::inst()->object().GetComponent<host::ui::Canvas>();
+    auto* slotCanvas = UGUINativeAdRoot::Instance()->object().GetComponent<host::ui::Canvas>();
     auto* viewCanvas = view->object().GetComponent<host::ui::Canvas>();
     EXPECT_EQ(slotCanvas->renderMode, viewCanvas->renderMode);
     EXPECT_GT(slotCanvas->sortingOrder, viewCanvas->sortingOrder);
@@ -136,9 +136,9 @@ TEST_F(StartUpAds, TheStoredUnlockFlagIsReadOnceTheStoreIsOpen) {
 
     engine->scenes().LoadScene(LAUNCH_SCENE);
     ASSERT_TRUE(RunUntil([&] { return Active() == GAME_SCENE; }, 15));
-    EXPECT_TRUE(AdTool::inst().isAdUnlock);
+    EXPECT_TRUE(AdTool::Instance().isAdUnlock);
     host::LogRecorder log;
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "Probe");
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "Probe");
     EXPECT_TRUE(log.Contains("source:Probe , noAdUnlock:False"));
 }
 

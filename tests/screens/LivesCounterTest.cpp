@@ -31,11 +31,11 @@ class LivesCounter : public FlowFixture {
         ASSERT_NE(map, nullptr);
         bar = map->GetComponentInChildren<BarVit>();
         ASSERT_NE(bar, nullptr);
-        lives = Tessel::BrixelManager::instance()->livesSystem.Get();
+        lives = Tessel::BrixelManager::Instance()->livesSystem.Get();
         ASSERT_NE(lives, nullptr);
     }
     std::string Timer() const { return bar->timerText->text; }
-    static std::string Full() { return LangProxy::GetSingleton().getText("LB_FULL"); }
+    static std::string Full() { return LangProxy::Instance().getText("LB_FULL"); }
 
     BarVit* bar = nullptr;
     LivesSystem* lives = nullptr;
