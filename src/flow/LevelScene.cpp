@@ -287,10 +287,16 @@ Task LevelScene::Enter() {
         avatar->SetActive(true);
     }
     Locate2Level(StoredNext(), false, false);
+    auto* manager = Tessel::BrixelManager::Instance();
+    // The marker stands where it starts from the first frame on: the map shows straight after the
+    // loading screen.
+    LevelButton* start =
+        manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
+    if (!start) start = _currentButton.Get();
+    if (avatar && start) RectOf(*avatar).anchoredPosition = AvatarSpot(*start);
     co_await WaitSeconds(0.1f);
 
     LevelButton* current = _currentButton.Get();
-    auto* manager = Tessel::BrixelManager::Instance();
     LevelButton* from =
         manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
     if (manager) manager->unlockedNextLevel = false;  // one walk per win

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdTool.h"
 #include "config/BrixelManager.h"
 #include "core/LangProxy.h"
 #include "core/Navigation.h"
@@ -22,6 +23,7 @@
 #include "screens/GuidePopup.h"
 #include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
@@ -132,13 +134,23 @@ void EndGamePopup::OnReplay() {
     if (!scene || isClosing()) return;
     auto* lives = Find<LivesSystem>();
     if (lives && lives->CurCount() < 1) {
-        // The lives dialog comes with the lives screens; until then say why nothing happens.
-        Play("Button");
-        scoreText->text = T("LB_NO_LIVES");
+        // No life to play with: the lives dialog over this popup, which stays for another try.
+        ContextManager::PushContext(std::make_shared<AddVitContext>(), true);
         return;
     }
     scene->RestartGame();
     Close();
+}
+
+void WinPopup::Start() {
+    EndGamePopup::Start();
+    const float opening = animator ? animator->GetClipLength("Open") : 0;
+    StartTask(AfterOpening(opening));
+}
+
+host::Task WinPopup::AfterOpening(float seconds) {
+    if (seconds > 0) co_await host::WaitSeconds(seconds);
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type1, AD_SOURCE);
 }
 
 void WinPopup::SetStars(int count) {
@@ -408,16 +420,21 @@ void BuildBoosterAwardPopup(Object& root) {
 }
 
 template <class V>
-void EndView(Object& root) {
+V* EndView(Object& root) {
     Backdrop(root, 0.75f);
-    root.AddComponent<V>();
+    return root.AddComponent<V>();
+}
+
+// The level-complete screen keeps the card slot under its popup.
+void BuildWinView(Object& root) {
+    EndView<WinView>(root)->nativeAdTypes = {NativeAdType::LevelComplete};
 }
 
 }  // namespace
 
 void RegisterGameScreens() {
     RegisterViewTemplate(UIType::GameView.Path, [](Object& root) { GameView::Build(root); });
-    RegisterViewTemplate(UIType::WinView.Path, EndView<WinView>);
+    RegisterViewTemplate(UIType::WinView.Path, BuildWinView);
     RegisterViewTemplate(UIType::LoseView.Path, EndView<LoseView>);
     RegisterViewTemplate(UIType::NoMovesView.Path, EndView<NoMovesView>);
     RegisterViewTemplate("Popups/WinPopup", BuildWinPopup);

@@ -43,17 +43,25 @@ class EndGamePopup : public Tessel::Popup {
     void SetScore(int score);
     // Copies of the board's goal elements, each showing whether its goal was met.
     void CopyGoals(const Tessel::GameUi& gameUi);
-    // Replay: a life is needed; the board restarts and the popup closes.
+    // Replay: with a life the board restarts and the popup closes; without one the lives dialog
+    // opens over the popup, which stays open.
     void OnReplay();
 };
 
 class WinPopup : public EndGamePopup {
   public:
+    static constexpr const char* AD_SOURCE = "GameWin";
+
     host::Ref<host::ui::Image> stars[3];
     int shownStars = 0;
+    // Once the popup has opened (after its "Open" state, if it has one): the win interstitial.
+    void Start() override;
     void SetStars(int count);
     // Back to the level map, which then opens the next level's start screen.
     void OnNext();
+
+  private:
+    host::Task AfterOpening(float seconds);
 };
 
 class LosePopup : public EndGamePopup {

@@ -9,6 +9,7 @@
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "core/Navigation.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
@@ -380,7 +381,7 @@ void GameView::Update() {
     if (!scene) return;
     // Only while the game screen is on top: under the out-of-moves offer, say, the confirmation
     // would go home without the life that giving up costs.
-    if (Engine::Current().input().BackPressed()) {
+    if (Engine::Current().input().BackPressed() && !Navigation::Instance().Switching()) {
         auto top = ContextManager::Instance().PeekOrNull();
         if (top && dynamic_cast<GameContext*>(top.get())) OnHomeBtnClick();
     }

@@ -96,6 +96,8 @@ void BarVit::OnCountdownUpdated(std::chrono::seconds timeSpan, int lives) {
 }
 
 void BarVit::OnCountdownFinished(int lives) {
+    // A refill, or the countdown's last life, ends at the cap with no tick after it.
+    if (timerText && lives >= MaxLives()) timerText->text = LangProxy::Instance().getText("LB_FULL");
     if (!buying && livesText) livesText->text = std::to_string(lives);
 }
 

@@ -10,10 +10,12 @@
 #include "core/ItemType.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "core/SceneNames.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
@@ -180,15 +182,26 @@ TEST_F(InGamePopups, LeavingThroughTheExitPopupCostsOneLifeAndClosingItCostsNone
         EXPECT_TRUE(session->TapAccepted());
     }
 
+    struct Stops {
+        int n = 0;
+        void On(MsgSubType s) { n += s == MsgSubType::GAME_STOP; }
+    } stops;
+    Message::AddListener<&Stops::On>(MsgType::GAME_PLAY_STATE, &stops);
     ExitGamePopup* exit = OpenExitPopup();
     ASSERT_NE(exit, nullptr);
     exit->exitButton->onClick();
     exit->exitButton->onClick();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
-    // Home is the level map, behind the loading screen.
+    // The popup's own switch to the level map, behind the loading screen: not the home route of
+    // the exit confirmation, which also stops the game.
+    EXPECT_TRUE(log.Contains("tag:RequestDefault  , source:Load_LevelScene."));
+    EXPECT_FALSE(log.Contains("source:GAME_HOME"));
+    EXPECT_EQ(stops.n, 0);
     session->Advance(3);
     EXPECT_FALSE(board);  // the level was left
+    EXPECT_EQ(session->engine().scenes().ActiveScene()->name(), LEVEL_SCENE);
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
+    Message::RemoveListener<&Stops::On>(MsgType::GAME_PLAY_STATE, &stops);
 }
 
 TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
