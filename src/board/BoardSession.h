@@ -66,6 +66,7 @@ class BoardSession {
         // screens) and returns the board; the session's recording host is handed in to listen.
         std::function<GameScene*(host::Scene&, RecordingBoardHost&)> buildScene;
         host::AudioMode audio = host::AudioMode::Device;
+        bool guidesDone = false;  // play as someone who has seen every tutorial
     };
 
     // Builds the scene as the game does. Throws BoardLoadError when the level or the
