@@ -464,7 +464,8 @@ void BuildLevelScene(Scene& scene) {
     }
     MakePath(*contentObj, levels, GameData::NextLevel());
     for (int level = 1; level <= levels; ++level) MakeButton(*contentObj, level);
-    // Past the last level, a sign that more are on the way.
+    // Past the last level, a sign: more are on the way, or, once the game ships all it numbers,
+    // that this is the end.
     const float lastX = LevelScene::PathX(float(levels));
     const float signX = std::clamp(lastX < 540 ? lastX + 400 : lastX - 400, 280.0f, 800.0f);
     Object* sign = CreateUiObject("ComingSoon", contentObj, {0, 0}, {0, 0}, {480, 360},
@@ -472,8 +473,10 @@ void BuildLevelScene(Scene& scene) {
     auto* signImg = sign->AddComponent<Image>();
     signImg->picture = LoadPicture("Map/Sign");
     signImg->raycastTarget = false;
-    art::Label(sign, "Text", LangProxy::GetSingleton().getText("LB_NO_LEVEL"), 38, art::TEXT_LIGHT, {0, 1},
-               {1, 1}, {-64, 160}, {0, -110});
+    art::Label(
+        sign, "Text",
+        LangProxy::GetSingleton().getText(levels >= GameData::MAX_LEVEL ? "LB_MAP_LAST" : "LB_NO_LEVEL"), 38,
+        art::TEXT_LIGHT, {0, 1}, {1, 1}, {-64, 160}, {0, -110});
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 
     // The scene's own popups (the alert) open over the map's views.
