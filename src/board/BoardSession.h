@@ -85,6 +85,8 @@ class BoardSession {
 
     // One frame of `dt`.
     void Frame();
+    // Changes the frame time from the next frame on.
+    void SetFrameTime(float dt) { options_.dt = dt; }
     // Frames until `seconds` of game time have passed.
     void Advance(float seconds);
     // Would a tap on the board be accepted in the next frame?

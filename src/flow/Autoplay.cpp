@@ -244,7 +244,12 @@ void Settle(BoardSession& session, float maxSeconds, std::optional<int>& limitAt
     GameScene& s = session.scene();
     const double until = session.engine().gameTime() + maxSeconds;
     for (;;) {
-        if (s.outcome == LevelOutcome::Won && !limitAtWin) limitAtWin = std::max(0, s.currentLimit);
+        if (s.outcome == LevelOutcome::Won && !limitAtWin) {
+            limitAtWin = std::max(0, s.currentLimit);
+            // The award's random cells and blasts are timed by frames, not only by waits: it
+            // runs in the frames a player's device would give it.
+            session.SetFrameTime(1.0f / 60.0f);
+        }
         if (session.TapAccepted() && s.PendingSettles() == 0) return;
         if (Ended(session) || s.outcome == LevelOutcome::NoMoves) return;
         if (session.engine().gameTime() >= until) return;

@@ -25,8 +25,9 @@ struct PlayOptions {
     Policy policy = Policy::Greedy;
     uint64_t seed = 1;
     int continues = 0;  // continues taken when the moves or the time run out (the board allows 2)
-    // Frame time. The board's waits and tweens run on game time, so steps of 0.1 s play the same
-    // game as frames of 1/60 s, six times faster (a test replays a bot game frame by frame).
+    // Frame time until the level is won. The board's waits and tweens run on game time, so steps
+    // of 0.1 s play the same game as frames of 1/60 s, six times faster (a test replays a bot game
+    // frame by frame); the remaining-moves award after a win runs at 1/60 s.
     float dt = 0.1f;
     bool recordScript = false;  // keep the taps as a simulator script
 };
