@@ -469,10 +469,9 @@ void BuildLevelScene(Scene& scene) {
     auto* signImg = sign->AddComponent<Image>();
     signImg->picture = LoadPicture("Map/Sign");
     signImg->raycastTarget = false;
-    art::Label(
-        sign, "Text",
-        LangProxy::Instance().getText(levels >= GameData::MAX_LEVEL ? "LB_MAP_LAST" : "LB_NO_LEVEL"), 38,
-        art::TEXT_LIGHT, {0, 1}, {1, 1}, {-64, 160}, {0, -110});
+    art::Label(sign, "Text",
+               LangProxy::Instance().getText(levels >= GameData::MAX_LEVEL ? "LB_MAP_LAST" : "LB_NO_LEVEL"),
+               38, art::TEXT_LIGHT, {0, 1}, {1, 1}, {-64, 160}, {0, -110});
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 
     // The scene's own popups (the alert) open over the map's views.
