@@ -15,7 +15,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean format format-check lint
+.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report
 
 deps:
 	@bash tools/deps.sh
@@ -56,6 +56,14 @@ lint: build
 
 bench: build
 	./$(BUILD)/brixel_bench
+
+# The planner plays every shipped level (LEVEL_PLAYS times), sets the star thresholds from its
+# winning scores and draws docs/levels/curve.png and curve.csv, then the career of
+# docs/levels/career.*; not part of `make test` (it takes a while).
+LEVEL_PLAYS ?= 500
+levels-report: build
+	python3 tools/levels/report.py --plays $(LEVEL_PLAYS) --jobs $(JOBS)
+	python3 tools/levels/career.py
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

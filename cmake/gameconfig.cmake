@@ -49,7 +49,7 @@ add_dependencies(brixel_game brixel_gameconfig)
 
 # The packer refuses tables the reward screens could not show.
 set(BRIXEL_CONFIGPACK_CASES
-  "ZeroStarBox|starCnt: 9 |starCnt: 0 |needs a starCnt above 0"
+  "ZeroStarBox|starCnt: 6 |starCnt: 0 |needs a starCnt above 0"
   "SevenSegments|rewardLuckys { uId: 8 RewardTypes: 7 value: 1 weight: 4 }||needs 8 segments"
   "SegmentOutOfPlace|uId: 2 RewardTypes: 4|uId: 5 RewardTypes: 4|must have uId 2"
   "UnknownBooster|rewards { RewardBoosterType: 3 RewardValue: 1 }|rewards { RewardBoosterType: 4 RewardValue: 1 }|names booster kind 4"

@@ -13,6 +13,9 @@
 // runs the game from its launcher instead, as `brixel` does, for N frames.
 //   brixel-sim [--frames N] [--screenshot out.png]
 // without --level steps the engine's showcase scene and draws it.
+//   brixel-sim --level FILE|N --autoplay random|greedy|planner [--runs K] [--seed S] [--jobs J]
+//              [--report FILE.json] [--continues 0..2]
+// lets the bot play the level K times (seeds S, S + 1, ...) and prints one table of the plays.
 #include <unistd.h>
 
 #include <charconv>
@@ -30,6 +33,7 @@
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "core/SceneNames.h"
+#include "flow/Autoplay.h"
 #include "flow/CommandLine.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
@@ -330,6 +334,49 @@ int RunLevel(brixel::CommandLine options) {
     return 0;
 }
 
+int RunAutoplay(brixel::CommandLine options) {
+    TempDataDir temp;
+    if (!temp.Make(options)) {
+        std::fprintf(stderr, "brixel-sim: no temporary data folder\n");
+        return 1;
+    }
+    brixel::ApplyPaths(options);
+    brixel::bot::PlayOptions po;
+    po.policy = *brixel::bot::ParsePolicy(*options.autoplay);
+    const std::string& level = *options.level;
+    int number = 0;
+    auto [p, ec] = std::from_chars(level.data(), level.data() + level.size(), number);
+    if (ec == std::errc() && p == level.data() + level.size() && number >= 1)
+        po.levelNumber = number;
+    else
+        po.levelFile = level;
+    if (options.config) po.configFile = *options.config;
+    if (options.seed) po.seed = *options.seed;
+    if (options.dt) po.dt = float(*options.dt);  // the bot's own default is steps of 0.1 s
+    po.continues = options.continues;
+    std::vector<brixel::bot::PlayResult> results;
+    try {
+        results = brixel::bot::PlayMany(po, options.runs, options.jobs);
+    } catch (const Tessel::BoardLoadError& e) {
+        std::fprintf(stderr, "brixel-sim: %s\n", e.what());
+        return EXIT_LOAD_FAILED;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brixel-sim: %s\n", e.what());
+        return 1;
+    }
+    const auto summary = brixel::bot::Summarise(results);
+    std::fputs(brixel::bot::SummaryTable(summary, level, po.policy).c_str(), stdout);
+    if (options.report) {
+        std::ofstream out(*options.report, std::ios::binary);
+        out << brixel::bot::ReportJson(summary, results, level, po.policy) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "brixel-sim: the report %s could not be written\n", options.report->c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,5 +389,6 @@ int main(int argc, char** argv) {
     host::Device::SetSystemLocale("zh_CN");
     if (options.map || options.launch) return RunMap(options);
     if (!options.level) return RunShowcase(options);
+    if (options.autoplay) return RunAutoplay(options);
     return RunLevel(options);
 }

@@ -190,6 +190,7 @@ void BoardSession::UseAssetRoots() {
 
 void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> records) {
     UseAssetRoots();
+    host_.allGuidesDone = options_.guidesDone;
     host::Random::Seed(options_.seed);
     host::EngineOptions engineOptions;
     engineOptions.audio = options_.audio;

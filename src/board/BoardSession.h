@@ -66,6 +66,7 @@ class BoardSession {
         // screens) and returns the board; the session's recording host is handed in to listen.
         std::function<GameScene*(host::Scene&, RecordingBoardHost&)> buildScene;
         host::AudioMode audio = host::AudioMode::Device;
+        bool guidesDone = false;  // play as someone who has seen every tutorial
     };
 
     // Builds the scene as the game does. Throws BoardLoadError when the level or the
@@ -84,6 +85,8 @@ class BoardSession {
 
     // One frame of `dt`.
     void Frame();
+    // Changes the frame time from the next frame on.
+    void SetFrameTime(float dt) { options_.dt = dt; }
     // Frames until `seconds` of game time have passed.
     void Advance(float seconds);
     // Would a tap on the board be accepted in the next frame?

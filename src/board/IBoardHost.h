@@ -127,7 +127,8 @@ class RecordingBoardHost : public IBoardHost {
     void OpenBuyBoostersPopup(GameScene& scene, BuyBoosterButton& button) override;
 
     std::set<int> guidesDone;
-    bool HasDoneGuide(int level) const override { return guidesDone.count(level) > 0; }
+    bool allGuidesDone = false;  // a player who has been through every tutorial
+    bool HasDoneGuide(int level) const override { return allGuidesDone || guidesDone.count(level) > 0; }
     void SetDoneGuide(int level) override { guidesDone.insert(level); }
     // A RecordingGuidePopup under the board, opened a frame later as the popup stack opens one;
     // it stays in `openPopups` until it closes.

@@ -72,6 +72,23 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
                 else
                     (arg == "--map-press" ? c.mapPress : c.mapProgress) = n;
             }
+        } else if (arg == "--autoplay") {
+            c.autoplay = value();
+            if (c.autoplay && *c.autoplay != "random" && *c.autoplay != "greedy" && *c.autoplay != "planner")
+                c.errors.push_back("--autoplay wants random, greedy or planner, not " + *c.autoplay);
+        } else if (arg == "--report") {
+            c.report = value();
+        } else if (arg == "--runs" || arg == "--jobs" || arg == "--continues") {
+            if (auto v = value()) {
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                const int low = arg == "--continues" ? 0 : 1, high = arg == "--continues" ? 2 : 1000000;
+                if (ec != std::errc() || p != v->data() + v->size() || n < low || n > high)
+                    c.errors.push_back(arg + " wants a whole number from " + std::to_string(low) + " to " +
+                                       std::to_string(high) + ", not " + *v);
+                else
+                    (arg == "--runs" ? c.runs : arg == "--jobs" ? c.jobs : c.continues) = n;
+            }
         } else {
             c.errors.push_back("unknown option " + arg);
         }

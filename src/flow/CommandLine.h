@@ -22,6 +22,11 @@ struct CommandLine {
     bool launch = false;                    // --launch: the launcher and what follows it (headless runner)
     std::optional<int> mapProgress;         // --map-progress N: a player whose next level is N
     std::optional<int> mapPress;            // --map-press N: the map's level button N is pressed
+    std::optional<std::string> autoplay;    // --autoplay random|greedy|planner: the bot plays the level
+    int runs = 1;                           // --runs K: plays of the bot
+    int jobs = 1;                           // --jobs J: processes the plays are spread over
+    std::optional<std::string> report;      // --report FILE.json: the bot's summary and plays
+    int continues = 0;                      // --continues N: continues the bot takes (0 to 2)
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, char** argv);

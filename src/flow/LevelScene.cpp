@@ -466,7 +466,8 @@ void BuildLevelScene(Scene& scene) {
     }
     MakePath(*contentObj, levels, GameData::NextLevel());
     for (int level = 1; level <= levels; ++level) MakeButton(*contentObj, level);
-    // Past the last level, a sign that more are on the way.
+    // Past the last level, a sign: more are on the way, or, once the game ships all it numbers,
+    // that this is the end.
     Object* sign =
         CreateUiObject("ComingSoon", contentObj, {0, 0}, {0, 0}, {480, 360},
                        {LevelScene::SIGN_X, LevelScene::PathY(float(levels)) + LevelScene::SIGN_ABOVE});
@@ -480,7 +481,7 @@ void BuildLevelScene(Scene& scene) {
     signText->bestFit = true;
     signText->minSize = 24;
     signText->maxSize = 40;
-    dialogart::Localize(*signText, "LB_NO_LEVEL");
+    dialogart::Localize(*signText, levels >= GameData::MAX_LEVEL ? "LB_MAP_LAST" : "LB_NO_LEVEL");
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 
     // The scene's own popups (the alert) open over the map's views.

@@ -1,6 +1,7 @@
-// Levels 11 to 30 are won by a greedy player within their limits, with a fixed seed: it fires a
-// booster when there is one, otherwise taps the biggest group, preferring groups that touch an
-// obstacle or a blocker.
+// Levels 11 to 30 played by a greedy player with a fixed seed: it fires a booster when there is
+// one, otherwise taps the biggest group, preferring groups that touch an obstacle or a blocker.
+// Levels 11 to 20 teach one thing each and are won within their limits; from 21 on the limits
+// follow the difficulty curve (tools/levels), so a level may be lost, but it always ends.
 #include "BoosterTestSupport.h"
 #include "SimReplay.h"
 
@@ -64,13 +65,15 @@ TEST_P(SpecialLevelPlay, GreedyPlayWinsWithinTheLimit) {
         script.Tap(cell % s.width(), cell / s.width());
         ASSERT_TRUE(session.Idle(120)) << "level " << n << " did not settle";
     }
-    EXPECT_EQ(s.outcome, LevelOutcome::Won) << "level " << n << " moves left " << s.currentLimit << "\n"
-                                            << session.Snapshot().ToJson();
+    if (n <= 20)
+        EXPECT_EQ(s.outcome, LevelOutcome::Won) << "level " << n << " moves left " << s.currentLimit << "\n"
+                                                << session.Snapshot().ToJson();
+    EXPECT_NE(s.outcome, LevelOutcome::Playing) << "level " << n;
 
     // The same taps, as a level designer would run them through the simulator.
     const auto replay = brixel::testing::ReplayInSimulator(n, 11, script.text, dir_);
     ASSERT_TRUE(replay) << "brixel-sim failed on level " << n << ":\n" << script.text;
-    EXPECT_EQ((*replay)["outcome"], "won") << "level " << n;
+    EXPECT_EQ((*replay)["outcome"], session.Snapshot().outcome) << "level " << n;
     EXPECT_EQ((*replay)["score"], s.gameState.score) << "level " << n;
 }
 

@@ -279,5 +279,19 @@ TEST_F(LevelMap, TheLocateButtonScrollsBackToTheNextLevel) {
     EXPECT_EQ(Top(), &UIType::MapView);
 }
 
+TEST_F(LevelMap, PastTheLastLevelTheSignSaysItIsTheLast) {
+    // Every level the game numbers ships, so nothing more is coming.
+    ASSERT_EQ(ShippedLevelCount(), GameData::MAX_LEVEL);
+    LevelScene& map = Enter(GameData::MAX_LEVEL + 1);
+    host::Transform* sign = map.scrollView->object().transform().Find("ComingSoon");
+    ASSERT_NE(sign, nullptr);
+    host::Transform* label = sign->Find("Text");
+    ASSERT_NE(label, nullptr);
+    auto* text = label->object().GetComponent<host::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, LangProxy::Instance().getText("LB_MAP_LAST"));
+    EXPECT_NE(text->text, LangProxy::Instance().getText("LB_NO_LEVEL"));
+}
+
 }  // namespace
 }  // namespace brixel::testing

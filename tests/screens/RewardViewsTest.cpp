@@ -598,7 +598,9 @@ TEST_F(RewardScreensDrawTest, TheFreeRewardAndTheBoxButton) {
     Click(view->mCloseBtn.Get());
 
     // The map's button on a canvas of its own, as the map's canvas would carry it.
-    for (int level = 1; level <= 3; ++level) GameData::SetStarCount(level, 2);
+    // Two thirds of the first box's stars.
+    const int stars = int(Table().rewardboxs(0).starcnt()) * 2 / 3;
+    for (int level = 1; level <= stars; ++level) GameData::SetStarCount(level, 1);
     host::Object* map = host::CreateObject("MapCanvas");
     map->AddComponent<host::ui::RectTransform>();
     auto* canvas = map->AddComponent<host::ui::Canvas>();
@@ -609,7 +611,7 @@ TEST_F(RewardScreensDrawTest, TheFreeRewardAndTheBoxButton) {
     ButtonRewardBox* button = ButtonRewardBox::Make(map, {0.5f, 0.5f}, {});
     SDL_Surface* drawn = Shot("box_button");
     ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(button->progressTxt->text, fmt::format("6/{}", Table().rewardboxs(0).starcnt()));
+    EXPECT_EQ(button->progressTxt->text, fmt::format("{}/{}", stars, Table().rewardboxs(0).starcnt()));
     // The bar is filled two thirds: gold on the left of the track, the dark track on the right.
     host::Object& trackObject = button->progressImg->object().transform().parent()->object();
     const host::Rect track = host::ui::RectOf(trackObject).ScreenRect();

@@ -11,7 +11,8 @@ Obstacles and blockers come with the levels after them.
 Levels 1 to 4 and 9 carry a guide: steps of a tip, the cells the player may tap (given as
 (col, row)) and the cell the hand points at. Their boards fix the colours around the guided
 group, so the group is exactly the highlighted cells whatever the random colours are.
-Deterministic: same table, same files.
+Deterministic: same table, same files. The limits and star thresholds the game ships are then
+set by the planner bot: tools/levels/calibrate.py --apply writes them from tools/levels/accepted.csv.
 """
 import json
 import pathlib

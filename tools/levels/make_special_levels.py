@@ -10,7 +10,8 @@ Boards are rows of cells separated by spaces:
   a trailing '*' lays ice on the cell, '~' a bubble.
 A 2 x 2 block is its type on the lower-left cell and 'BigSpot' on the other three.
 Levels 1 to 10 come from make_levels.py; this script only writes its own files.
-Deterministic: same table, same files.
+Deterministic: same table, same files. The limits and star thresholds the game ships are then
+set by the planner bot: tools/levels/calibrate.py --apply writes them from tools/levels/accepted.csv.
 """
 import json
 import pathlib
@@ -43,7 +44,7 @@ LEVELS = [
     dict(limit=28, goals=[('blocker', 'Bubble', 8)], stars=(1500, 2500, 3500), board=[
         R(0), ". .~ . . . .~ .", R(0), ". . .~ . .~ . .", R(0), ". .~ . Stone~ . .~ .", R(0), ". . .~ . .~ . ."]),
     # 17: touching boosters combine.
-    dict(limit=18, goals=[('score', 3000)], stars=(3000, 4500, 6000), award=True, board=[
+    dict(limit=24, goals=[('score', 800)], stars=(800, 1000, 1200), award=True, board=[
         R(0), ". H H . . . .", R(0), R(0), ". . . . D D .", R(0), ". V . . . . .", ". D . . . . ."]),
     # 18: light bulbs and honey take two and three hits.
     dict(limit=30, goals=[('block', 'Lamp', 4), ('block', 'Honey', 2)], stars=(2000, 3000, 4000), board=[
@@ -76,7 +77,7 @@ LEVELS = [
         R(0), R(0)]),
     # 27: jelly spreads when a move leaves it alone.
     dict(limit=30, goals=[('block', 'Jelly', 4)], stars=(2000, 3000, 4000), board=[
-        R(0), R(0), R(0), ". . Jelly . Jelly . .", R(0), R(0), R(0), R(0)]),
+        R(0), R(0), R(0), ". . Jelly . Jelly . .", R(0), ". Jelly . . . Jelly .", R(0), R(0)]),
     # 28: carrot pots throw a carrot at every hit.
     dict(limit=25, goals=[('block', 'Carrot', 6)], stars=(2000, 3000, 4000), board=[
         R(0), R(0), ". . . CarrotPot . . .", R(0), R(0), ". CarrotPot . . . . .", R(0), R(0)]),

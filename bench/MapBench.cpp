@@ -1,0 +1,74 @@
+// The level map with every shipped level (450 buttons with their stars, the path, the meadow):
+// one frame while the player flings it (the game step and the software drawing at 540 x 960),
+// so scrolling stays smooth however many levels ship.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/SceneNames.h"
+#include "flow/GameSceneSetup.h"
+#include "flow/LevelScene.h"
+#include "host/Assets.h"
+#include "host/Engine.h"
+#include "host/Files.h"
+#include "host/Log.h"
+#include "host/Prefs.h"
+#include "host/SdlRenderer.h"
+#include "host/ui/ScrollRect.h"
+#include "player/GameData.h"
+
+namespace {
+
+void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    host::Files::SetDataDir(dir);
+    host::Log::SetEnabled(false);
+    host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
+    {
+        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
+        brixel::RegisterGameScenes(engine.scenes());
+        brixel::BootGameServices();
+        const int next = int(state.range(0));
+        host::Prefs::SetInt("next_level", next);
+        for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+        engine.scenes().LoadScene(brixel::LEVEL_SCENE);
+        for (int i = 0; i < 90; ++i) engine.Step(1 / 60.f);
+        brixel::LevelScene* map = brixel::LevelScene::Current();
+        if (!map || !map->scrollRect) {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+        state.counters["buttons"] = double(brixel::ShippedLevelCount());
+        host::SdlRenderer& r = engine.renderer();
+        r.RenderFrame();  // pictures and texts rasterised once, as after the first frame
+        float direction = 1;
+        int frame = 0;
+        for (auto _ : state) {
+            // a fling up the map and back every two seconds
+            if (++frame % 120 == 0) direction = -direction;
+            map->scrollRect->velocity = {0, 2500 * direction};
+            engine.Step(1 / 60.f);
+            r.RenderFrame();
+            benchmark::DoNotOptimize(r.surface()->pixels);
+        }
+    }
+    host::Assets::SetRoots({});
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+// A player near the start, in the middle and past the last level.
+BENCHMARK(BM_MapFrameWhileScrollingSoftware540x960)
+    ->Arg(12)
+    ->Arg(225)
+    ->Arg(451)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
