@@ -304,7 +304,9 @@ TEST_F(MapRewards, TheSignPastTheLastLevelFitsItsBoardAndNothingFixedCoversIt) {
         host::Object* sign = host::Object::Find("ComingSoon");
         ASSERT_NE(sign, nullptr);
         auto* text = sign->transform().Find("Text")->object().GetComponent<host::ui::Text>();
-        EXPECT_EQ(text->text, LangProxy::Instance().getText("LB_NO_LEVEL"));
+        // With every level the game numbers shipped, the sign says this is the last one.
+        const char* key = ShippedLevelCount() >= GameData::MAX_LEVEL ? "LB_MAP_LAST" : "LB_NO_LEVEL";
+        EXPECT_EQ(text->text, LangProxy::Instance().getText(key));
         const host::Vec2 box = host::ui::RectOf(text->object()).Size();
         int widest = 0;
         for (const auto& line : text->LayoutLines(int(text->ResolvedFontSize()), int(box.x)))
