@@ -43,9 +43,12 @@ template <class T, class... A>
 void RegisterTile(const std::string& path, const std::string& name, A... args) {
     host::Resources::RegisterTemplate(path, [path, name, args...](host::Object* parent) {
         host::Object* o = MakeVisual(name, path, parent);
-        o->tag = "Block";
-        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
-        o->AddComponent<T>(args...);
+        T* tile = o->AddComponent<T>(args...);
+        // A cell outside the field takes no press at all.
+        if (TapRoleOf(tile) != TapRole::Outside) {
+            o->tag = "Block";
+            o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
+        }
         return o;
     });
 }

@@ -396,8 +396,8 @@ void GameView::Update() {
     progressBarImage->fillAmount = ui.progressBar.fillAmount;
     for (int k = 0; k < 3; ++k) {
         starMarks[k]->picture = art::StarPicture(ui.progressBar.starLit[k]);
-        RectOf(starMarks[k]->object()).anchoredPosition = {
-            10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
+        // The fill starts 10 in from the bar's edge.
+        RectOf(starMarks[k]->object()).anchoredPosition = {10 + ui.progressBar.StarMarkX(k, barWidth), 0};
     }
     SyncGoals();
     SyncBoosters();

@@ -14,6 +14,8 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/PlayerFixture.h"
@@ -132,6 +134,19 @@ TEST_F(GameScreens, TheLevelStartsUnderItsGoalsPanelOnTheGameScreen) {
     EXPECT_EQ(view->limitText->text, "20");
     ASSERT_EQ(scene.gameUi.goalUi.elements.size(), 1u);
     EXPECT_NE(scene.gameUi.goalUi.elements[0].position, (host::Vec3{0, 5, 0}));
+}
+
+// The score bar's marks stand where the fill reaches their threshold (less 10 units, the fill
+// starting 10 in from the bar's edge), so the fill never passes a mark that is still unlit.
+TEST_F(GameScreens, TheStarMarksStandAtTheirThresholds) {
+    Start(WinInOneTap());  // thresholds 10, 15, 20
+    session->Frame();
+    auto* view = UIManager::Instance().FindBuiltUI(UIType::GameView)->GetComponent<GameView>();
+    const float shares[3] = {0.5f, 0.75f, 1.0f};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(host::ui::RectOf(view->starMarks[k]->object()).anchoredPosition.x,
+                        shares[k] * view->barWidth)
+            << "star " << k + 1;
 }
 
 TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {
