@@ -442,8 +442,12 @@ host::Object* GamePools::GetParticles(const TileEntity& tile) {
     const auto& colors = BlockDefault::Colors();
     auto it = colors.find(b->type);
     if (it == colors.end() || it->second.empty()) return nullptr;
+    // A block that took a colour (an egg) breaks in that colour.
+    host::Color color = it->second.front();
+    if (const int k = b->MergeColorIndex(); k >= 0 && k < int(it->second.size()))
+        color = it->second[size_t(k)];
     host::Object* o = commonExplodeEffectPool->GetObject();
-    if (auto* ps = o ? o->GetComponent<host::PieceScatter>() : nullptr) ps->color = it->second.front();
+    if (auto* ps = o ? o->GetComponent<host::PieceScatter>() : nullptr) ps->color = color;
     return o;
 }
 

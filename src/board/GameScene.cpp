@@ -247,6 +247,22 @@ void GameScene::FitCamera() {
     mapScaler = denom != 0 ? (zoom * m) / denom : 1.0f;
 }
 
+float GameScene::ZoomFactor() const {
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0 || gameConfig.defaultZoomLevel <= 0) return 1;
+    const float zoom = gameConfig.GetZoomLevel(screen.x, screen.y);
+    return zoom > 0 ? zoom / gameConfig.defaultZoomLevel : 1;
+}
+
+float GameScene::MapScalerFor(float orthographicSize) const {
+    // The camera a board of nine columns would get at this zoom: a flying tile ends at the size
+    // it would have on that board, whatever camera this one uses.
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    const float zoom = gameConfig.GetZoomLevel(screen.x, screen.y);
+    const float nineColumns = screen.x > 0 ? zoom * 9 * HorizontalPitch() * (screen.y / screen.x) * 0.5f : 0;
+    return nineColumns > 0 ? orthographicSize / nineColumns : 1.0f;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Build
 
@@ -331,6 +347,10 @@ void GameScene::RestartGame() {
 
 void GameScene::PlaySound(std::string_view audioId) const {
     if (host && !audioId.empty()) host->PlaySound(audioId);
+}
+
+void GameScene::StopSound(std::string_view audioId) const {
+    if (host && !audioId.empty()) host->StopSound(audioId);
 }
 
 std::string GameScene::Text(std::string_view key, std::string_view value) const {

@@ -134,6 +134,11 @@ class GameScene : public host::Behaviour {
     float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
     float VerticalPitch() const { return blockHeight + verticalSpacing; }
     void FitCamera();
+    // The configured zoom for this screen against the default one (1 without a matching entry):
+    // a screen that fits the board its own way scales its fit by it.
+    float ZoomFactor() const;
+    // The scale a tile flying to the goal panel ends at, for the board camera's size.
+    float MapScalerFor(float orthographicSize) const;
 
     // --- build ---
     void ResetLevelData();
@@ -282,6 +287,8 @@ class GameScene : public host::Behaviour {
 
     // A sound through the board's host (no-op without one).
     void PlaySound(std::string_view audioId) const;
+    // Stops every playing instance of a sound (a show's running sound at its end).
+    void StopSound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
 
   private:

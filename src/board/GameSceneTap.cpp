@@ -306,7 +306,12 @@ int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool pla
             [this, ref] {
                 if (!ref) return;
                 ref->Explode(this);
-                ReturnToPool(&ref->object());
+                // An item inside a container belongs to it, not to a pool: it is only hidden.
+                if (!ref->object().GetComponent<PooledObject>() && ref->transform().parent() &&
+                    ref->transform().parent()->object().GetComponent<Block>())
+                    ref->object().SetActive(false);
+                else
+                    ReturnToPool(&ref->object());
             },
             noFly, noJump);
     } else {

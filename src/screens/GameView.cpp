@@ -313,8 +313,11 @@ void GameView::FitBoard() {
     const float bandBottom = ScreenEdges(RectOf(*bottomPanel)).first;
     const float band = bandBottom - bandTop;
     if (band <= 0) return;
-    // The board fills the room between the panels, whatever its shape.
-    cam->orthographicSize = std::max(halfH * screen.y / band, halfW * screen.y / screen.x);
+    // The board fills the room between the panels, whatever its shape; a zoom configured for this
+    // screen's shape scales that fit.
+    cam->orthographicSize =
+        std::max(halfH * screen.y / band, halfW * screen.y / screen.x) * scene->ZoomFactor();
+    scene->mapScaler = scene->MapScalerFor(cam->orthographicSize);
     const float worldPerPixel = 2 * cam->orthographicSize / screen.y;
     const float offset = (bandTop + bandBottom) / 2 - screen.y / 2;  // pixels below the screen's centre
     Vec3& p = cam->transform().localPosition;

@@ -3,6 +3,7 @@
 #include "BoosterTestSupport.h"
 #include "board/TileDefaults.h"
 #include "host/Collider2D.h"
+#include "host/PieceScatter.h"
 
 namespace Tessel::testing {
 namespace {
@@ -154,6 +155,73 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BoosterReplacesASurvivor,
                              std::string n = info.param;
                              return n.substr(0, n.find(':'));
                          });
+
+}  // namespace
+}  // namespace Tessel::testing
+
+namespace Tessel::testing {
+namespace {
+
+// Small faults, each on its own path.
+using SmallFaults = BoosterTest;
+
+// A colour bomb put on a stone removes stones; merged into a colour-making bomb it still does.
+TEST_F(SmallFaults, AColourBombOnAStoneKeepsTheStoneColourInACombo) {
+    StartRich(Pic("1 2 3 / Stone H 4 / 2 3 1"));
+    Play();
+    ASSERT_TRUE(session->PressBooster(BoosterType::ColorBomb));
+    session->Advance(0.5f);
+    session->Tap(0, 1);
+    ASSERT_EQ(As<ColorBomb>(0, 1)->colorType, BlockType::Stone);
+    ASSERT_TRUE(session->Idle(5));
+    session->Tap(1, 1);
+    session->Advance(0.5f);  // the combo stands, a second before it goes off
+    auto* gen = As<ColorGenBomb>(1, 1);
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(gen->colorType, BlockType::Stone);
+    EXPECT_EQ(gen->boosterType, BoosterType::HorizontalBomb);
+}
+
+// A container's released item leaves like any destroyed tile: it explodes (its effects hang on
+// that), counts once, and is back when the container spawns again.
+TEST_F(SmallFaults, AReleasedItemIsDestroyedLikeAnyTile) {
+    StartRich(Pic("BigSpot BigSpot 3 / BigBearPool BigSpot 3 / 1 1 4"));
+    Play();
+    auto* pool = As<BlockBigMerge>(0, 1);
+    ASSERT_EQ(pool->ContainList.size(), 3u);
+    int exploded = 0;
+    pool->ContainList[2]->onExplode.Add([&] { ++exploded; });
+    session->Tap(0, 2);
+    Settle();
+    EXPECT_EQ(exploded, 1);
+    EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::BigBear], 1);
+    EXPECT_FALSE(pool->ContainList[2]->object().activeSelf());
+    EXPECT_EQ(pool->ContainList[2]->transform().parent(), &pool->transform());
+}
+
+// An egg breaks in the colour it took.
+TEST_F(SmallFaults, AnEggBreaksInItsMergeColour) {
+    StartRich(Pic("Egg 1 / 2 3"));
+    auto* egg = As<BlockColorMerge>(0, 0);
+    egg->mergeType = BlockType::Block3;
+    host::Object* fx = scene().gamePools->GetParticles(*egg);
+    ASSERT_NE(fx, nullptr);
+    auto* ps = fx->GetComponent<host::PieceScatter>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->color, BlockDefault::Colors().at(BlockType::Egg)[2]);
+}
+
+// The colour bomb's ray sound runs through its show and stops when the show ends.
+TEST_F(SmallFaults, TheColourBombsRaySoundStopsWithItsShow) {
+    StartRich(Pic("K1 1 2 / 2 1 3"));
+    Play();
+    session->Tap(0, 0);
+    session->Advance(0.15f);
+    EXPECT_EQ(Sounds("item_special_disco_ray"), 1);
+    EXPECT_TRUE(session->host().stoppedSounds.empty());
+    Settle();
+    EXPECT_EQ(session->host().stoppedSounds, std::vector<std::string>{"item_special_disco_ray"});
+}
 
 }  // namespace
 }  // namespace Tessel::testing

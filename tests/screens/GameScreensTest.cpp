@@ -11,6 +11,7 @@
 #include "flow/GameSceneSetup.h"
 #include "flow/GlobalGameManager.h"
 #include "flow/Transition.h"
+#include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
@@ -147,6 +148,46 @@ TEST_F(GameScreens, TheStarMarksStandAtTheirThresholds) {
         EXPECT_FLOAT_EQ(host::ui::RectOf(view->starMarks[k]->object()).anchoredPosition.x,
                         shares[k] * view->barWidth)
             << "star " << k + 1;
+}
+
+// The game screen fits the board between its panels; a zoom configured for this screen's shape
+// scales the fit, and the flights to the goal panel end at a scale taken from that camera.
+TEST_F(GameScreens, AConfiguredZoomScalesTheFitAndTheFlightScale) {
+    Tessel::GameScene& plain = Start(WinInOneTap());
+    session->Frame();
+    const float fitted = plain.mainCamera->orthographicSize;
+    session.reset();
+
+    Tessel::GameConfiguration config = MakeConfig();
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    Tessel::ResolutionOverride o;
+    o.width = screen.x, o.height = screen.y, o.zoomLevel = 2 * config.defaultZoomLevel;
+    config.resolutionOverrides.push_back(o);
+    Tessel::GameScene& zoomed = Start(WinInOneTap(), std::move(config));
+    session->Frame();
+    EXPECT_FLOAT_EQ(zoomed.mainCamera->orthographicSize, 2 * fitted);
+    const float nineColumns = o.zoomLevel * 9 * zoomed.HorizontalPitch() * (screen.y / screen.x) * 0.5f;
+    EXPECT_FLOAT_EQ(zoomed.mapScaler, zoomed.mainCamera->orthographicSize / nineColumns);
+}
+
+// The level-goals panel shows the avatar the player chose.
+TEST_F(GameScreens, TheGoalsPanelShowsThePlayersAvatar) {
+    for (int chosen : {0, 1}) {
+        host::Prefs::SetInt("avatar_selected", chosen);
+        Start(WinInOneTap());
+        LevelGoalsPopup* popup = nullptr;
+        for (int i = 0; i < 10 && !popup; ++i) {
+            session->Frame();
+            session->engine().scenes().ForEachRoot([&](host::Object& root) {
+                for (auto* p : root.GetComponentsInChildren<LevelGoalsPopup>(false)) popup = p;
+            });
+        }
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->avatar);
+        EXPECT_EQ(popup->avatar->picture, host::LoadPicture(chosen == 0 ? "UI/AvatarGirl" : "UI/AvatarBoy"))
+            << chosen;
+        session.reset();
+    }
 }
 
 TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {
