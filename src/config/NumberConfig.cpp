@@ -3,47 +3,23 @@
 #include <memory>
 
 #include "host/Log.h"
-#include "host/Resources.h"
 #include "host/Services.h"
-#include "services/AesUtil.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 template <class T>
 T& LazyInstance() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<T>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<T>>();
     if (!*slot) *slot = std::make_unique<T>();
     return **slot;
 }
 
 }  // namespace
 
-NumberConfig NumberConfig::FromResourceText(const std::string& text) {
-    return host::json::FromText<NumberConfig>(AesUtil::PlainJsonText(text), RESOURCE);
-}
-
 NumberConfig& NumberConfig::Instance() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<NumberConfig>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
-    if (*slot) return **slot;
-    *slot = std::make_unique<NumberConfig>();
-    if (auto text = host::Resources::LoadText(RESOURCE)) {
-        try {
-            **slot = FromResourceText(*text);
-        } catch (const std::exception& e) {
-            host::Log::Error("NumberConfig: {} cannot be read ({}); the built-in numbers are used", RESOURCE,
-                             e.what());
-        }
-    }
-    return **slot;
+    return LazyInstance<NumberConfig>();
 }
 
 AdConfig& NumberConfig::GetAdConfig() {

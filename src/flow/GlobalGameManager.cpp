@@ -9,6 +9,7 @@
 #include "flow/SceneMgr.h"
 #include "flow/Transition.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "player/GameData.h"
 #include "screens/LaunchView.h"
 #include "services/Clock.h"
@@ -30,7 +31,7 @@ class FlowNavigation final : public Navigation {
     void GoHome(std::string_view source, float delay) override { GlobalGameManager::ToHome(source, delay); }
     void SwitchScene(const std::string& sceneName) override { SceneTransition::Perform(sceneName); }
     void ShowNextLevelOnMap() override {
-        if (auto* flow = GlobalGameManager::GetSingleton()) flow->GotoNextLevel = true;
+        if (auto* flow = GlobalGameManager::Instance()) flow->GotoNextLevel = true;
     }
     bool Switching() const override { return Transition::IsRunning(); }
 };
@@ -41,13 +42,22 @@ const bool navigationInstalled = (Navigation::Install(&flowNavigation), true);
 }  // namespace
 
 void GlobalGameManager::ToHome(std::string_view source, float) {
-    AdTool::inst().RequestDefault(source);
+    // A switch under way already leaves this scene: nothing is closed, asked for or stopped twice.
+    if (Transition::IsRunning()) {
+        host::Log::Warn("ToHome ({}): a switch is under way", source);
+        return;
+    }
+    AdTool::Instance().RequestDefault(source);
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_STOP);
     Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, true);
 }
 
 void GlobalGameManager::LaunchToHome() {
+    if (Transition::IsRunning()) {
+        host::Log::Warn("LaunchToHome: a switch is under way");
+        return;
+    }
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     LaunchView::SetActive(false);
     Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, false);
@@ -55,6 +65,8 @@ void GlobalGameManager::LaunchToHome() {
 
 void GlobalGameManager::Update() {
     if (!host::Engine::Current().input().BackPressed()) return;
+    // Like a tap, the back key waits until the next scene is in place.
+    if (Transition::IsRunning()) return;
     // On the board the game screen answers the back key with its own exit confirmation.
     if (SceneMgr::CurrentSceneName() == GAME_SCENE) return;
     DialogContext::PushQuitAffirm();
@@ -70,20 +82,20 @@ void GlobalGameManager::OnApplicationPause(bool paused) {
 void GlobalGameManager::OnPause() {
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
     GameData::SaveData(true);
-    ThirdSdk::ThirdSDK::inst().OnPause();
-    isStandardPause = !AdTool::inst().IsShowing();
+    ThirdSdk::ThirdSDK::Instance().OnPause();
+    isStandardPause = !AdTool::Instance().IsShowing();
     if (isStandardPause) pauseStartTime = GameClock::Now();
 }
 
 void GlobalGameManager::OnResume() {
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
-    ThirdSdk::ThirdSDK::inst().OnResume();
+    ThirdSdk::ThirdSDK::Instance().OnResume();
     // A pause caused by an advertisement opening never earns another one.
-    if (!isStandardPause || AdTool::inst().IsShowing()) return;
-    AdTool::inst().RequestIntDefault("AppResume");
+    if (!isStandardPause || AdTool::Instance().IsShowing()) return;
+    AdTool::Instance().RequestIntDefault("AppResume");
     const double away = std::chrono::duration<double>(GameClock::Now() - pauseStartTime).count();
     if (away >= double(NumberConfig::Instance().APP_RESUME_TIME_AD))
-        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "AppResume");
+        AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "AppResume");
 }
 
 void GlobalGameManager::OnApplicationQuit() {

@@ -1,5 +1,7 @@
 #include "screens/DialogView.h"
 
+#include <utility>
+
 #include "ads/AdTool.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
@@ -64,11 +66,13 @@ void DialogView::OnExit(std::shared_ptr<BaseContext> context) {
     const bool afterAnimation = !dialog || dialog->isExitAnimCall;
     const bool hideNow = dialog && dialog->isNoHideAnim;
     std::function<void()> action = TakeChosenAction();
-    closing_ =
-        Closing{afterAnimation ? std::move(action) : nullptr, dialog && dialog->isShowAD, afterAnimation};
+    // Run at once, or kept for the end of the closing animation.
+    std::function<void()> runNow;
+    if (!afterAnimation) runNow = std::exchange(action, nullptr);
+    closing_ = Closing{std::move(action), dialog && dialog->isShowAD, afterAnimation};
     const int entry = entries_;
     AnimateView::OnExit(context);
-    if (!afterAnimation && action) action();
+    if (runNow) runNow();
     // Unless the action opened this view again for another dialog.
     if (hideNow && entry == entries_) SetActive(false);
 }
@@ -95,7 +99,7 @@ void DialogView::FinishClosing() {
     Closing closing = std::move(*closing_);
     closing_.reset();
     if (closing.isShowAD) {
-        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
+        AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
             if (action) action();
         });
     } else if (closing.action) {
@@ -135,10 +139,15 @@ void DialogView::Build(Object& root, const UIType& type) {
 
     Text* centerLabel = nullptr;
     Text* okLabel = nullptr;
-    Button* center = art::MakeButton(card, "BtnCenter", "", art::ButtonStyle::Blue, {0.5f, 0}, {340, 140},
-                                     {-190, 120}, &centerLabel);
-    Button* ok = art::MakeButton(card, "BtnOk", "", art::ButtonStyle::Green, {0.5f, 0}, {340, 140},
-                                 {190, 120}, &okLabel);
+    // The leaving dialogs lay out their buttons as the board's leave popup does: the way out on the
+    // left in orange, staying on the right in green.
+    const bool leaving = &type == &UIType::ExitAffirmView;
+    Button* center =
+        art::MakeButton(card, "BtnCenter", "", leaving ? art::ButtonStyle::Green : art::ButtonStyle::Blue,
+                        {0.5f, 0}, {340, 140}, {leaving ? 190.0f : -190.0f, 120}, &centerLabel);
+    Button* ok =
+        art::MakeButton(card, "BtnOk", "", leaving ? art::ButtonStyle::Orange : art::ButtonStyle::Green,
+                        {0.5f, 0}, {340, 140}, {leaving ? -190.0f : 190.0f, 120}, &okLabel);
     Button* close = dialogart::CloseButton(*card);
 
     auto* animator = root.AddComponent<Animator>();

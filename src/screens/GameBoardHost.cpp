@@ -12,6 +12,7 @@
 #include "screens/EndScreens.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
+#include "screens/LoadingView.h"
 #include "services/AnalyticsTool.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
@@ -37,13 +38,21 @@ GameBoardHost::GameBoardHost(Tessel::BaseScene* popupScene) : popupScene_(popupS
 
 void GameBoardHost::PushGameContext(Tessel::GameScene& scene) {
     if (listener) listener->PushGameContext(scene);
-    ContextManager::Instance().PopAll();
+    // The loading screen, on its way out, is the scene switch's to take down.
+    ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     ContextManager::PushContext(std::make_shared<GameContext>(&scene));
 }
 
 void GameBoardHost::PopGameContext() {
     if (listener) listener->PopGameContext();
     ContextManager::Instance().Pop(UIType::GameView, false);
+}
+
+bool GameBoardHost::IsScreenCovered() const {
+    for (const auto& c : ContextManager::Instance().contexts())
+        if (auto* loading = dynamic_cast<const SceneLoadingContext*>(c.get()); loading && !loading->leaving)
+            return true;
+    return false;
 }
 
 void GameBoardHost::PlaySound(std::string_view audioId) {
@@ -130,12 +139,12 @@ void GameBoardHost::ShowAlert(std::string_view text) {
 void GameBoardHost::TrackEvent(std::string_view name, const Tessel::EventParams& params) {
     if (listener) listener->TrackEvent(name, params);
     if (params.empty()) {
-        AnalyticsTool::inst().EventBuild(name);
+        AnalyticsTool::Instance().EventBuild(name);
         return;
     }
-    AnalyticsParams& shared = AnalyticsTool::inst().GetTempDic();
+    AnalyticsParams& shared = AnalyticsTool::Instance().GetTempDic();
     for (const auto& [k, v] : params) shared[k] = v;
-    AnalyticsTool::inst().EventBuild(name, &shared);
+    AnalyticsTool::Instance().EventBuild(name, &shared);
 }
 
 int GameBoardHost::StoredStars(int level) const {

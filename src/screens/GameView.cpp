@@ -9,7 +9,9 @@
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "core/Navigation.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/LivesSystem.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameContexts.h"
 #include "screens/GoalAnimations.h"
@@ -35,8 +38,8 @@ using namespace host::ui;
 
 namespace {
 
-constexpr float kGoalIcon = 88;
-constexpr float kBarWidth = 860;
+constexpr float GOAL_ICON = 88;
+constexpr float BAR_WIDTH = 860;
 constexpr int TIP_TWEEN_ID = 0x7195;
 
 }  // namespace
@@ -86,9 +89,8 @@ void GameView::Build(Object& root) {
 
     Object* goalPanel =
         &art::Panel(top, "GoalPanel", "Bar", {0.5f, 1}, {0.5f, 1}, {520, 200}, {0, -200})->object();
-    view->goalHeadline =
-        art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
-                   art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
+    view->goalHeadline = art::Label(goalPanel, "GoalHeadline", LangProxy::Instance().getText("LB_GAME_GOALS"),
+                                    40, art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
     // A score goal has no icons under it, so its line takes the whole panel.
     view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 56, art::TEXT_GOLD, {0, 0},
                                          {1, 1}, {-30, -20}, {0, 0});
@@ -102,13 +104,13 @@ void GameView::Build(Object& root) {
 
     Object* scorePanel =
         &art::Panel(top, "ScorePanel", "Bar", {1, 1}, {1, 1}, {250, 200}, {-150, -200})->object();
-    art::Label(scorePanel, "ScoreTitle", LangProxy::GetSingleton().getText("LB_GAME_SCORE"), 40,
-               art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    art::Label(scorePanel, "ScoreTitle", LangProxy::Instance().getText("LB_GAME_SCORE"), 40, art::TEXT_LIGHT,
+               {0, 1}, {1, 1}, {0, 60}, {0, -40});
     view->scoreText =
         art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
 
     Object* bar =
-        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})
+        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {BAR_WIDTH + 20, 56}, {0, -338})
              ->object();
     Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
     auto* fill = fillObj->AddComponent<Image>();
@@ -118,7 +120,7 @@ void GameView::Build(Object& root) {
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     view->progressBarImage = fill;
-    view->barWidth = kBarWidth;
+    view->barWidth = BAR_WIDTH;
     for (int k = 0; k < 3; ++k)
         view->starMarks[k] = art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false),
                                           {0, 0.5f}, {76, 76}, {0, 0});
@@ -215,7 +217,7 @@ void GameView::SetTip(bool active, bool tween, std::string_view context) {
     Tweens::Kill(TIP_TWEEN_ID);
     Transform& t = tip->transform();
     if (active) {
-        if (tipTxt) tipTxt->text = LangProxy::GetSingleton().getText(context);
+        if (tipTxt) tipTxt->text = LangProxy::Instance().getText(context);
         tip->SetActive(true);
         tip->transform().SetAsLastSibling();
         // Text sizes are known once the text has been laid out; the bubble follows a turn later.
@@ -335,7 +337,7 @@ void GameView::SyncGoals() {
             if (g.root) Destroy(g.root.Get());
         goals_.clear();
         for (const auto& e : elements) {
-            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), kGoalIcon);
+            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), GOAL_ICON);
             goals_.push_back({icon.root, icon.icon, icon.tick, icon.amount, e.CurrentGoal});
         }
     }
@@ -356,13 +358,22 @@ void GameView::OnSettingBtnClick() {
         return;
     }
     Ref<Tessel::BaseScene> popups(stack);
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "PauseResume", [popups] {
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "PauseResume", [popups] {
         if (popups) popups->CloseCurrentPopup();
     });
 }
 
 void GameView::OnHomeBtnClick() {
-    if (!DialogContext::isOpenExit) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
+    if (DialogContext::isOpenExit()) return;
+    // Leaving costs the life that the gear's leave, giving up and quitting cost: no way out of a
+    // level is free.
+    DialogContext::PushExitAffirm(ExitGamePopup::SOURCE, [] {
+        Object* manager = Object::Find("BrixelManager");
+        if (auto* lives = manager ? manager->GetComponent<LivesSystem>() : nullptr)
+            lives->RemoveLife();
+        else
+            Log::Error("GameView: no lives on BrixelManager; leaving without taking one");
+    });
 }
 
 void GameView::Update() {
@@ -373,12 +384,12 @@ void GameView::Update() {
     if (!scene) return;
     // Only while the game screen is on top: under the out-of-moves offer, say, the confirmation
     // would go home without the life that giving up costs.
-    if (Engine::Current().input().BackPressed()) {
+    if (Engine::Current().input().BackPressed() && !Navigation::Instance().Switching()) {
         auto top = ContextManager::Instance().PeekOrNull();
         if (top && dynamic_cast<GameContext*>(top.get())) OnHomeBtnClick();
     }
     const Tessel::GameUi& ui = scene->gameUi;
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene->level.id)}});
     limitTitleText->text = ui.limitTitleText;
     limitText->text = ui.limitText;

@@ -8,7 +8,9 @@
 #include "host/Layers.h"
 #include "host/Log.h"
 #include "host/Services.h"
+#include "host/ui/Canvas.h"
 #include "services/AnalyticsDefine.h"
+#include "services/ServiceSlot.h"
 #include "ui/AnimateView.h"
 #include "ui/BaseView.h"
 #include "ui/EventManager.h"
@@ -20,15 +22,7 @@ namespace brixel {
 namespace {
 
 std::unique_ptr<ContextManager>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<ContextManager>();
-        host::Services::OnReset([s] {
-            if (*s && host::Engine::CurrentOrNull()) (*s)->_timer.Cancel();
-            s->reset();
-        });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::unique_ptr<ContextManager>>();
 }
 
 void SetLayer(host::Object& o, int layer) {
@@ -67,6 +61,10 @@ void ContextManager::Reset() {
 
 ContextManager::ContextManager()
     : FORWARD_UI_LAYER(host::Layers::NameToLayer("ForwardUI")), OUTUI(host::Layers::NameToLayer("OutUI")) {}
+
+ContextManager::~ContextManager() {
+    if (host::Engine::CurrentOrNull()) _timer.Cancel();
+}
 
 void ContextManager::PushContext(std::shared_ptr<BaseContext> next, bool isCallPause) {
     Instance().Push(std::move(next), isCallPause);
@@ -109,6 +107,15 @@ void ContextManager::Push(std::shared_ptr<BaseContext> next, bool isCallPause) {
         host::Log::Error("Push: no view for {} (the template carries no BaseView)",
                          next->ViewType->ToString());
         return;
+    }
+    // Overlay screens draw after every camera, so a dialog opened over one (the lives dialog over
+    // the lose screen) would lie under it: it draws as an overlay too while it stands over one.
+    if (BaseView* below = top ? ViewOf(*top) : nullptr;
+        below && below != view && next->ViewType->canvansConfig.cameraType == CameraType::Dialog) {
+        auto* under = below->object().GetComponent<host::ui::Canvas>();
+        auto* own = view->object().GetComponent<host::ui::Canvas>();
+        if (under && own && under->renderMode == host::ui::RenderMode::ScreenSpaceOverlay)
+            own->renderMode = host::ui::RenderMode::ScreenSpaceOverlay;
     }
     view->mContext = next;
     view->OnEnter(next);
@@ -199,7 +206,7 @@ void ContextManager::PushGameTip(std::string_view text, float duration) {
 }
 
 void ContextManager::HintNetError(std::string_view message) {
-    std::string text = LangProxy::GetSingleton().getText("网络异常");
+    std::string text = LangProxy::Instance().getText("网络异常");
     if (!message.empty()) text += ":" + std::string(message);
     PushTip(text, 2.0f);
 }

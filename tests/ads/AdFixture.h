@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdTool.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Engine.h"
@@ -21,7 +22,7 @@
 
 namespace brixel::testing {
 
-inline constexpr float kAdFrame = 1.0f / 60.0f;
+inline constexpr float AD_FRAME = 1.0f / 60.0f;
 
 class AdFixture : public PlayerFixture {
   protected:
@@ -30,8 +31,8 @@ class AdFixture : public PlayerFixture {
         engine = std::make_unique<host::Engine>();
         engine->scenes().Register("Ads", [](host::Scene&) {});
         engine->scenes().LoadScene("Ads");
-        engine->Step(kAdFrame);
-        StartUp();
+        engine->Step(AD_FRAME);
+        StartUpInOrder();
         log = std::make_unique<host::LogRecorder>();
     }
     void TearDown() override {
@@ -40,8 +41,16 @@ class AdFixture : public PlayerFixture {
         PlayerFixture::TearDown();
     }
 
+    // As the game starts: the facade first, the save file store and the player record after it,
+    // then the facade reads what the store holds.
+    static void StartUpInOrder() {
+        AdTool::Instance().Init();
+        StartUp();
+        AdTool::Instance().ConnectPlayerData();
+    }
+
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(kAdFrame);
+        for (int i = 0; i < n; ++i) engine->Step(AD_FRAME);
     }
 
     // Lines of the log that contain `needle`.

@@ -1,6 +1,7 @@
 // The language file as the build packs it from assets/Data/Lang.plist.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class LangFileTest : public ::testing::Test {
     void SetUp() override {
         LangProxy::Reset();
         brixel::Message::Reset();
-        LangProxy::GetSingleton().Init([this] { completed = true; });  // the default loader
+        LangProxy::Instance().Init([this] { completed = true; });  // the default loader
     }
     void TearDown() override {
         LangProxy::Reset();
@@ -30,7 +31,7 @@ class LangFileTest : public ::testing::Test {
 };
 
 TEST_F(LangFileTest, TheBuiltFileLoadsInChinese) {
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     ASSERT_TRUE(completed);
     ASSERT_TRUE(lang.isInited);
     EXPECT_EQ(lang.currentLang, "CHINESESIMPLIFIED");
@@ -49,8 +50,8 @@ TEST_F(LangFileTest, TheBuiltFileLoadsInChinese) {
 TEST_F(LangFileTest, WithoutAssetRootsTheBuildFolderIsRead) {
     host::Assets::SetRoots({});
     LangProxy::Reset();
-    LangProxy::GetSingleton().Init(nullptr);
-    EXPECT_EQ(LangProxy::GetSingleton().getText("LB_GAME_TIMES"), "时间");
+    LangProxy::Instance().Init(nullptr);
+    EXPECT_EQ(LangProxy::Instance().getText("LB_GAME_TIMES"), "时间");
 }
 
 TEST_F(LangFileTest, TheEngineResetForgetsTheTableAndTheBus) {
@@ -60,7 +61,7 @@ TEST_F(LangFileTest, TheEngineResetForgetsTheTableAndTheBus) {
     brixel::Message::AddListener<&Listener::On>(brixel::MsgType::CHANGE_LANGUAGE, &listener);
     host::Services::ResetAll();
     EXPECT_FALSE(brixel::Message::HasKey(brixel::MsgType::CHANGE_LANGUAGE));
-    EXPECT_FALSE(LangProxy::GetSingleton().isInited);
+    EXPECT_FALSE(LangProxy::Instance().isInited);
 }
 
 // Every key the game's screens name, with the placeholders each must carry.
@@ -102,8 +103,23 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         {"确定退出游戏吗？", ""},
         {"继续游戏", ""},
         {"网络异常", ""},
+        {"LB_LOADING", ""},
+        {"LB_SETTING_SHOCK", ""},
+        {"LB_SETTING_LANGUAGE", ""},
+        {"LB_LANG_CHINESESIMPLIFIED", ""},
+        {"LB_LANG_ENGLISH", ""},
+        {"LB_NO_VIDEO", ""},
+        {"LB_REWARD_BOX_PREVIEW", "cnt"},
+        {"LB_REWARD_ITEM", "name"},
+        {"LB_REWARD_ITEM_COIN", "cnt"},
+        {"LB_REWARD_RANDOM_BOOSTER", ""},
+        {"LB_LIST_SEPARATOR", ""},
+        {"LB_LOGIN_TITLE", ""},
+        {"LB_LOGIN_DAY", "day"},
+        {"LB_LOGIN_DESC", ""},
+        {"LB_EXTRA_TIME", "time"},
     };
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
         lang.ChangeLanguage(language);
         const brixel::PList* table = lang.texts.Find(language)->AsDict();
@@ -119,6 +135,39 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         }
         EXPECT_FALSE(lang.getTexts("LB_LOADING_TIPS").empty()) << language;
     }
+}
+
+TEST_F(LangFileTest, EachBoosterHasOneNameInEachLanguage) {
+    // A booster is called by its shop title everywhere; these are the other names it has been given.
+    const struct {
+        const char* titleKey;
+        std::vector<const char*> otherNames;
+    } boosters[] = {
+        {"LB_BUY_COLORBOMB_TITLE", {"彩色炸弹", "彩虹炸弹", "colour bomb", "color bomb"}},
+        {"LB_BUY_HORIZONTALBOMB_TITLE", {"横排火箭", "horizontal rocket"}},
+        {"LB_BUY_VERTICALBOMB_TITLE", {"竖排火箭", "vertical rocket"}},
+        {"LB_BUY_DYNAMITE_TITLE", {"炸药", "dynamite"}},
+    };
+    LangProxy& lang = LangProxy::Instance();
+    for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
+        lang.ChangeLanguage(language);
+        const brixel::PList* table = lang.texts.Find(language)->AsDict();
+        ASSERT_NE(table, nullptr) << language;
+        for (const auto& b : boosters) {
+            for (const auto& [key, value] : table->Entries()) {
+                const std::string* text = value.AsString();
+                if (!text) continue;
+                std::string lower = *text;
+                for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+                for (const char* other : b.otherNames)
+                    EXPECT_EQ(lower.find(other), std::string::npos)
+                        << language << " " << key << ": " << *text;
+            }
+        }
+    }
+    // The colour bomb's guide names it as its shop does.
+    lang.ChangeLanguage("CHINESESIMPLIFIED");
+    EXPECT_NE(lang.getText("LB_GUIDE_9_1").find(lang.getText("LB_BUY_COLORBOMB_TITLE")), std::string::npos);
 }
 
 }  // namespace
