@@ -43,9 +43,12 @@ template <class T, class... A>
 void RegisterTile(const std::string& path, const std::string& name, A... args) {
     host::Resources::RegisterTemplate(path, [path, name, args...](host::Object* parent) {
         host::Object* o = MakeVisual(name, path, parent);
-        o->tag = "Block";
-        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
-        o->AddComponent<T>(args...);
+        T* tile = o->AddComponent<T>(args...);
+        // A cell outside the field takes no press at all.
+        if (TapRoleOf(tile) != TapRole::Outside) {
+            o->tag = "Block";
+            o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
+        }
         return o;
     });
 }
@@ -439,8 +442,12 @@ host::Object* GamePools::GetParticles(const TileEntity& tile) {
     const auto& colors = BlockDefault::Colors();
     auto it = colors.find(b->type);
     if (it == colors.end() || it->second.empty()) return nullptr;
+    // A block that took a colour (an egg) breaks in that colour.
+    host::Color color = it->second.front();
+    if (const int k = b->MergeColorIndex(); k >= 0 && k < int(it->second.size()))
+        color = it->second[size_t(k)];
     host::Object* o = commonExplodeEffectPool->GetObject();
-    if (auto* ps = o ? o->GetComponent<host::PieceScatter>() : nullptr) ps->color = it->second.front();
+    if (auto* ps = o ? o->GetComponent<host::PieceScatter>() : nullptr) ps->color = color;
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include "board/IBoardHost.h"
 #include "board/JsonFileLoader.h"
 #include "board/ObjectPool.h"
+#include "board/TileDefaults.h"
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "core/LangProxy.h"
@@ -140,6 +141,40 @@ void GameScene::ValidateLevel() const {
             throw BoardLoadError(fmt::format("{}: cell {} (column {}, row {}): {}", file, i,
                                              int(i) % level.width, int(i) / level.width, why));
     }
+    ValidateBigBlocks(file);
+}
+
+void GameScene::ValidateBigBlocks(const std::string& file) const {
+    const int w = level.width, h = level.height;
+    auto typeAt = [&](int x, int y) -> std::optional<BlockType> {
+        auto* b = dynamic_cast<const BlockTile*>(level.tiles[size_t(y * w + x)].get());
+        return b ? std::optional<BlockType>(b->type) : std::nullopt;
+    };
+    auto where = [&](int x, int y) { return fmt::format("cell {} (column {}, row {})", y * w + x, x, y); };
+    // Every spot must be covered by exactly one big block, which split at run time otherwise.
+    std::vector<int> covers(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto type = typeAt(x, y);
+            if (!type || !IsBigBlockType(*type)) continue;
+            const std::string big = fmt::format(
+                "{}: {}: the big block {} needs BigSpot cells right of, above and above-right of it", file,
+                where(x, y), host::EnumName(*type));
+            if (x + 1 >= w || y - 1 < 0) throw BoardLoadError(big + "; they lie off the board");
+            for (auto [sx, sy] : {std::pair{x + 1, y}, {x, y - 1}, {x + 1, y - 1}}) {
+                const auto spot = typeAt(sx, sy);
+                if (spot != BlockType::BigSpot)
+                    throw BoardLoadError(
+                        fmt::format("{}; {} is {}", big, where(sx, sy),
+                                    spot ? host::EnumName(*spot) : std::string("a booster")));
+                ++covers[size_t(sy * w + sx)];
+            }
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (typeAt(x, y) == BlockType::BigSpot && covers[size_t(y * w + x)] != 1)
+                throw BoardLoadError(fmt::format("{}: {}: a BigSpot belongs to {} big blocks", file,
+                                                 where(x, y), covers[size_t(y * w + x)] == 0 ? "no" : "two"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,6 +262,22 @@ void GameScene::FitCamera() {
     mapScaler = denom != 0 ? (zoom * m) / denom : 1.0f;
 }
 
+float GameScene::ZoomFactor() const {
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0 || gameConfig.defaultZoomLevel <= 0) return 1;
+    const float zoom = gameConfig.GetZoomLevel(screen.x, screen.y);
+    return zoom > 0 ? zoom / gameConfig.defaultZoomLevel : 1;
+}
+
+float GameScene::MapScalerFor(float orthographicSize) const {
+    // The camera a board of nine columns would get at this zoom: a flying tile ends at the size
+    // it would have on that board, whatever camera this one uses.
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    const float zoom = gameConfig.GetZoomLevel(screen.x, screen.y);
+    const float nineColumns = screen.x > 0 ? zoom * 9 * HorizontalPitch() * (screen.y / screen.x) * 0.5f : 0;
+    return nineColumns > 0 ? orthographicSize / nineColumns : 1.0f;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Build
 
@@ -311,6 +362,10 @@ void GameScene::RestartGame() {
 
 void GameScene::PlaySound(std::string_view audioId) const {
     if (host && !audioId.empty()) host->PlaySound(audioId);
+}
+
+void GameScene::StopSound(std::string_view audioId) const {
+    if (host && !audioId.empty()) host->StopSound(audioId);
 }
 
 std::string GameScene::Text(std::string_view key, std::string_view value) const {

@@ -6,6 +6,7 @@
 // special blocks, blockers and hints are in boosters/GameScene*.cpp.
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 
 namespace Tessel {
 
+class BigBlock;
 class Block;
 class BgTile;
 class Blocker;
@@ -132,6 +134,11 @@ class GameScene : public host::Behaviour {
     float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
     float VerticalPitch() const { return blockHeight + verticalSpacing; }
     void FitCamera();
+    // The configured zoom for this screen against the default one (1 without a matching entry):
+    // a screen that fits the board its own way scales its fit by it.
+    float ZoomFactor() const;
+    // The scale a tile flying to the goal panel ends at, for the board camera's size.
+    float MapScalerFor(float orthographicSize) const;
 
     // --- build ---
     void ResetLevelData();
@@ -141,8 +148,18 @@ class GameScene : public host::Behaviour {
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
     void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    // May an in-game booster be put on this tile (a colour block or an obstacle)?
+    static bool TakesInGameBooster(const TileEntity* tile);
     // The size of the group a tap on each cell would clear (0: none).
     std::vector<int> GroupSizes() const;
+    // Every group a tap would clear, and which one a tap on each cell clears (-1: none).
+    struct BoardGroups {
+        std::vector<std::vector<TileEntity*>> groups;
+        std::vector<int> groupOf;
+    };
+    BoardGroups Groups() const;
+    // The booster a tap on this group makes; a tie between kinds is drawn once per group.
+    BoosterType GroupBooster(const std::vector<TileEntity*>& group) const;
     int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
                           bool noJump);
     void ShowScoreText(int score, host::Vec2 pos);
@@ -153,6 +170,10 @@ class GameScene : public host::Behaviour {
     // --- gravity ---
     host::Task ApplyGravityAsync(bool onlyGravity, bool hasGravity);
     void ApplyGravity();
+    // One column of the fall, its rows below `aboveRow` from the bottom up.
+    void SettleColumn(int col, int aboveRow);
+    // A big block drops as one piece, by the free run under the lowest of its cells.
+    void FallBigBlock(BigBlock& big, int idx);
     int FindBottom(int colStart, int row) const;
     TileEntity* CreateNewBlock();
     bool HasTileMoving() const;
@@ -183,6 +204,9 @@ class GameScene : public host::Behaviour {
     void UpdateLimitText();
     host::Task StartCountdown();
     void StopCountdown();
+    // Starts a time level's countdown once play has begun (the goals panel and a guide's first
+    // tip are read first); later calls do nothing.
+    void StartClock();
     void ApplyPenalty();
     host::Task AnimateLimitDown(int penalty);
 
@@ -223,6 +247,8 @@ class GameScene : public host::Behaviour {
     int DestroyBlocker(int idx);
     void HandleBoosterCombo(Booster* booster, int idx, std::function<void()> onComplete);
     void HighlightRandomMatch();
+    // The shown hint stops and the idle time starts again.
+    void EndHint();
 
     // Booster machinery, implemented in boosters/ ------------------------------------------
     // The boosters of one activation and the tiles each one's pattern listed, in firing order.
@@ -242,6 +268,9 @@ class GameScene : public host::Behaviour {
     host::Object* ShowLaserEffect(int fromIdx, int toIdx);
     std::vector<Block*> GetSurroundTiles(int idx, bool withConor) const;
     TileEntity* ReplaceTile(int idx, BlockType replaceType);
+    // Empties a cell for a tile that takes its place (a booster, an attacker, a recoloured block):
+    // the tile there is destroyed, and one with life left is removed all the same.
+    void ClearCellForNewTile(int idx, bool noFly);
     Blocker* AddBlocker(int idx, BlockerType type);
     Blocker* CreateBlocker(int tileIndex);
     host::Task RegenerateLevel();
@@ -258,11 +287,14 @@ class GameScene : public host::Behaviour {
 
     // A sound through the board's host (no-op without one).
     void PlaySound(std::string_view audioId) const;
+    // Stops every playing instance of a sound (a show's running sound at its end).
+    void StopSound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
 
   private:
     void LoadLevelFiles();
     void ValidateLevel() const;
+    void ValidateBigBlocks(const std::string& file) const;
     void BuildBoard();
     void HandleTap();
     void HandleBoosterModeTap();
@@ -278,11 +310,14 @@ class GameScene : public host::Behaviour {
     // Shared with the settle tasks, whose frames may outlive the scene by a frame.
     std::shared_ptr<int> settles_ = std::make_shared<int>(0);
     bool levelGiven_ = false;
+    bool clockStarted_ = false;
     bool restartListening_ = false;
     host::Object* scoreTexts_ = nullptr;
     host::Object* backgroundRoot_ = nullptr;
     host::TaskId goalsPopupTask_ = 0;
     std::vector<host::Ref<host::Object>> collectFlyers_;
+    // The kind drawn for each group (by its members) since the board last changed.
+    mutable std::map<std::vector<const TileEntity*>, BoosterType> groupBoosters_;
 };
 
 // Turns the encrypted form of a level or configuration file back into text: the resource cipher

@@ -1,5 +1,7 @@
 // Big groups become boosters: which booster a group makes, the hint icons, the collect
 // animation and placing a booster on a cell.
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "board/BoardMotion.h"
@@ -27,33 +29,54 @@ BoosterType GameScene::GetCreateBoosterType(int numMatchedBlocks) const {
 BoosterType GameScene::GetMatchBooster(TileEntity* blockToDestroy) const {
     std::vector<TileEntity*> group;
     GetMatches(blockToDestroy, group);
+    return GroupBooster(group);
+}
+
+BoosterType GameScene::GroupBooster(const std::vector<TileEntity*>& group) const {
     if (group.empty()) return BoosterType::None;
-    return GetCreateBoosterType(int(group.size()));
+    std::vector<const TileEntity*> key(group.begin(), group.end());
+    std::sort(key.begin(), key.end());
+    // A tie between kinds is drawn once per group, so its badges and its tap agree until the
+    // group changes.
+    auto it = groupBoosters_.find(key);
+    if (it != groupBoosters_.end()) return it->second;
+    const BoosterType type = GetCreateBoosterType(int(group.size()));
+    groupBoosters_.emplace(std::move(key), type);
+    return type;
 }
 
 void GameScene::RefreshBoosterIcons() {
     if (currentlyAwardingBoosters) return;
-    // The same questions, in board order, as asking every block on its own (RefreshIcon), with
-    // the groups found once.
-    const std::vector<int> sizes = GroupSizes();
+    // The groups of the board now, each keeping the kind drawn for it before if it is unchanged.
+    const BoardGroups board = Groups();
+    std::map<std::vector<const TileEntity*>, BoosterType> before;
+    before.swap(groupBoosters_);
+    std::vector<BoosterType> kinds;
+    for (const auto& g : board.groups) {
+        std::vector<const TileEntity*> key(g.begin(), g.end());
+        std::sort(key.begin(), key.end());
+        if (auto it = before.find(key); it != before.end()) groupBoosters_.emplace(key, it->second);
+        kinds.push_back(GroupBooster(g));
+    }
     for (size_t i = 0; i < tileEntities.size(); ++i) {
         auto* b = dynamic_cast<Block*>(tileEntities[i]);
         if (!b || !b->IsColorBlock()) continue;
         auto* icon = b->object().GetComponent<BoosterHintIcon>();
         if (!icon) continue;
-        const BoosterType t = sizes[i] == 0 ? BoosterType::None : GetCreateBoosterType(sizes[i]);
+        const int g = board.groupOf[i];
+        const BoosterType t = g < 0 ? BoosterType::None : kinds[size_t(g)];
         icon->Show(t == BoosterType::None ? 0 : 1 + int(t));
     }
 }
 
 void GameScene::CreateBooster(std::vector<TileEntity*> blocksToDestroy, int blockIdx,
                               std::function<void()> onComplete) {
-    const int count = int(blocksToDestroy.size());
+    // The kind the group's badges showed.
+    const BoosterType type = GroupBooster(blocksToDestroy);
     auto* first = blocksToDestroy.empty() ? nullptr : dynamic_cast<Block*>(blocksToDestroy.front());
     const BlockType firstType = first ? first->type : BlockType::Block1;
     StartTask(PlayTileCollectAnim(std::move(blocksToDestroy), blockIdx, true,
-                                  [this, count, firstType, blockIdx, onComplete] {
-                                      const BoosterType type = GetCreateBoosterType(count);
+                                  [this, type, firstType, blockIdx, onComplete] {
                                       if (type != BoosterType::None) {
                                           host::Object* o = gamePools->GetBoosterPool(type)->GetObject();
                                           if (auto* booster = o ? o->GetComponent<Booster>() : nullptr) {
@@ -86,7 +109,7 @@ void GameScene::CreateBooster(Booster* booster, int blockIdx) {
 
 void GameScene::PlaceBoosterTile(Booster* booster, int blockIdx) {
     if (blockIdx < 0 || blockIdx >= int(tileEntities.size())) return;
-    if (TileEntity* old = tileEntities[blockIdx]) DestroyTileEntity(old, blockIdx, false, false, true, false);
+    ClearCellForNewTile(blockIdx, true);
     booster->transform().SetPosition(tilePositions[blockIdx]);
     tileEntities[blockIdx] = booster;
     booster->SetSortOrder("", GetSortOrder(blockIdx));

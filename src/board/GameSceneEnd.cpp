@@ -60,6 +60,8 @@ host::Task GameScene::LevelGoalsPopupTask() {
     if (host) host->ClosePopup(LEVEL_GOALS_POPUP);
     StartGame();
     guideSystem->OnLevelGoalsPopipClose();
+    // On a guided level the clock waits for the first tip to go (GuideSystem).
+    if (!guideSystem->isGuide || !host) StartClock();
 }
 
 void GameScene::StartGame() {
@@ -215,6 +217,7 @@ void GameScene::Continue() {
     if (level.limitType == LimitType::Time) {
         currentLimit = gameConfig.numExtraTime;
         StopCountdown();
+        clockStarted_ = true;
         countdownTask = StartTask(StartCountdown());
     } else {
         currentLimit = gameConfig.numExtraMoves;

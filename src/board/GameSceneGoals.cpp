@@ -122,10 +122,9 @@ void GameScene::SetViewData() {
     currentLimit = level.limit;
     UpdateLimitText();
     gameUi.limitTitleText = Text(level.limitType == LimitType::Moves ? "LB_GAME_MOVES" : "LB_GAME_TIMES");
-    if (level.limitType == LimitType::Time) {
-        StopCountdown();
-        countdownTask = StartTask(StartCountdown());
-    }
+    // A time level's clock waits for play (StartClock).
+    StopCountdown();
+    clockStarted_ = false;
     std::vector<const Goal*> goals;
     for (const auto& g : level.goals) goals.push_back(g.get());
     gameUi.SetGoals(goals);
@@ -161,6 +160,13 @@ host::Task GameScene::StartCountdown() {
     }
 }
 
+void GameScene::StartClock() {
+    if (level.limitType != LimitType::Time || clockStarted_ || gameFinished) return;
+    clockStarted_ = true;
+    StopCountdown();
+    countdownTask = StartTask(StartCountdown());
+}
+
 void GameScene::StopCountdown() {
     if (countdownTask) host::Engine::Current().tasks().Stop(countdownTask);
     countdownTask = 0;
@@ -175,6 +181,7 @@ void GameScene::ApplyPenalty() {
 host::Task GameScene::AnimateLimitDown(int penalty) {
     const bool timed = level.limitType == LimitType::Time;
     if (timed) StopCountdown();
+    clockStarted_ = clockStarted_ || timed;  // the countdown below runs from here on
     const int end = currentLimit - penalty + (timed ? 1 : 0);
     while (currentLimit > 0 && currentLimit != end) {
         --currentLimit;

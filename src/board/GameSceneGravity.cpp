@@ -4,6 +4,7 @@
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
+#include "boosters/SpecialBlocks.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Random.h"
@@ -58,47 +59,92 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
         }(this, ref, target, blockFallSpeed));
 }
 
+namespace {
+// A spot that moves with its big block rather than on its own.
+bool FallsWithItsBigBlock(const TileEntity* t) {
+    auto* spot = dynamic_cast<const BigSpotBlock*>(t);
+    return spot && spot->mainBlock && !spot->mainBlock->IsStatics();
+}
+}  // namespace
+
+void GameScene::SettleColumn(int col, int aboveRow) {
+    const int w = width(), h = height();
+    for (int row = h - 1; row > aboveRow; --row) {
+        const int idx = row * w + col;
+        TileEntity* tile = tileEntities[idx];
+        if (!tile || IsLockedCell(idx) || IsEmptyBlock(tile) || tile->IsStatics()) continue;
+        if (FallsWithItsBigBlock(tile)) continue;
+        if (auto* big = dynamic_cast<BigBlock*>(tile); big && !big->_spotBlocks.empty()) {
+            FallBigBlock(*big, idx);
+            continue;
+        }
+        int bottom = -1, end = -1;
+        bool stopped = false;
+        for (int r = row + 1; r < h && !stopped; ++r) {
+            const int ri = r * w + col;
+            TileEntity* below = tileEntities[ri];
+            if (!below) {
+                bottom = r;
+                if (IsLockedCell(ri))
+                    end = r;
+                else if (end != -1)
+                    stopped = true;  // keeps the locked cell as the end
+                else
+                    end = -1;
+            } else if (below->IsStatics()) {
+                end = bottom;
+                stopped = true;
+            }
+        }
+        if (!stopped) end = bottom;
+        if (end == -1) continue;
+        bottom = -1;
+        for (int r = row + 1; r <= end; ++r) {
+            TileEntity* below = tileEntities[r * w + col];
+            if (!below)
+                bottom = r;
+            else if (!IsEmptyBlock(below))
+                break;
+        }
+        if (bottom == -1 || bottom <= row) continue;
+        tileEntities[idx] = nullptr;
+        MoveTileTo(tile, bottom * w + col, tile->transform().position());
+    }
+}
+
+void GameScene::FallBigBlock(BigBlock& big, int idx) {
+    const int w = width(), h = height(), x = idx % w, y = idx / w;
+    std::vector<std::pair<TileEntity*, int>> parts{{&big, idx}};
+    for (BigSpotBlock* spot : big._spotBlocks) parts.emplace_back(spot, FindTileIndex(spot));
+    std::vector<int> lowerColumns;
+    for (auto [tile, at] : parts) {
+        if (at < 0 || IsLockedCell(at)) return;
+        if (at / w == y) lowerColumns.push_back(at % w);
+    }
+    // The columns it stands on settle below it first (the ones to its right are not visited yet),
+    // then it drops by the smallest free run under its lower row: into empty cells only, the
+    // first locked one catching it.
+    int drop = h;
+    for (int c : lowerColumns) {
+        if (c != x) SettleColumn(c, y);
+        int run = 0;
+        for (int r = y + 1; r < h; ++r) {
+            const int ri = r * w + c;
+            if (tileEntities[ri]) break;
+            run = r - y;
+            if (IsLockedCell(ri)) break;
+        }
+        drop = std::min(drop, run);
+    }
+    if (drop <= 0) return;
+    for (auto [tile, at] : parts) tileEntities[at] = nullptr;
+    for (auto [tile, at] : parts) MoveTileTo(tile, at + drop * w, tile->transform().position());
+}
+
 void GameScene::ApplyGravity() {
     const int w = width(), h = height();
     // Phase 1: falling, each column bottom-up so everything below a tile has settled.
-    for (int col = 0; col < w; ++col) {
-        for (int row = h - 1; row >= 0; --row) {
-            const int idx = row * w + col;
-            TileEntity* tile = tileEntities[idx];
-            if (!tile || IsLockedCell(idx) || IsEmptyBlock(tile) || tile->IsStatics()) continue;
-            int bottom = -1, end = -1;
-            bool stopped = false;
-            for (int r = row + 1; r < h && !stopped; ++r) {
-                const int ri = r * w + col;
-                TileEntity* below = tileEntities[ri];
-                if (!below) {
-                    bottom = r;
-                    if (IsLockedCell(ri))
-                        end = r;
-                    else if (end != -1)
-                        stopped = true;  // keeps the locked cell as the end
-                    else
-                        end = -1;
-                } else if (below->IsStatics()) {
-                    end = bottom;
-                    stopped = true;
-                }
-            }
-            if (!stopped) end = bottom;
-            if (end == -1) continue;
-            bottom = -1;
-            for (int r = row + 1; r <= end; ++r) {
-                TileEntity* below = tileEntities[r * w + col];
-                if (!below)
-                    bottom = r;
-                else if (!IsEmptyBlock(below))
-                    break;
-            }
-            if (bottom == -1 || bottom <= row) continue;
-            tileEntities[idx] = nullptr;
-            MoveTileTo(tile, bottom * w + col, tile->transform().position());
-        }
-    }
+    for (int col = 0; col < w; ++col) SettleColumn(col, -1);
     // Phase 2: refill from above.
     for (int col = 0; col < w; ++col) {
         int n = 0, remembered = -1;

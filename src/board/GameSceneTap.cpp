@@ -8,6 +8,7 @@
 #include "board/GameUi.h"
 #include "board/IBoardHost.h"
 #include "board/ObjectPool.h"
+#include "board/TileDefaults.h"
 #include "board/TileEntity.h"
 #include "boosters/GuideSystem.h"
 #include "host/Collider2D.h"
@@ -29,7 +30,10 @@ bool GameScene::InputGateOpen() const {
 }
 
 void GameScene::Update() {
-    if (!loadError.empty() || !InputGateOpen()) return;
+    if (!loadError.empty()) return;
+    // Every press ends the hint: one the interface takes, and one while the board is busy too.
+    if (host::Engine::Current().input().GetPointerDown()) EndHint();
+    if (!InputGateOpen()) return;
     if (boosterMode)
         HandleBoosterModeTap();
     else
@@ -61,10 +65,6 @@ void GameScene::HandleTap() {
     }
     const host::Input& input = host::Engine::Current().input();
     if (!input.GetPointerDown() || input.PointerClaimed()) return;
-    suggestedMatch = false;
-    accTime = 0;
-    for (auto& r : suggestedMatchBlocks)
-        if (r && r->object().activeInHierarchy()) SetTrigger(r->object(), "Reset");
     int idx = -1;
     TileEntity* tile = LocateTap(input.PointerPosition(), &idx);
     // A tile in no cell (a copy flying to the goal panel) is not on the board.
@@ -76,10 +76,19 @@ void GameScene::HandleTap() {
         HandleBoosterCombo(booster, idx, [this, ref] {
             if (ref) DestroyBooster(ref.Get(), 0, true, true);
         });
-    } else {
+    } else if (TapRoleOf(tile) == TapRole::Match) {
         DestroyBlock(tile);
+    } else {
+        return;  // obstacles and goal items are hit by their neighbours and boosters only
     }
     guideSystem->NextGuide();
+}
+
+void GameScene::EndHint() {
+    suggestedMatch = false;
+    accTime = 0;
+    for (auto& r : suggestedMatchBlocks)
+        if (r && r->object().activeInHierarchy()) SetTrigger(r->object(), "Reset");
 }
 
 void GameScene::HandleBoosterModeTap() {
@@ -91,7 +100,7 @@ void GameScene::HandleBoosterModeTap() {
     BuyBoosterButton* button = currentBoosterButton;
     if (tile && idx >= 0 && button) {
         // Booster mode stays on.
-        if (blockers[idx] || IsBoosterBlock(tile) || !guideSystem->CheckGuideTile(tile)) return;
+        if (blockers[idx] || !TakesInGameBooster(tile) || !guideSystem->CheckGuideTile(tile)) return;
         const BoosterType kind = button->boosterType;
         CreateBooster(kind, idx);
         PlaySound("ui_booster_collect_appear");
@@ -127,10 +136,16 @@ Neighbours NeighboursOf(int idx, int w, int h) {
 }
 }  // namespace
 
+bool GameScene::TakesInGameBooster(const TileEntity* tile) {
+    const TapRole role = TapRoleOf(tile);
+    return role == TapRole::Match || role == TapRole::Obstacle;
+}
+
 void GameScene::GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const {
     auto* block = dynamic_cast<Block*>(go);
     const int idx = FindTileIndex(go);
-    if (!block || idx < 0) return;
+    // Only the kinds a tap clears form groups.
+    if (!block || idx < 0 || TapRoleOf(block->type) != TapRole::Match) return;
     const BlockType type = block->type;
     const int w = width(), h = height();
     auto partnerAt = [&](int n) {
@@ -157,6 +172,50 @@ void GameScene::GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTile
     visit(visit, idx);
 }
 
+GameScene::BoardGroups GameScene::Groups() const {
+    // An unlocked block's group is its component among the unlocked blocks of its type; a locked
+    // block is asked on its own (its group adds it to its neighbours' components).
+    const int n = int(tileEntities.size()), w = width(), h = height();
+    BoardGroups out;
+    out.groupOf.assign(size_t(n), -1);
+    std::vector<int> stack;
+    for (int start = 0; start < n; ++start) {
+        auto* b = dynamic_cast<Block*>(tileEntities[start]);
+        if (!b || TapRoleOf(b->type) != TapRole::Match || out.groupOf[start] >= 0) continue;
+        std::vector<TileEntity*> g;
+        if (IsLockedCell(start)) {
+            GetMatches(b, g);
+            if (g.empty()) continue;
+            out.groupOf[start] = int(out.groups.size());
+            out.groups.push_back(std::move(g));
+            continue;
+        }
+        const int id = int(out.groups.size());
+        stack.assign(1, start);
+        out.groupOf[start] = id;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            g.push_back(tileEntities[at]);
+            const Neighbours nb = NeighboursOf(at, w, h);
+            for (int i = 0; i < nb.count; ++i) {
+                const int m = nb.idx[i];
+                auto* o = dynamic_cast<Block*>(tileEntities[m]);
+                if (o && o->type == b->type && out.groupOf[m] < 0 && !IsLockedCell(m)) {
+                    out.groupOf[m] = id;
+                    stack.push_back(m);
+                }
+            }
+        }
+        if (g.size() < 2) {
+            out.groupOf[start] = -1;
+            continue;
+        }
+        out.groups.push_back(std::move(g));
+    }
+    return out;
+}
+
 std::vector<int> GameScene::GroupSizes() const {
     // For an unlocked block the group is its component among unlocked blocks of its type (every
     // member of a component of two or more has a partner); a locked block is asked on its own.
@@ -165,7 +224,7 @@ std::vector<int> GameScene::GroupSizes() const {
     std::vector<int> stack;
     for (int start = 0; start < n; ++start) {
         auto* b = dynamic_cast<Block*>(tileEntities[start]);
-        if (!b || label[start] >= 0 || IsLockedCell(start)) continue;
+        if (!b || TapRoleOf(b->type) != TapRole::Match || label[start] >= 0 || IsLockedCell(start)) continue;
         const int id = int(size.size());
         size.push_back(0);
         stack.assign(1, start);
@@ -199,6 +258,7 @@ std::vector<int> GameScene::GroupSizes() const {
 }
 
 void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
+    if (TapRoleOf(blockToDestroy) != TapRole::Match || IsBoosterBlock(blockToDestroy)) return;
     const int tileIndex = FindTileIndex(blockToDestroy);
     std::vector<TileEntity*> matchedTiles;
     GetMatches(blockToDestroy, matchedTiles);
@@ -208,7 +268,7 @@ void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
         ApplyPenalty();
         return;
     }
-    const BoosterType boosterType = GetCreateBoosterType(int(matchedTiles.size()));
+    const BoosterType boosterType = GroupBooster(matchedTiles);
     const host::Vec2 tapPos = blockToDestroy->transform().position().xy();
     int score = 0;
     std::vector<TileEntity*> touchedMergeBlocks;
@@ -246,7 +306,12 @@ int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool pla
             [this, ref] {
                 if (!ref) return;
                 ref->Explode(this);
-                ReturnToPool(&ref->object());
+                // An item inside a container belongs to it, not to a pool: it is only hidden.
+                if (!ref->object().GetComponent<PooledObject>() && ref->transform().parent() &&
+                    ref->transform().parent()->object().GetComponent<Block>())
+                    ref->object().SetActive(false);
+                else
+                    ReturnToPool(&ref->object());
             },
             noFly, noJump);
     } else {

@@ -96,7 +96,7 @@ void ProgressBar::UpdateProgressBar(int score) {
     const int stars[3] = {star1, star2, star3};
     for (int k = 0; k < 3; ++k) {
         starLit[k] = stars[k] <= score;
-        starPosition[k] = (star3 > 0 ? float(int64_t(stars[k]) * 100 / star3) : 0.0f) - 10;
+        starPosition[k] = star3 > 0 ? float(int64_t(stars[k]) * 100 / star3) : 0.0f;
     }
 }
 

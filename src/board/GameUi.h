@@ -56,9 +56,12 @@ class ProgressBar {
     float fillAmount = 0;
     int star1 = 0, star2 = 0, star3 = 0;
     bool starLit[3] = {false, false, false};
-    float starPosition[3] = {0, 0, 0};  // percent of the bar's width, minus 10 units
+    float starPosition[3] = {0, 0, 0};  // each threshold's share of the bar, in percent
     void Fill(int score1, int score2, int score3);
     void UpdateProgressBar(int score);
+    // Where mark k stands from the bar's left reference point (where its fill starts): its share
+    // of `barWidth` less 10 units.
+    float StarMarkX(int k, float barWidth) const { return starPosition[k] * barWidth / 100 - 10; }
 };
 
 class GameUi {

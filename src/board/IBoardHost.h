@@ -33,6 +33,8 @@ class IBoardHost {
     virtual bool IsScreenCovered() const { return false; }
     // `audioId` is an eAudioId name ("CubePress"); played once, without a loop.
     virtual void PlaySound(std::string_view audioId) = 0;
+    // Stops every instance of that sound still playing.
+    virtual void StopSound(std::string_view audioId) = 0;
     // The scene's popup stack, by template name ("Popups/LevelGoalsPopup").
     virtual void OpenPopup(std::string_view name, GameScene& scene) = 0;
     virtual void ClosePopup(std::string_view name) = 0;
@@ -76,6 +78,7 @@ class RecordingBoardHost : public IBoardHost {
     };
     bool gameContextOpen = false;
     std::vector<std::string> sounds;
+    std::vector<std::string> stoppedSounds;
     std::vector<std::string> popupsOpened;
     std::vector<std::string> openPopups;  // the popup stack now
     std::vector<std::string> contexts;    // "win", "lose", "no_moves:<price>"
@@ -91,6 +94,7 @@ class RecordingBoardHost : public IBoardHost {
     void PushGameContext(GameScene&) override { gameContextOpen = true; }
     void PopGameContext() override { gameContextOpen = false; }
     void PlaySound(std::string_view audioId) override { sounds.emplace_back(audioId); }
+    void StopSound(std::string_view audioId) override { stoppedSounds.emplace_back(audioId); }
     void OpenPopup(std::string_view name, GameScene&) override;
     void ClosePopup(std::string_view name) override;
     bool IsPopupOpen() const override { return !openPopups.empty(); }

@@ -1,5 +1,7 @@
 #include "board/TileDefaults.h"
 
+#include "board/TileEntity.h"
+
 namespace Tessel {
 
 namespace {
@@ -141,6 +143,44 @@ const std::map<TileSoundType, std::map<BlockerType, std::string>>& BlockerDefaul
          {{BlockerType::Bubble, "item_bubble"}, {BlockerType::Ice, "item_barrel_transform"}}},
     };
     return t;
+}
+
+TapRole TapRoleOf(BlockType type) {
+    switch (type) {
+        case B::Block1:
+        case B::Block2:
+        case B::Block3:
+        case B::Block4:
+        case B::Block5:
+        case B::Block6:
+            return TapRole::Match;
+        case B::Empty:
+        case B::None:
+        case B::RandomBlock:
+            return TapRole::Outside;
+        // Goal items leave at the bottom, big blocks go as one piece: neither can be swapped for
+        // a booster on one cell.
+        case B::Collectable:
+        case B::Carrot:
+        case B::BigCollectable:
+        case B::BigSpot:
+        case B::BigBearPool:
+        case B::BigBear:
+        case B::CanPool:
+        case B::Can:
+            return TapRole::Fixed;
+        default:
+            return TapRole::Obstacle;
+    }
+}
+
+bool IsBigBlockType(BlockType type) {
+    return type == B::BigCollectable || type == B::BigBearPool || type == B::CanPool;
+}
+
+TapRole TapRoleOf(const TileEntity* tile) {
+    if (auto* b = dynamic_cast<const Block*>(tile)) return TapRoleOf(b->type);
+    return tile ? TapRole::Fire : TapRole::Outside;
 }
 
 }  // namespace Tessel

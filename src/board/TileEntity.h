@@ -81,6 +81,8 @@ class Block : public host::Cloneable<Block, TileEntity> {
     bool IsColorBlock() const { return Tessel::IsColorBlock(type); }
     void Spawn() override;
     virtual void OnDamage(GameScene* scene, int damage);
+    // The colour a colour-taking block has taken (0 … 5 for Block1 … Block6), or -1.
+    virtual int MergeColorIndex() const { return -1; }
     void RefreshIcon(GameScene& scene);
     void PlayLoseLifeAnim(host::Object& lifeObj);
     std::string TypeName() const override;

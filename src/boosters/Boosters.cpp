@@ -199,6 +199,7 @@ host::Task ColorBomb::ShowBeforeFx(GameScene* scene, std::vector<TileEntity*> bl
     co_await host::WaitSeconds(0.4f);
     for (auto& l : lasers)
         if (l) ReturnToPool(l.Get());
+    scene->StopSound("item_special_disco_ray");
     if (onComplete) onComplete();
 }
 
@@ -216,7 +217,8 @@ void ColorGenBomb::RefreshSprite() {
 void ColorGenBomb::OnReplace(Booster* boosterMain, Booster* boosterSub) {
     auto* cb = dynamic_cast<ColorBombBooster*>(boosterMain);
     if (!cb || !boosterSub) return;
-    colorType = CheckedBombColor(cb->colorType, "ColorGenBomb");
+    // The colour bomb's own colour, whatever it is (one put on a stone removes stones).
+    colorType = cb->colorType;
     boosterType = boosterSub->type;
     RefreshSprite();
 }
@@ -261,6 +263,7 @@ host::Task ColorGenBomb::ShowBeforeFx(GameScene* scene, std::vector<TileEntity*>
         scene->DestroyBooster(cell, 0, false, true);
         co_await host::WaitSeconds(0.5f);
     }
+    scene->StopSound("item_special_disco_ray");
     if (onComplete) onComplete();
     co_await host::WaitFrames(1);
 }

@@ -94,11 +94,17 @@ bool GameScene::CheckForCollectables() {
         }
         if (!lowest || IsLockedCell(lowestIdx) || !dynamic_cast<ICollectable*>(lowest)) continue;
         if (auto* big = dynamic_cast<BlockBigCollection*>(lowest); big && !big->_spotBlocks.empty()) {
-            const int spot = FindTileIndex(big->_spotBlocks.front());
-            bool atBottom = spot >= 0;
-            for (int y = spot / w + 1; atBottom && y < h; ++y) {
-                TileEntity* below = tileEntities[y * w + spot % w];
-                if (below && !IsEmptyBlock(below)) atBottom = false;
+            // Its own cell is the lowest of its column; every spot beside it in its row must be
+            // the lowest of its column too.
+            bool atBottom = true;
+            for (BigSpotBlock* s : big->_spotBlocks) {
+                const int spot = FindTileIndex(s);
+                if (spot < 0) atBottom = false;
+                if (!atBottom || spot / w != lowestIdx / w) continue;
+                for (int y = spot / w + 1; atBottom && y < h; ++y) {
+                    TileEntity* below = tileEntities[y * w + spot % w];
+                    if (below && !IsEmptyBlock(below)) atBottom = false;
+                }
             }
             if (!atBottom) continue;
             big->ClearSpots(this);
@@ -147,17 +153,34 @@ std::vector<Block*> GameScene::GetSurroundTiles(int idx, bool withConor) const {
     return out;
 }
 
+void GameScene::ClearCellForNewTile(int idx, bool noFly) {
+    TileEntity* old = FindTile(idx);
+    if (!old) return;
+    DestroyTileEntity(old, idx, false, false, noFly, false);
+    if (tileEntities[idx] != old) return;
+    // A tile with life left would stay behind over the new one and take its presses: it goes all
+    // the same, and counts as gone.
+    tileEntities[idx] = nullptr;
+    if (auto* block = dynamic_cast<Block*>(old)) {
+        block->SetTappable(false);
+        host::Ref<Block> ref(block);
+        AddGoals(
+            block,
+            [this, ref] {
+                if (!ref) return;
+                ref->Explode(this);
+                ReturnToPool(&ref->object());
+            },
+            noFly, false);
+    } else {
+        old->Explode(this);
+        ReturnToPool(&old->object());
+    }
+}
+
 TileEntity* GameScene::ReplaceTile(int idx, BlockType replaceType) {
     if (idx < 0 || idx >= int(tileEntities.size())) return nullptr;
-    if (TileEntity* old = tileEntities[idx]) {
-        DestroyTileEntity(old, idx, false, false, false, false);
-        // A tile with life left would stay behind without its cell: it goes all the same.
-        if (tileEntities[idx] == old) {
-            tileEntities[idx] = nullptr;
-            old->Explode(this);
-            ReturnToPool(&old->object());
-        }
-    }
+    ClearCellForNewTile(idx, false);
     TileEntity* fresh = gamePools->GetBlockByType(replaceType);
     if (!fresh) return nullptr;
     fresh->Spawn();

@@ -105,6 +105,7 @@ void GuideSystem::OnPopupOpened(Tessel::Popup* popup) {
         if (popup) popup->Close();
         isGuide = false;
         SetHand(false, -1);
+        if (gameScene) gameScene->StartClock();
         return;
     }
     guidePopup = popup;
@@ -188,6 +189,7 @@ void GuideSystem::RestoreHighlights() {
 
 void GuideSystem::NextGuide() {
     if (!isGuide || !level) return;
+    if (gameScene) gameScene->StartClock();  // the first tip has been read
     RestoreHighlights();
     ++currentGuideSetupIndex;
     if (currentGuideSetupIndex >= int(level->guideSetups.size())) {
@@ -204,6 +206,7 @@ void GuideSystem::NextGuide() {
 void GuideSystem::DoneGuide() {
     if (!isGuide) return;
     isGuide = false;
+    if (gameScene && gameScene->gameStarted) gameScene->StartClock();
     RestoreHighlights();
     waitHightList.clear();
     if (gameScene && gameScene->host && level) gameScene->host->SetDoneGuide(level->id);

@@ -273,16 +273,10 @@ void BlockBigMerge::ReleaseContainer(GameScene* scene) {
     if (!item || !item->object().activeSelf()) return;
     item->PlayLoseLifeAnim(item->object());
     if (scene) {
-        // The item counts for its goal and may fly there; it stays the container's child, hidden,
-        // until the container spawns again.
-        item->Life = 0;
-        host::Ref<Block> ref(item);
-        scene->AddGoals(
-            item,
-            [ref] {
-                if (ref) ref->object().SetActive(false);
-            },
-            false, false);
+        // Destroyed like any tile: it counts for its goal (and may fly there), with its effect
+        // and sound. It stays the container's child, hidden, until the container spawns again.
+        item->Life = 1;
+        scene->DestroyTileEntity(item, -1, true, true, false, false);
         scene->UpdateGoals();
     } else {
         item->object().SetActive(false);

@@ -83,6 +83,7 @@ class BlockColorMerge : public host::Cloneable<BlockColorMerge, BlockDynamicsMer
     void Spawn() override;
     void OnMerge(GameScene* scene, Block* block) override;
     void OnDamage(GameScene* scene, int damage) override;
+    int MergeColorIndex() const override { return Tessel::IsColorBlock(mergeType) ? int(mergeType) : -1; }
 };
 
 class BigSpotBlock;

@@ -1,5 +1,6 @@
 #include "boosters/TileTemplates.h"
 
+#include "board/TileDefaults.h"
 #include "boosters/Boosters.h"
 #include "boosters/ComboBoosterEffect.h"
 #include "host/Assets.h"
@@ -21,38 +22,38 @@ constexpr float CELL = 0.62f;
 const std::vector<TileTemplate>& TileTemplates() {
     // clang-format off
     static const std::vector<TileTemplate> t{
-        //  type            class                    life tag      sprites                                                     pips contains                              merge
-        {B::Ball,           "BlockDynamicsMerge",    1, "Block", {"Tiles/Ball"},                                               0, {},                                      B::None},
-        {B::Stone,          "BlockStaticsMerge",     1, "Block", {"Tiles/Stone"},                                              0, {},                                      B::None},
+        //  type            class                    life sprites                                                     pips contains                              merge
+        {B::Ball,           "BlockDynamicsMerge",    1, {"Tiles/Ball"},                                               0, {},                                      B::None},
+        {B::Stone,          "BlockStaticsMerge",     1, {"Tiles/Stone"},                                              0, {},                                      B::None},
         // Only boosters break a metal box: no block is ever of its own type.
-        {B::MetalBox,       "BlockStaticsMerge",     1, "Block", {"Tiles/MetalBox"},                                           0, {},                                      B::MetalBox},
-        {B::Box1,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box1"},                                               0, {},                                      B::Block1},
-        {B::Box2,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box2"},                                               0, {},                                      B::Block2},
-        {B::Box3,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box3"},                                               0, {},                                      B::Block3},
-        {B::Box4,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box4"},                                               0, {},                                      B::Block4},
-        {B::Box5,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box5"},                                               0, {},                                      B::Block5},
-        {B::Box6,           "BlockStaticsMerge",     1, "Block", {"Tiles/Box6"},                                               0, {},                                      B::Block6},
+        {B::MetalBox,       "BlockStaticsMerge",     1, {"Tiles/MetalBox"},                                           0, {},                                      B::MetalBox},
+        {B::Box1,           "BlockStaticsMerge",     1, {"Tiles/Box1"},                                               0, {},                                      B::Block1},
+        {B::Box2,           "BlockStaticsMerge",     1, {"Tiles/Box2"},                                               0, {},                                      B::Block2},
+        {B::Box3,           "BlockStaticsMerge",     1, {"Tiles/Box3"},                                               0, {},                                      B::Block3},
+        {B::Box4,           "BlockStaticsMerge",     1, {"Tiles/Box4"},                                               0, {},                                      B::Block4},
+        {B::Box5,           "BlockStaticsMerge",     1, {"Tiles/Box5"},                                               0, {},                                      B::Block5},
+        {B::Box6,           "BlockStaticsMerge",     1, {"Tiles/Box6"},                                               0, {},                                      B::Block6},
         // Its lives come from the level cell (1 to 5 drawn).
-        {B::LifeBox,        "BlockStaticsMerge",     3, "Block", {"Tiles/LifeBox_Life1", "Tiles/LifeBox_Life2", "Tiles/LifeBox_Life3", "Tiles/LifeBox_Life4", "Tiles/LifeBox_Life5"}, 0, {}, B::None},
-        {B::Lamp,           "BlockDynamicsMerge",    2, "Block", {"Tiles/Lamp_Life1", "Tiles/Lamp_Life2"},                     0, {},                                      B::None},
-        {B::Honey,          "BlockStaticsMerge",     3, "Block", {"Tiles/Honey_Life1", "Tiles/Honey_Life2", "Tiles/Honey_Life3"}, 0, {},                                   B::None},
-        {B::Watermelon,     "BlockDynamicsMerge",    3, "Block", {"Tiles/Watermelon_Life1", "Tiles/Watermelon_Life2", "Tiles/Watermelon_Life3"}, 2, {},                    B::None},
+        {B::LifeBox,        "BlockStaticsMerge",     3, {"Tiles/LifeBox_Life1", "Tiles/LifeBox_Life2", "Tiles/LifeBox_Life3", "Tiles/LifeBox_Life4", "Tiles/LifeBox_Life5"}, 0, {}, B::None},
+        {B::Lamp,           "BlockDynamicsMerge",    2, {"Tiles/Lamp_Life1", "Tiles/Lamp_Life2"},                     0, {},                                      B::None},
+        {B::Honey,          "BlockStaticsMerge",     3, {"Tiles/Honey_Life1", "Tiles/Honey_Life2", "Tiles/Honey_Life3"}, 0, {},                                   B::None},
+        {B::Watermelon,     "BlockDynamicsMerge",    3, {"Tiles/Watermelon_Life1", "Tiles/Watermelon_Life2", "Tiles/Watermelon_Life3"}, 2, {},                    B::None},
         // Sprites: the plain egg, then one per colour it may take.
-        {B::Egg,            "BlockColorMerge",       2, "Block", {"Tiles/Egg", "Tiles/Egg_Block1", "Tiles/Egg_Block2", "Tiles/Egg_Block3", "Tiles/Egg_Block4", "Tiles/Egg_Block5", "Tiles/Egg_Block6"}, 0, {}, B::None},
+        {B::Egg,            "BlockColorMerge",       2, {"Tiles/Egg", "Tiles/Egg_Block1", "Tiles/Egg_Block2", "Tiles/Egg_Block3", "Tiles/Egg_Block4", "Tiles/Egg_Block5", "Tiles/Egg_Block6"}, 0, {}, B::None},
         // State pictures: open (life 1), closed (full life).
-        {B::GemBox,         "BlockAutoResetMerge",   2, "Block", {"Tiles/GemBox_Open", "Tiles/GemBox_Closed"},                 0, {},                                      B::None},
-        {B::Shell,          "BlockAutoSwitchMerge",  2, "Block", {"Tiles/Shell_Open", "Tiles/Shell_Closed"},                   0, {},                                      B::None},
-        {B::SmallHorse,     "BlockStaticsMerge",     1, "Block", {"Tiles/SmallHorse"},                                         0, {},                                      B::None},
-        {B::Jelly,          "BlockWithAttack",       1, "Block", {"Tiles/Jelly"},                                              0, {},                                      B::None},
-        {B::CarrotPot,      "BlockShoot",            1, "Block", {"Tiles/CarrotPot"},                                          0, {},                                      B::None, B::Carrot, BlockerType::None, D::LEFT},
+        {B::GemBox,         "BlockAutoResetMerge",   2, {"Tiles/GemBox_Open", "Tiles/GemBox_Closed"},                 0, {},                                      B::None},
+        {B::Shell,          "BlockAutoSwitchMerge",  2, {"Tiles/Shell_Open", "Tiles/Shell_Closed"},                   0, {},                                      B::None},
+        {B::SmallHorse,     "BlockStaticsMerge",     1, {"Tiles/SmallHorse"},                                         0, {},                                      B::None},
+        {B::Jelly,          "BlockWithAttack",       1, {"Tiles/Jelly"},                                              0, {},                                      B::None},
+        {B::CarrotPot,      "BlockShoot",            1, {"Tiles/CarrotPot"},                                          0, {},                                      B::None, B::Carrot, BlockerType::None, D::LEFT},
         // Its facing comes from the level cell's life (0 up, 1 down, 2 left, 3 right).
-        {B::Fish,           "BlockShoot",            1, "Block", {"Tiles/Fish"},                                               0, {},                                      B::None, B::None, BlockerType::Ice, D::LEFT},
-        {B::Collectable,    "BlockNormalCollection", 1, "Block", {"Tiles/Collectable"},                                        0, {},                                      B::None},
-        {B::Carrot,         "BlockNormalCollection", 1, "Block", {"Tiles/Carrot"},                                             0, {},                                      B::None},
-        {B::BigCollectable, "BlockBigCollection",    1, "Block", {"Tiles/BigCollectable"},                                     0, {},                                      B::None},
-        {B::BigBearPool,    "BlockBigMerge",         3, "Block", {"Tiles/BigBearPool"},                                        3, {B::BigBear, B::BigBear, B::BigBear},    B::None},
-        {B::CanPool,        "BlockBigMerge",         3, "Block", {"Tiles/CanPool"},                                            3, {B::Can, B::Can, B::Can},                B::None},
-        {B::BigSpot,        "BigSpotBlock",          1, "Block", {"Tiles/BigSpot"},                                            0, {},                                      B::None},
+        {B::Fish,           "BlockShoot",            1, {"Tiles/Fish"},                                               0, {},                                      B::None, B::None, BlockerType::Ice, D::LEFT},
+        {B::Collectable,    "BlockNormalCollection", 1, {"Tiles/Collectable"},                                        0, {},                                      B::None},
+        {B::Carrot,         "BlockNormalCollection", 1, {"Tiles/Carrot"},                                             0, {},                                      B::None},
+        {B::BigCollectable, "BlockBigCollection",    1, {"Tiles/BigCollectable"},                                     0, {},                                      B::None},
+        {B::BigBearPool,    "BlockBigMerge",         3, {"Tiles/BigBearPool"},                                        3, {B::BigBear, B::BigBear, B::BigBear},    B::None},
+        {B::CanPool,        "BlockBigMerge",         3, {"Tiles/CanPool"},                                            3, {B::Can, B::Can, B::Can},                B::None},
+        {B::BigSpot,        "BigSpotBlock",          1, {"Tiles/BigSpot"},                                            0, {},                                      B::None},
     };
     // clang-format on
     return t;
@@ -130,8 +131,10 @@ host::Object* MakeTile(const TileTemplate& t, host::Object* parent) {
     sr->size = big ? host::Vec2{CELL * 2, CELL * 2} : host::Vec2{CELL, CELL};
     // A big block stands on its lower-left cell and covers the three spots above and right.
     if (big) sr->pivot = {0.25f, 0.25f};
-    o->tag = t.tag;
-    o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
+    if (TapRoleOf(t.type) != TapRole::Outside) {
+        o->tag = "Block";
+        o->AddComponent<host::BoxCollider2D>()->size = {CELL, CELL};
+    }
     Block* b = AddBlockClass(*o, t);
     b->Life = b->maxLife = t.life;
     if (auto* m = dynamic_cast<BlockMerge*>(b)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tile templates of the special blocks, boosters and blockers: which class every kind uses,
-// its lives, pictures, pips, contents and settings, in one table a designer can read.
+// its lives, pictures, pips, contents and settings, in one table a designer can read. What a
+// press on each kind does is the TapRoleOf table beside the board's own tables (TileDefaults.h).
 #include <string>
 #include <vector>
 
@@ -11,9 +12,8 @@ namespace Tessel {
 
 struct TileTemplate {
     BlockType type;
-    std::string cls;  // the class the template carries
-    int life = 1;     // default (spawn) life
-    std::string tag = "Block";
+    std::string cls;                        // the class the template carries
+    int life = 1;                           // default (spawn) life
     std::vector<std::string> sprites;       // by life, by state (open, closed) or by colour (egg)
     int pips = 0;                           // life pips shown on the tile
     std::vector<BlockType> contains;        // items inside a big container, index 0 released last

@@ -255,6 +255,12 @@ Mapper& Mapper::Field(std::string_view name, T& field) {
 
 template <class I>
 I Mapper::ReadInteger(const Tree& j) {
+    // A whole number written with a fraction ("20.0", as some editors save numbers) is that number.
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+            return ReadInteger<I>(Tree(int64_t(d)));
+    }
     if (!j.is_number_integer()) FailType("an integer", j);
     if (j.is_number_unsigned()) {
         const uint64_t v = j.get<uint64_t>();

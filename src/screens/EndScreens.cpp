@@ -21,6 +21,7 @@
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/GuidePopup.h"
+#include "screens/SettingView.h"
 #include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
 #include "screens/UGUINativeAdUI.h"
@@ -108,6 +109,9 @@ void LevelGoalsPopup::Fill(const Tessel::GameScene& scene) {
         GoalIcon icon = MakeGoalIcon(goalGroup.Get(), 130);
         ShowGoal(icon, e);
     }
+    if (avatar)
+        avatar->picture = LoadPicture(Prefs::GetInt(SettingView::AVATAR_SELECTED, 0) == 0 ? "UI/AvatarGirl"
+                                                                                          : "UI/AvatarBoy");
 }
 
 void EndGamePopup::SetLevel(int level) {
@@ -410,6 +414,7 @@ void BuildLevelGoalsPopup(Object& root) {
     popup->headline =
         art::Label(card, "Headline", "", 56, art::TEXT_DARK, {0, 1}, {1, 1}, {0, 80}, {0, -150});
     popup->goalGroup = GoalRow(card, -60);
+    popup->avatar = art::Picture(card, "Avatar", nullptr, {0, 1}, {170, 170}, {90, -90});
 }
 
 void BuildBoosterAwardPopup(Object& root) {

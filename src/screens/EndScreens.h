@@ -25,6 +25,8 @@ class LevelGoalsPopup : public Tessel::Popup {
   public:
     host::Ref<host::ui::Text> levelText, headline;
     host::Ref<host::Object> goalGroup;
+    // The player's avatar: the girl for "avatar_selected" 0, the boy otherwise.
+    host::Ref<host::ui::Image> avatar;
     void Fill(const Tessel::GameScene& scene);
 };
 

@@ -57,7 +57,18 @@ bool GameBoardHost::IsScreenCovered() const {
 
 void GameBoardHost::PlaySound(std::string_view audioId) {
     if (listener) listener->PlaySound(audioId);
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(audioId);
+    AudioManager* audio = AudioManager::Instance();
+    host::AudioSource* player = audio ? audio->Play(audioId) : nullptr;
+    std::erase_if(playing_, [](const auto& p) { return !p.second; });
+    if (player) playing_.emplace_back(std::string(audioId), host::Ref<host::AudioSource>(player));
+}
+
+void GameBoardHost::StopSound(std::string_view audioId) {
+    if (listener) listener->StopSound(audioId);
+    AudioManager* audio = AudioManager::Instance();
+    for (auto& [id, player] : playing_)
+        if (id == audioId && player && audio) audio->Stop(player.Get());
+    std::erase_if(playing_, [audioId](const auto& p) { return !p.second || p.first == audioId; });
 }
 
 void GameBoardHost::OpenPopup(std::string_view name, Tessel::GameScene& scene) {

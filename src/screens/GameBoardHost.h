@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/IBoardHost.h"
+#include "host/Audio.h"
 #include "host/Object.h"
 
 namespace Tessel {
@@ -28,6 +29,7 @@ class GameBoardHost : public Tessel::IBoardHost {
     // The loading screen of a scene switch is up and not yet leaving.
     bool IsScreenCovered() const override;
     void PlaySound(std::string_view audioId) override;
+    void StopSound(std::string_view audioId) override;
     void OpenPopup(std::string_view name, Tessel::GameScene& scene) override;
     void ClosePopup(std::string_view name) override;
     // A popup on the scene's stack (or on its way), or a screen over the game screen.
@@ -55,6 +57,8 @@ class GameBoardHost : public Tessel::IBoardHost {
     host::Ref<Tessel::BaseScene> popupScene_;
     // Popups asked to close before their template had loaded.
     std::vector<std::string> closeOnOpen_;
+    // The players of the sounds the board started, by id, while they may still play.
+    std::vector<std::pair<std::string, host::Ref<host::AudioSource>>> playing_;
 };
 
 }  // namespace brixel

@@ -315,8 +315,11 @@ void GameView::FitBoard() {
     const float bandBottom = ScreenEdges(RectOf(*bottomPanel)).first;
     const float band = bandBottom - bandTop;
     if (band <= 0) return;
-    // The board fills the room between the panels, whatever its shape.
-    cam->orthographicSize = std::max(halfH * screen.y / band, halfW * screen.y / screen.x);
+    // The board fills the room between the panels, whatever its shape; a zoom configured for this
+    // screen's shape scales that fit.
+    cam->orthographicSize =
+        std::max(halfH * screen.y / band, halfW * screen.y / screen.x) * scene->ZoomFactor();
+    scene->mapScaler = scene->MapScalerFor(cam->orthographicSize);
     const float worldPerPixel = 2 * cam->orthographicSize / screen.y;
     const float offset = (bandTop + bandBottom) / 2 - screen.y / 2;  // pixels below the screen's centre
     Vec3& p = cam->transform().localPosition;
@@ -407,8 +410,8 @@ void GameView::Update() {
     progressBarImage->fillAmount = ui.progressBar.fillAmount;
     for (int k = 0; k < 3; ++k) {
         starMarks[k]->picture = art::StarPicture(ui.progressBar.starLit[k]);
-        RectOf(starMarks[k]->object()).anchoredPosition = {
-            10 + barWidth * ui.progressBar.starPosition[k] / 100, 0};
+        // The fill starts 10 in from the bar's edge.
+        RectOf(starMarks[k]->object()).anchoredPosition = {10 + ui.progressBar.StarMarkX(k, barWidth), 0};
     }
     SyncGoals();
     SyncBoosters();

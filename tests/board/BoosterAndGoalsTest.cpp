@@ -104,13 +104,15 @@ TEST_F(BoardTest, CollectGoalCountsDownAsBlocksArriveAndCompletesWithATick) {
 }
 
 TEST_F(BoardTest, LimitDisplayOfTimeLevelsDropsTheHours) {
+    // The clock takes its first second as play starts.
     for (auto [limit, shown] : {std::pair{90, "01:29"}, {3700, "01:39"}, {59, "00:58"}}) {
         LevelSketch sketch = Pic("1 2");
         sketch.limitType = LimitType::Time;
         sketch.limit = limit;
         GameScene& s = Start(std::move(sketch));
-        EXPECT_EQ(s.gameUi.limitText, shown) << limit;
         EXPECT_EQ(s.gameUi.limitTitleText, "LB_GAME_TIMES");
+        Play();
+        EXPECT_EQ(s.gameUi.limitText, shown) << limit;
         session->Advance(1.0f);
         EXPECT_EQ(s.currentLimit, limit - 2);
     }
@@ -155,7 +157,11 @@ TEST_F(BoardTest, ScoreBarStopsAtNinetyFivePercentOnNo3StarLevels) {
     EXPECT_FLOAT_EQ(s.gameUi.progressBar.fillAmount, 0.95f);
     EXPECT_TRUE(s.gameUi.progressBar.starLit[1]);
     EXPECT_FALSE(s.gameUi.progressBar.starLit[2]);
-    EXPECT_FLOAT_EQ(s.gameUi.progressBar.starPosition[0], 20.0f);
+    // Marks stand at their threshold's share of the bar, less 10 units: on a bar 860 wide the
+    // first at 30 % (248), the third at the end (850), never before the fill lights them.
+    EXPECT_FLOAT_EQ(s.gameUi.progressBar.StarMarkX(0, 860), 248.0f);
+    EXPECT_FLOAT_EQ(s.gameUi.progressBar.StarMarkX(1, 860), 506.0f);
+    EXPECT_FLOAT_EQ(s.gameUi.progressBar.StarMarkX(2, 860), 850.0f);
     EXPECT_EQ(GetStars(s.level, 2000), 2);
     s.level.no3star = false;
     EXPECT_EQ(GetStars(s.level, 2000), 3);

@@ -152,6 +152,7 @@ TEST_F(BoardTest, ContinueOnATimeLevelShowsTheExtraTimeAtOnce) {
     sketch.limitType = LimitType::Time;
     sketch.limit = 3;
     GameScene& s = Start(std::move(sketch));
+    Play();
     session->Advance(3.5f);
     ASSERT_TRUE(s.gameFinished);
     ASSERT_TRUE(session->Idle(2));

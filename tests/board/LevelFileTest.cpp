@@ -84,6 +84,16 @@ TEST_F(LevelFiles, OmittedFieldsKeepTheirDefaults) {
     EXPECT_EQ(t->life, 1);
 }
 
+TEST_F(LevelFiles, AWholeNumberWrittenWithAFractionIsThatNumber) {
+    Level level = LoadLevel(
+        R"({"width": 1.0, "height": 1, "limit": 20.0, "tiles": [{"$type": "Tessel.Game.Common.BlockTile", "life": 3.0}]})");
+    EXPECT_EQ(level.width, 1);
+    EXPECT_EQ(level.limit, 20);
+    EXPECT_EQ(level.tiles[0]->life, 3);
+    const std::string err = LoadError(R"({"limit": 20.5})");
+    EXPECT_NE(err.find("limit"), std::string::npos) << err;
+}
+
 TEST_F(LevelFiles, TileWithoutTypeYieldsNoBlockButGoalWithoutTypeFails) {
     Level level = LoadLevel(R"({"width": 1, "height": 1, "tiles": [{"type": "Block1"}]})");
     ASSERT_EQ(level.tiles.size(), 1u);

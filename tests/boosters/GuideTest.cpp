@@ -302,3 +302,35 @@ TEST_P(ShippedGuide, TheFirstStepHighlightsTheGroupUnderTheHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedGuide, ::testing::Values(1, 2, 3, 4, 9));
+
+// A timed level's clock waits for play: through the level-goals panel, and on a guided level
+// through the guide's first tip, so the first second is never spent reading.
+TEST_F(GuideTest, TheClockStartsWhenTheFirstTipGoes) {
+    auto sketch = Pic("1 1 2 / 3 3 2 / 4 5 6");
+    sketch.limitType = LimitType::Time;
+    sketch.limit = 90;
+    StartGuided(std::move(sketch), {Step(GuideAction::Tip, {0, 1}, 0), Step(GuideAction::Tip, {3, 4}, -1)});
+    Play();
+    session->Advance(3.0f);  // reading the first tip
+    EXPECT_EQ(scene().currentLimit, 90);
+    EXPECT_EQ(scene().gameUi.limitText, "01:30");
+    session->Tap(0, 0);
+    EXPECT_EQ(scene().currentLimit, 89);
+    ASSERT_TRUE(session->Idle(5));
+    session->Advance(2.0f);
+    EXPECT_LE(scene().currentLimit, 87);
+}
+
+TEST_F(BoardTest, TheClockStartsWhenTheGoalsPanelCloses) {
+    LevelSketch sketch = Pic("1 2 / 2 1");
+    sketch.limitType = LimitType::Time;
+    sketch.limit = 60;
+    GameScene& s = Start(std::move(sketch));
+    session->Advance(2.3f);  // the panel is still up
+    EXPECT_FALSE(s.gameStarted);
+    EXPECT_EQ(s.currentLimit, 60);
+    session->Advance(0.15f);
+    ASSERT_TRUE(s.gameStarted);
+    EXPECT_EQ(s.currentLimit, 59);
+    EXPECT_EQ(s.gameUi.limitText, "00:59");
+}

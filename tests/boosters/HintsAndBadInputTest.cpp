@@ -1,6 +1,8 @@
 // Idle hints, the reshuffle of a stuck board, and levels with cells the game cannot use as given.
 #include "BoosterTestSupport.h"
 #include "boosters/ListRandom.h"
+#include "host/Camera.h"
+#include "host/Input.h"
 #include "host/Log.h"
 
 namespace Tessel::testing {
@@ -48,6 +50,71 @@ TEST_F(HintTest, AGroupIsHintedUntilThePlayerPresses) {
     EXPECT_EQ(scene().suggestedMatchBlocks.size(), 2u);
     session->Tap(2, 1);  // a lone block: the press still ends the hint
     EXPECT_FALSE(scene().suggestedMatch);
+}
+
+// Stands in for a button over the board: it takes the press before the board reads it.
+class InterfaceTakesPresses : public host::Behaviour {
+  public:
+    void Update() override {
+        host::Input& input = host::Engine::Current().input();
+        if (input.GetPointerDown()) input.ClaimPointer();
+    }
+};
+
+// A press the interface takes ends the hint as well.
+TEST_F(HintTest, APressTheInterfaceTakesEndsTheHint) {
+    BoardSession::Options o;
+    o.buildScene = [](host::Scene& sc, RecordingBoardHost& h) {
+        host::Object* cam = sc.CreateObject("Main Camera");
+        cam->transform().localPosition = {0, 0, -10};
+        auto* camera = cam->AddComponent<host::Camera>();
+        sc.CreateObject("Button")->AddComponent<InterfaceTakesPresses>();
+        auto* board = sc.CreateObject("GameScene")->AddComponent<GameScene>();
+        board->host = &h;
+        board->mainCamera = camera;
+        return board;
+    };
+    StartRich(Pic("1 1 2 / 3 4 5 / 6 Stone 2"), MakeConfig(), o);
+    Play();
+    session->Advance(1.2f);
+    ASSERT_TRUE(scene().suggestedMatch);
+    session->Tap(0, 0);
+    EXPECT_FALSE(scene().suggestedMatch);
+    EXPECT_EQ(Name(0, 0), "Block1");  // the board did not take the press
+}
+
+namespace {
+std::vector<int> BadgesOf(GameScene& s) {
+    std::vector<int> out;
+    for (TileEntity* t : s.tileEntities) {
+        auto* icon = t ? t->object().GetComponent<BoosterHintIcon>() : nullptr;
+        out.push_back(icon ? icon->current : -1);
+    }
+    return out;
+}
+}  // namespace
+
+// Horizontal and vertical rockets share a threshold of five: every badge of a group shows one of
+// them, the same for the whole group and across refreshes, and the tap makes that one.
+TEST_F(HintTest, BadgesOfAGroupAgreeAndTellWhatTheTapMakes) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        BoardSession::Options o;
+        o.seed = seed;
+        StartRich(Pic("1 1 1 2 / 1 1 3 4 / 2 3 4 2"), MakeConfig(), o);
+        Play();
+        const std::vector<int> badges = BadgesOf(scene());
+        const int shown = badges[0];
+        ASSERT_TRUE(shown == 1 + int(BoosterType::HorizontalBomb) ||
+                    shown == 1 + int(BoosterType::VerticalBomb))
+            << shown;
+        for (int idx : {1, 2, 4, 5}) EXPECT_EQ(badges[idx], shown) << "seed " << seed << " cell " << idx;
+        for (int k = 0; k < 3; ++k) scene().RefreshBlocksIcon();
+        EXPECT_EQ(BadgesOf(scene()), badges) << "seed " << seed;
+        session->Tap(1, 1);
+        session->Advance(0.35f);  // the copies have landed in the tapped cell
+        EXPECT_EQ(Name(1, 1), host::EnumName(BoosterType(shown - 1))) << "seed " << seed;
+        session.reset();
+    }
 }
 
 TEST_F(HintTest, ABoardWithEveryColourOnceIsRecolouredToOne) {
@@ -101,16 +168,30 @@ TEST_F(BadInputTest, AColourBombWithAColourOutsideOneToSixIsLoggedAndTakesTheFir
     EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::Block1], 2);
 }
 
-TEST_F(BadInputTest, ABigBlockWithoutSpotsCoversItsOwnCellOnly) {
-    host::LogRecorder log;
-    StartRich(Pic("1 2 3 / BigBearPool 1 1 / V 3 2"));
-    EXPECT_TRUE(log.Contains("has no spot cells"));
-    Play();
-    session->Tap(0, 2);
-    Settle();
-    auto* pool = As<BlockBigMerge>(0, 1);
-    ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->Life, 2);
+// A big block must stand on its lower-left cell with its three spots above and right of it on the
+// board; anything else would split it at run time, so the level is refused with the cell.
+TEST_F(BadInputTest, ABigBlockWhoseSpotsDoNotFitIsRefusedAtLoad) {
+    struct Case {
+        const char* picture;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"1 2 3 / BigBearPool 1 1 / V 3 2", "cell 3 (column 0, row 1): the big block BigBearPool needs"},
+        {"1 2 BigSpot / 1 2 BigCollectable", "cell 5 (column 2, row 1): the big block BigCollectable needs"},
+        {"BigCollectable BigSpot / 1 2", "cell 0 (column 0, row 0): the big block BigCollectable needs"},
+        {"# # 1 / BigCollectable BigSpot 2", "cell 0 (column 0, row 0) is Empty"},
+        {"BigSpot 1 / 2 3", "cell 0 (column 0, row 0): a BigSpot belongs to no big block"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        try {
+            StartRich(Pic(c.picture));
+        } catch (const BoardLoadError& e) {
+            err = e.what();
+        }
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.picture << ": " << err;
+        session.reset();
+    }
 }
 
 TEST_F(BadInputTest, AFishFacingOffTheBoardIsLoggedAndFacesLeft) {

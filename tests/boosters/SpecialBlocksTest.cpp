@@ -174,6 +174,61 @@ TEST_F(SpecialBlocksTest, ABigCollectableLeavesOnlyWhenNothingIsUnderItsSpot) {
     EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::BigCollectable], 1);
 }
 
+// A big block falls as one piece: its own cell and its three spots move together, and only when
+// both of its columns are free below it.
+TEST_F(SpecialBlocksTest, ABigCollectableFallsWithItsSpotsWhenBothColumnsAreFree) {
+    StartRich(Pic("1 2 3 4 / 4 BigSpot BigSpot 1 / 2 BigCollectable BigSpot 3 / 3 _ _ 2 / 4 _ _ 1"));
+    auto* duck = As<BlockBigCollection>(1, 2);
+    ASSERT_NE(duck, nullptr);
+    const std::vector<BigSpotBlock*> spots = duck->_spotBlocks;
+    ASSERT_EQ(spots.size(), 3u);
+    scene().ApplyGravity();
+    session->Advance(1);
+    EXPECT_EQ(At(1, 4), duck);
+    EXPECT_EQ(Name(2, 4), "BigSpot");
+    EXPECT_EQ(Name(1, 3), "BigSpot");
+    EXPECT_EQ(Name(2, 3), "BigSpot");
+    EXPECT_EQ(duck->_spotBlocks, spots);
+    for (BigSpotBlock* s : spots) EXPECT_EQ(s->mainBlock, duck);
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 3; r <= 4; ++r)
+            EXPECT_EQ(At(c, r)->transform().position().xy(), scene().tilePositions[Idx(c, r)])
+                << c << "," << r;
+    // What stood above it follows it down; the columns are refilled from the top.
+    EXPECT_EQ(Name(1, 2), "Block2");
+    EXPECT_EQ(Name(2, 2), "Block3");
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 0; r <= 1; ++r) EXPECT_NE(At(c, r), nullptr) << c << "," << r;
+}
+
+TEST_F(SpecialBlocksTest, ABigCollectableWithOneColumnBlockedStaysWithItsSpots) {
+    StartRich(Pic("1 2 3 4 / 4 BigSpot BigSpot 1 / 2 BigCollectable BigSpot 3 / 3 _ 1 2"));
+    auto* duck = As<BlockBigCollection>(1, 2);
+    scene().ApplyGravity();
+    session->Advance(1);
+    EXPECT_EQ(At(1, 2), duck);
+    EXPECT_EQ(Name(2, 2), "BigSpot");
+    EXPECT_EQ(Name(1, 1), "BigSpot");
+    EXPECT_EQ(Name(2, 1), "BigSpot");
+    EXPECT_EQ(At(1, 3), nullptr);  // nothing passes the duck
+    EXPECT_EQ(At(1, 2)->transform().position().xy(), scene().tilePositions[Idx(1, 2)]);
+}
+
+// A big duck placed above the bottom row falls as the board clears under it and is collected.
+TEST_F(SpecialBlocksTest, ABigCollectableAboveTheBottomFallsAndIsCollected) {
+    LevelSketch sketch = Pic("3 BigSpot BigSpot 1 / 3 BigCollectable BigSpot 2 / 4 5 5 6");
+    sketch.goals.push_back(Collect(BlockType::BigCollectable, 1));
+    sketch.colors = {ColorBlockType::ColorBlock1};  // refills cannot make a second pair of 5s
+    StartRich(std::move(sketch));
+    Play();
+    TapAndSettle(1, 2);  // the pair of 5s under the duck
+    ASSERT_TRUE(session->Idle(10));
+    EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::BigCollectable], 1);
+    EXPECT_EQ(Count("BigCollectable"), 0);
+    EXPECT_EQ(Count("BigSpot"), 0);
+    EXPECT_EQ(scene().outcome, LevelOutcome::Won);
+}
+
 TEST_F(SpecialBlocksTest, AShooterHitByANeighbourAndByABlastInOneMoveThrowsTwoItems) {
     StartRich(Pic("H CarrotPot 2 K1 / 3 1 3 2 / 4 2 4 3"));
     Play();

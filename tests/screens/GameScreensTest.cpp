@@ -15,10 +15,12 @@
 #include "flow/GlobalGameManager.h"
 #include "flow/Transition.h"
 #include "host/Audio.h"
+#include "host/Camera.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/PlayerFixture.h"
@@ -144,6 +146,59 @@ TEST_F(GameScreens, TheLevelStartsUnderItsGoalsPanelOnTheGameScreen) {
     EXPECT_EQ(view->limitText->text, "20");
     ASSERT_EQ(scene.gameUi.goalUi.elements.size(), 1u);
     EXPECT_NE(scene.gameUi.goalUi.elements[0].position, (host::Vec3{0, 5, 0}));
+}
+
+// The score bar's marks stand where the fill reaches their threshold (less 10 units, the fill
+// starting 10 in from the bar's edge), so the fill never passes a mark that is still unlit.
+TEST_F(GameScreens, TheStarMarksStandAtTheirThresholds) {
+    Start(WinInOneTap());  // thresholds 10, 15, 20
+    session->Frame();
+    auto* view = UIManager::Instance().FindBuiltUI(UIType::GameView)->GetComponent<GameView>();
+    const float shares[3] = {0.5f, 0.75f, 1.0f};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(host::ui::RectOf(view->starMarks[k]->object()).anchoredPosition.x,
+                        shares[k] * view->barWidth)
+            << "star " << k + 1;
+}
+
+// The game screen fits the board between its panels; a zoom configured for this screen's shape
+// scales the fit, and the flights to the goal panel end at a scale taken from that camera.
+TEST_F(GameScreens, AConfiguredZoomScalesTheFitAndTheFlightScale) {
+    Tessel::GameScene& plain = Start(WinInOneTap());
+    session->Frame();
+    const float fitted = plain.mainCamera->orthographicSize;
+    session.reset();
+
+    Tessel::GameConfiguration config = MakeConfig();
+    const host::Vec2 screen = host::Camera::ScreenSize();
+    Tessel::ResolutionOverride o;
+    o.width = screen.x, o.height = screen.y, o.zoomLevel = 2 * config.defaultZoomLevel;
+    config.resolutionOverrides.push_back(o);
+    Tessel::GameScene& zoomed = Start(WinInOneTap(), std::move(config));
+    session->Frame();
+    EXPECT_FLOAT_EQ(zoomed.mainCamera->orthographicSize, 2 * fitted);
+    const float nineColumns = o.zoomLevel * 9 * zoomed.HorizontalPitch() * (screen.y / screen.x) * 0.5f;
+    EXPECT_FLOAT_EQ(zoomed.mapScaler, zoomed.mainCamera->orthographicSize / nineColumns);
+}
+
+// The level-goals panel shows the avatar the player chose.
+TEST_F(GameScreens, TheGoalsPanelShowsThePlayersAvatar) {
+    for (int chosen : {0, 1}) {
+        host::Prefs::SetInt("avatar_selected", chosen);
+        Start(WinInOneTap());
+        LevelGoalsPopup* popup = nullptr;
+        for (int i = 0; i < 10 && !popup; ++i) {
+            session->Frame();
+            session->engine().scenes().ForEachRoot([&](host::Object& root) {
+                for (auto* p : root.GetComponentsInChildren<LevelGoalsPopup>(false)) popup = p;
+            });
+        }
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->avatar);
+        EXPECT_EQ(popup->avatar->picture, host::LoadPicture(chosen == 0 ? "UI/AvatarGirl" : "UI/AvatarBoy"))
+            << chosen;
+        session.reset();
+    }
 }
 
 TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {

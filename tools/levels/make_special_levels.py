@@ -30,7 +30,7 @@ LEVELS = [
         R(0), R(0), R(0), ". Stone . Stone . Stone .", R(0), ". . Stone . Stone . .", R(0), R(0)]),
     # 12: crates that only their own colour breaks.
     dict(limit=25, goals=[('block', 'Box1', 4), ('block', 'Box2', 4)], stars=(1500, 2500, 3500), board=[
-        R(0), R(0), ". Box1 . . . Box2 .", R(0), ". Box2 . . . Box1 .", R(0), ". Box1 . Box2 . Box1 Box2", R(0)]),
+        R(0), R(0), ". Box1 . . . Box2 .", ". . . Box2 . . .", ". Box2 . . . Box1 .", R(0), ". Box1 . Box2 . Box1 .", R(0)]),
     # 13: balloons fall with the blocks and pop next to any group.
     dict(limit=22, goals=[('block', 'Ball', 6)], stars=(1500, 2500, 3500), board=[
         ". Ball . . . Ball .", R(0), ". . . Ball . . .", R(0), ". Ball . . . Ball .", R(0), ". . . Ball . . .", R(0)]),
@@ -50,7 +50,7 @@ LEVELS = [
     dict(limit=30, goals=[('block', 'Lamp', 4), ('block', 'Honey', 2)], stars=(2000, 3000, 4000), board=[
         ". Lamp . . . Lamp .", R(0), R(0), ". . Honey . Honey . .", R(0), ". Lamp . . . Lamp .", R(0), R(0)]),
     # 19: watermelons; steel crates break only in blasts.
-    dict(limit=30, goals=[('block', 'Watermelon', 3), ('block', 'MetalBox', 2)], stars=(2000, 3000, 4000), board=[
+    dict(limit=33, goals=[('block', 'Watermelon', 3), ('block', 'MetalBox', 2)], stars=(2000, 3000, 4000), board=[
         R(0), ". Watermelon . . . Watermelon .", R(0), ". . D MetalBox H . .", R(0),
         ". . . Watermelon . . .", ". V . MetalBox . . .", R(0)]),
     # 20: eggs take the colour of the first block that cracks them.
@@ -58,7 +58,7 @@ LEVELS = [
         R(0), ". Egg . . . Egg .", R(0), R(0), ". . Egg . Egg . .", R(0), R(0), R(0)]),
     # 21: gem chests close again after a move in which they were not hit.
     dict(limit=30, goals=[('block', 'GemBox', 3)], stars=(2000, 3000, 4000), board=[
-        R(0), R(0), ". GemBox:2 . . . GemBox:2 .", R(0), R(0), ". . . GemBox:2 . . .", ". . . D . . .", R(0)]),
+        R(0), R(0), ". GemBox:2 . . . GemBox:2 .", R(0), ". . . GemBox:2 . . .", ". . . D . . .", R(0), R(0)]),
     # 22: oysters open and close every move; only an open one can be hit.
     dict(limit=30, goals=[('block', 'Shell', 4)], stars=(2000, 3000, 4000), board=[
         R(0), ". Shell:1 . . . Shell:2 .", R(0), R(0), ". Shell:2 . . . Shell:1 .", R(0), R(0), R(0)]),
