@@ -22,6 +22,8 @@ struct CommandLine {
     bool launch = false;                    // --launch: the launcher and what follows it (headless runner)
     std::optional<int> mapProgress;         // --map-progress N: a player whose next level is N
     std::optional<int> mapPress;            // --map-press N: the map's level button N is pressed
+    bool profile = false;                   // --profile: draw every frame and time step and drawing
+    int width = 540, height = 960;          // --size W H: the drawn frame's size (headless runner)
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, char** argv);

@@ -145,6 +145,7 @@ void Engine::RequestQuit() {
 }
 
 void Engine::Step(float dt) {
+    const Uint64 stepStart = stepObserver_ ? SDL_GetPerformanceCounter() : 0;
     ++frameCount_;
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
@@ -172,6 +173,9 @@ void Engine::Step(float dt) {
 
     if (window_) window_->Present(*this);
     tasks_.Tick(true);
+    if (stepObserver_)
+        stepObserver_(double(SDL_GetPerformanceCounter() - stepStart) /
+                      double(SDL_GetPerformanceFrequency()));
 }
 
 void Engine::Run() {
