@@ -105,8 +105,14 @@ class Engine {
     // Releases destroyed objects now (scene unload, tests).
     void ReleaseDestroyed();
 
+    // Whether the last step drew and presented a frame (false when it was the frame already
+    // shown, or headless).
+    bool frameDrawn() const { return frameDrawn_; }
+
   private:
     void UpdateBehaviours();
+    // How long a still window may sleep before something is due.
+    double IdleSeconds() const;
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
@@ -132,6 +138,7 @@ class Engine {
     double gameTime_ = 0, realTime_ = 0, levelLoadTime_ = 0;
     int64_t frameCount_ = 0;
     std::function<void(double)> stepObserver_;
+    bool frameDrawn_ = false;
 };
 
 }  // namespace host

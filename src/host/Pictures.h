@@ -25,8 +25,8 @@ PicturePtr MakeSvgPicture(std::string name, std::string_view svg);
 // reuses a few rasters instead of making one per frame.
 int RoundUpRasterSize(int pixels);
 
-// Renderer side.
-class PictureSource : public Picture {
+// Renderer side. Always owned by a shared pointer, so a recorded frame can keep it alive.
+class PictureSource : public Picture, public std::enable_shared_from_this<PictureSource> {
   public:
     virtual bool isVector() const = 0;
     // A new surface with the picture at w x h (SVG) or at its natural size (bitmap); the caller

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "RecordingGraphics.h"
 #include "host/Assets.h"
@@ -373,4 +375,48 @@ TEST_F(RenderFixture, ScaledPicturesKeepClearEdgesWithoutDarkRims) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) darkest = std::min(darkest, Pixel(x, y).r);
     EXPECT_GE(darkest, 250);
+}
+
+// The frame's still start is composed once and copied afterwards; the picture must be exactly
+// what drawing everything again gives, whichever part of the frame changes.
+TEST_F(RenderFixture, FramesFromTheComposedStartMatchAFullDrawingAndAStillFrameIsSkipped) {
+    Write("Pics/H.svg", kHalves);
+    CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 1;
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 24; ++i) {
+        auto* sr = CreateObject("still")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Bg", i);
+        sr->transform().localPosition = {-0.8f + 0.07f * float(i), 0.6f - 0.05f * float(i), 0};
+        sr->size = Vec2{0.5f, 0.25f};
+        sr->color = Color(1, 1, 1, 0.6f);
+        still.push_back(sr);
+    }
+    auto* mover = CreateObject("mover")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Default", 0);
+    mover->size = Vec2{0.4f, 0.4f};
+
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto expectSameAsFullDrawing = [&](int frame) {
+        ASSERT_TRUE(engine.RenderFrameTo(fresh));
+        SDL_Surface* mine = r->surface();
+        for (int y = 0; y < 100; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(mine->pixels) + y * mine->pitch,
+                                  static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch, 400),
+                      0)
+                << "frame " << frame << ", row " << y;
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        mover->transform().localPosition = {-0.5f + 0.1f * float(frame), 0, 0};
+        if (frame == 5) still[10]->color = Color(1, 0.5f, 0.5f, 0.6f);  // the still start ends earlier
+        if (frame == 8) still[20]->transform().localScale = {1.2f, 1.2f, 1};
+        EXPECT_TRUE(r->RenderFrame(true));
+        expectSameAsFullDrawing(frame);
+    }
+    // Nothing moves: the next frame records as the last one and is not drawn again.
+    EXPECT_FALSE(r->RenderFrame(true));
+    expectSameAsFullDrawing(100);
+    still[3]->SetAlpha(0.2f);
+    EXPECT_TRUE(r->RenderFrame(true));
+    expectSameAsFullDrawing(101);
+    r->Invalidate();
+    EXPECT_TRUE(r->RenderFrame(true));
+    SDL_FreeSurface(fresh);
 }
