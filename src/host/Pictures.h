@@ -3,6 +3,7 @@
 // holds them; their rasters are cached per drawn size inside each picture.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ void UnloadUnusedPictures();
 size_t LoadedPictureCount();
 // A picture from SVG text in memory (generated art, tests); null when it does not parse.
 PicturePtr MakeSvgPicture(std::string name, std::string_view svg);
+
+// An SVG's natural size read from its root element (width and height in pixels, else the view
+// box), as the rasteriser would give it; null when the root does not say it that plainly.
+std::optional<Vec2> SvgSizeFromRoot(std::string_view svg);
 
 // Sizes an SVG is rasterised at are rounded up to a step, so a sprite that scales smoothly
 // reuses a few rasters instead of making one per frame.

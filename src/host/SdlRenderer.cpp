@@ -18,10 +18,12 @@ namespace host {
 namespace {
 
 // Sizes kept per picture and renderer before the least recently drawn is dropped.
-constexpr size_t kRastersPerPicture = 6;
+constexpr size_t kRastersPerPicture = 8;
 // Composing the frame's still start into a texture pays off only past a few pictures: below
 // this many drawing calls it is drawn directly.
 constexpr size_t kMinComposedDraws = 16;
+// A picture that needed a new raster this many frames after its last one is taken as animated.
+constexpr uint64_t kAnimatedFrames = 10;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -197,18 +199,23 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     }
     if (skipUnchanged && lastValid_ && common == commands_.size() && common == last_.size()) return false;
 
+    // Only what has held for the last few frames is composed: a start that changes a little
+    // every frame (something moving under the rest) would otherwise be composed again and again.
+    recentCommon_[recentAt_++ % recentCommon_.size()] = common;
+    size_t held = common;
+    for (size_t c : recentCommon_) held = std::min(held, c);
     size_t start = 0;
     if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
-        // The composed start still holds; what else stayed the same goes on top of it.
-        if (common > prefixLength_ && ComposePrefix(prefixLength_, common)) prefixLength_ = common;
+        // The composed start still holds; what else held goes on top of it.
+        if (held > prefixLength_ && ComposePrefix(prefixLength_, held)) prefixLength_ = held;
         start = prefixLength_;
     } else {
         prefixLength_ = 0;
         size_t draws = 0;
-        for (size_t i = 0; i < common; ++i)
+        for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
-        if (draws >= kMinComposedDraws && ComposePrefix(0, common)) start = prefixLength_ = common;
+        if (draws >= kMinComposedDraws && ComposePrefix(0, held)) start = prefixLength_ = held;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -261,7 +268,9 @@ void SdlRenderer::Execute(const Command& c) {
         case Command::Kind::Picture: {
             int tw = 0, th = 0;
             auto* picture = static_cast<const PictureSource*>(c.keep.get());
-            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th)) Copy(t, tw, th, c.params);
+            // Parts of a picture (sliced and filled images) keep the picture's own shape.
+            const bool stretch = !c.params.srcUV && !c.params.rasterSize;
+            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch)) Copy(t, tw, th, c.params);
             break;
         }
         case Command::Kind::Texture: {
@@ -354,25 +363,50 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h) {
+SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
     const Vec2 nat = src->size();
     int tw = int(nat.x), th = int(nat.y);
-    if (src->isVector()) {
-        // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
-        // up so small changes of size share a raster.
-        const float scale = std::max(std::fabs(want.x) / nat.x, std::fabs(want.y) / nat.y);
-        const bool wide = nat.x >= nat.y;
-        const float longSide = (wide ? nat.x : nat.y) * scale;
-        const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
-        const float k = float(lp) / (wide ? nat.x : nat.y);
-        tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
-        th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+    bool vector = src->isVector();
+    if (vector) {
+        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
+            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
+            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+        } else {
+            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
+            // up so small changes of size share a raster.
+            const float scale = std::max(sx, sy);
+            const bool wide = nat.x >= nat.y;
+            const float longSide = (wide ? nat.x : nat.y) * scale;
+            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
+            const float k = float(lp) / (wide ? nat.x : nat.y);
+            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
+            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+        }
     }
     *w = tw;
     *h = th;
-    if (SDL_Texture* t = src->slots().Find(token_, tw, th, frame_)) return t;
+    TextureSlots& slots = src->slots();
+    if (SDL_Texture* t = slots.Find(token_, tw, th, frame_)) return t;
+    if (vector) {
+        // A picture asked for at new sizes frame after frame is being animated: a copy up to
+        // twice the size serves it, and a new one is made with room to grow, so an animation
+        // rasterises a few times instead of on every rounding step.
+        const uint64_t lastMiss = slots.LastMiss(token_);
+        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= kAnimatedFrames;
+        slots.NoteMiss(token_, frame_);
+        if (animated) {
+            if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
+            const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
+            tw = std::max(1, int(std::ceil(float(tw) * room)));
+            th = std::max(1, int(std::ceil(float(th) * room)));
+            *w = tw;
+            *h = th;
+        }
+    }
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
     if (!s) {
@@ -381,7 +415,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     }
     SDL_Texture* t = Upload(renderer_, s);
     SDL_FreeSurface(s);
-    if (t) src->slots().Add(token_, tw, th, t, frame_, kRastersPerPicture);
+    if (t) slots.Add(token_, tw, th, t, frame_, kRastersPerPicture);
     return t;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // `Graphics` over an SDL renderer: the window's (accelerated where there is one), or SDL's
 // software renderer drawing into a surface, which is how headless runs and tests see frames.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,8 +57,9 @@ class SdlRenderer final : public Graphics {
     void PushClip(const Rect& r) override;
     void PopClip() override;
 
-    // The texture of `picture` this renderer draws for a target size (rasterised on demand).
-    SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h);
+    // The texture of `picture` this renderer draws for a target size (rasterised on demand);
+    // with `stretch`, a picture drawn out of its aspect is rasterised in the drawn shape.
+    SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h, bool stretch = true);
     const RendererToken& token() const { return token_; }
     uint64_t frame() const { return frame_; }
 
@@ -95,6 +97,8 @@ class SdlRenderer final : public Graphics {
     std::vector<Command> commands_, last_;  // this frame's record and the last frame's
     SDL_Texture* prefix_ = nullptr;         // last_[0, prefixLength_) composed, at prefixSize_
     size_t prefixLength_ = 0;
+    std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
+    size_t recentAt_ = 0;
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared
     Vec2 prefixSize_{};
     bool lastValid_ = false;

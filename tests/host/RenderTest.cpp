@@ -146,8 +146,8 @@ TEST_F(RenderFixture, SvgRastersAreCachedPerRoundedSizeAndBounded) {
     EXPECT_EQ(src.slots().Count(), 1u);
     EXPECT_NE(r->TextureFor(*box, {100, 50}, &w, &h), first);
     EXPECT_EQ(src.slots().Count(), 2u);
-    for (int s = 120; s <= 400; s += 40) r->TextureFor(*box, {float(s), float(s) / 2}, &w, &h);
-    EXPECT_LE(src.slots().Count(), 6u);
+    for (int s = 120; s <= 600; s += 40) r->TextureFor(*box, {float(s), float(s) / 2}, &w, &h);
+    EXPECT_LE(src.slots().Count(), 8u);
 
     // Another renderer has its own copies; they go when it does.
     auto other = SdlRenderer::Offscreen(10, 10);
@@ -419,4 +419,63 @@ TEST_F(RenderFixture, FramesFromTheComposedStartMatchAFullDrawingAndAStillFrameI
     r->Invalidate();
     EXPECT_TRUE(r->RenderFrame(true));
     SDL_FreeSurface(fresh);
+}
+
+// Every shipped SVG's size is read from its root, without drawing it, as the rasteriser gives it.
+TEST(SvgSize, TheRootGivesEveryShippedPicturesNaturalSize) {
+    int read = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(BRIXEL_ASSET_DIR)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto size = SvgSizeFromRoot(svg);
+        if (!size) continue;
+        ++read;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+        SDL_Surface* s = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << entry.path();
+        EXPECT_EQ(*size, (Vec2{float(s->w), float(s->h)})) << entry.path();
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GT(read, 0);
+    // What the root does not say in pixels is left to the rasteriser.
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg width="3cm" height="2cm"/>)"), std::nullopt);
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg viewBox="0,0,30.5,20">)"), (Vec2{30, 20}));
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg xmlns="x" width='12px' height="7">)"), (Vec2{12, 7}));
+}
+
+// A picture drawn stretched is rasterised in its drawn shape, not as a square of its long side.
+TEST_F(RenderFixture, StretchedPicturesAreRasterisedInTheirDrawnShape) {
+    Write("Pics/H.svg", kHalves);
+    auto pic = LoadPicture("Pics/H");
+    ASSERT_NE(pic, nullptr);
+    int w = 0, h = 0;
+    ASSERT_NE(r->TextureFor(*pic, {96, 8}, &w, &h), nullptr);
+    EXPECT_EQ(w, 96);
+    EXPECT_EQ(h, 8);
+    DrawParams p;
+    p.dst = {0, 0, 96, 8};
+    Clear();
+    r->DrawPicture(*pic, p);
+    EXPECT_TRUE(Near(Pixel(20, 4), Rgb{255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(70, 4), Rgb{0, 0, 255}));
+}
+
+// A sprite that grows frame by frame is served by a few rasters with room to grow, not one per
+// rounding step; a still one keeps the raster of its exact size.
+TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
+    Write("Pics/H.svg", kHalves);
+    CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 1;
+    auto* sr = CreateObject("grow")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Default", 0);
+    auto& src = dynamic_cast<const PictureSource&>(*sr->sprite);
+    for (int frame = 0; frame < 40; ++frame) {
+        sr->size = Vec2{0.2f + 0.05f * float(frame),
+                        0.1f + 0.025f * float(frame)};  // 10 to 107 px wide, 13 rounding steps
+        r->RenderFrame();
+    }
+    EXPECT_LE(src.slots().Count(), 5u);  // one per rounding step would fill all 8 slots
+    int w = 0, h = 0;
+    r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
+    EXPECT_EQ(w, RoundUpRasterSize(300));
 }
