@@ -141,6 +141,7 @@ class GameScene : public host::Behaviour {
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
     void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
+    mutable std::vector<char> matchListed_;  // GetMatches' cells already listed
     // The size of the group a tap on each cell would clear (0: none).
     std::vector<int> GroupSizes() const;
     int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,

@@ -5,8 +5,7 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/Assets.h"
+#include "host/Files.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Services.h"
@@ -167,6 +167,22 @@ struct Cache {
     std::set<std::string, std::less<>> reported;
 };
 
+// Pictures by file (with its size and time), kept when the game's services are reset so that a
+// new run in the same process (the simulator's next play) does not read and parse them again.
+std::map<std::string, std::shared_ptr<PictureSource>>& KeptByFile() {
+    static auto* kept = new std::map<std::string, std::shared_ptr<PictureSource>>();
+    return *kept;
+}
+
+std::string FileKey(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    return fmt::format("{}|{}|{}", file, size, time.time_since_epoch().count());
+}
+
 Cache& TheCache() {
     static auto* cache = [] {
         auto* c = new Cache();
@@ -221,12 +237,15 @@ PicturePtr LoadPicture(std::string_view path) {
         ReportOnce(path, "not found");
         return nullptr;
     }
+    const std::string key = FileKey(*file);
+    if (auto it = KeptByFile().find(key); !key.empty() && it != KeptByFile().end()) {
+        cache.pictures.emplace(std::string(path), it->second);
+        return it->second;
+    }
     std::shared_ptr<PictureSource> picture;
     SDL_ClearError();
     if (file->ends_with(".svg")) {
-        std::ifstream in(*file, std::ios::binary);
-        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in || in.eof()) picture = ParseSvg(std::string(path), std::move(svg));
+        if (auto svg = Files::ReadText(*file)) picture = ParseSvg(std::string(path), std::move(*svg));
     } else if (SDL_Surface* s = IMG_Load(file->c_str())) {
         picture = std::make_shared<BitmapPicture>(std::string(path), s);
     }
@@ -236,6 +255,7 @@ PicturePtr LoadPicture(std::string_view path) {
         return nullptr;
     }
     cache.pictures.emplace(std::string(path), picture);
+    if (!key.empty()) KeptByFile()[key] = picture;
     return picture;
 }
 
@@ -244,7 +264,15 @@ PicturePtr MakeSvgPicture(std::string name, std::string_view svg) {
 }
 
 void UnloadUnusedPictures() {
-    std::erase_if(TheCache().pictures, [](const auto& kv) { return kv.second.use_count() == 1; });
+    // Held by the caches alone: by path, and by file once it was loaded from one.
+    auto& kept = KeptByFile();
+    std::erase_if(TheCache().pictures, [&](const auto& kv) {
+        long cacheRefs = 1;
+        for (const auto& [file, p] : kept)
+            if (p == kv.second) cacheRefs = 2;
+        return kv.second.use_count() <= cacheRefs;
+    });
+    std::erase_if(kept, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
 size_t LoadedPictureCount() {
