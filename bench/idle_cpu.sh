@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CPU of the whole game process (every thread, software GL included) while it shows a still
-# screen in a window under a virtual display, as a percentage of one core.
+# CPU of the whole game process (every thread, software GL included) while it shows a screen it
+# is left alone on, in a window under a virtual display, as a percentage of one core; and its
+# resident memory at the end.
 #   bench/idle_cpu.sh [map|board] [BRIXEL] [SETTLE_S] [MEASURE_S]
 # map: a returning player on level 12 sits on the level map; board: level 30 left untouched.
 set -euo pipefail
@@ -27,4 +28,5 @@ t0=$(ticks); s0=$(date +%s.%N)
 sleep "$MEASURE"
 t1=$(ticks); s1=$(date +%s.%N)
 awk -v a="$t0" -v b="$t1" -v hz="$HZ" -v s="$s0" -v e="$s1" -v w="$WHAT" \
-  'BEGIN { printf "%s: %.1f%% of a core over %.1f s\n", w, (b - a) / hz / (e - s) * 100, e - s }'
+  'BEGIN { printf "%s: %.1f%% of a core over %.1f s", w, (b - a) / hz / (e - s) * 100, e - s }'
+awk '/VmRSS/ { printf ", resident %.0f MB\n", $2 / 1024 }' "/proc/$GAME/status"
