@@ -158,6 +158,7 @@ SdlRenderer::~SdlRenderer() {
     // SDL frees with the renderer.
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
+    if (base_) SDL_DestroyTexture(base_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (ownSurface_) SDL_FreeSurface(ownSurface_);
 }
@@ -186,8 +187,9 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     const Vec2 size = OutputSize();
     if (size != prefixSize_) {
         if (prefix_) SDL_DestroyTexture(prefix_);
-        prefix_ = nullptr;
-        prefixLength_ = 0;
+        if (base_) SDL_DestroyTexture(base_);
+        prefix_ = base_ = nullptr;
+        prefixLength_ = baseLength_ = 0;
         lastValid_ = false;
         prefixSize_ = size;
     }
@@ -204,18 +206,27 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     recentCommon_[recentAt_++ % recentCommon_.size()] = common;
     size_t held = common;
     for (size_t c : recentCommon_) held = std::min(held, c);
+    // The base (what was composed from the frame's first call) outlives changes above it, so
+    // that something moving over the background does not draw the background again.
+    if (baseLength_ > 0 && common < baseLength_) baseLength_ = 0;
     size_t start = 0;
     if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
         // The composed start still holds; what else held goes on top of it.
-        if (held > prefixLength_ && ComposePrefix(prefixLength_, held)) prefixLength_ = held;
+        if (held > prefixLength_ && ComposeInto(prefix_, prefixLength_, held)) prefixLength_ = held;
         start = prefixLength_;
+    } else if (baseLength_ > 0 && held >= baseLength_) {
+        prefixLength_ = 0;
+        if (ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
     } else {
         prefixLength_ = 0;
         size_t draws = 0;
         for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
-        if (draws >= kMinComposedDraws && ComposePrefix(0, held)) start = prefixLength_ = held;
+        if (draws >= kMinComposedDraws && ComposeInto(base_, 0, held)) {
+            baseLength_ = held;
+            if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
+        }
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -236,14 +247,18 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     return true;
 }
 
-bool SdlRenderer::ComposePrefix(size_t from, size_t to) {
-    if (!prefix_) {
-        prefix_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under) {
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     std::max(1, int(prefixSize_.x)), std::max(1, int(prefixSize_.y)));
-        if (!prefix_) return false;
+        if (!texture) return false;
     }
-    if (SDL_SetRenderTarget(renderer_, prefix_) != 0) return false;
-    if (from == 0) {
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) return false;
+    if (under) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, under, nullptr, nullptr);
+    } else if (from == 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

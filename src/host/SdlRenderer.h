@@ -80,7 +80,8 @@ class SdlRenderer final : public Graphics {
     void Record(Command c);
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
-    bool ComposePrefix(size_t from, size_t to);
+    // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
+    bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
     void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
     void ApplyClip();
     bool OffClip(const Rect& dst, float angle) const;
@@ -97,6 +98,8 @@ class SdlRenderer final : public Graphics {
     std::vector<Command> commands_, last_;  // this frame's record and the last frame's
     SDL_Texture* prefix_ = nullptr;         // last_[0, prefixLength_) composed, at prefixSize_
     size_t prefixLength_ = 0;
+    SDL_Texture* base_ = nullptr;  // last_[0, baseLength_) composed, kept while it holds
+    size_t baseLength_ = 0;
     std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
     size_t recentAt_ = 0;
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared

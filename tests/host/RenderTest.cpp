@@ -403,11 +403,15 @@ TEST_F(RenderFixture, FramesFromTheComposedStartMatchAFullDrawingAndAStillFrameI
                       0)
                 << "frame " << frame << ", row " << y;
     };
-    for (int frame = 0; frame < 12; ++frame) {
-        mover->transform().localPosition = {-0.5f + 0.1f * float(frame), 0, 0};
+    for (int frame = 0; frame < 52; ++frame) {
+        // Still, moving over a start that holds, still again (and composed with the rest), then
+        // moving again over the same start.
+        if ((frame >= 20 && frame < 28) || frame >= 40)
+            mover->transform().localPosition = {-0.5f + 0.03f * float(frame - 20), 0, 0};
         if (frame == 5) still[10]->color = Color(1, 0.5f, 0.5f, 0.6f);  // the still start ends earlier
         if (frame == 8) still[20]->transform().localScale = {1.2f, 1.2f, 1};
-        EXPECT_TRUE(r->RenderFrame(true));
+        if (frame == 46) still[1]->SetAlpha(0.9f);
+        r->RenderFrame();
         expectSameAsFullDrawing(frame);
     }
     // Nothing moves: the next frame records as the last one and is not drawn again.
