@@ -181,12 +181,12 @@ void Engine::Step(float dt) {
 double Engine::IdleSeconds() const {
     // Whatever checks a condition once a frame, invisibly, is looked at this often; behaviours
     // that show time passing (clocks, countdowns) change the frame and keep it drawing.
-    constexpr double kPoll = 0.1;
-    constexpr double kLongest = 0.25;
-    double wait = kLongest;
-    if (tweens_.ActiveCount() > 0 || dispatcher_.Pending() > 0) wait = kPoll;
-    wait = std::min(wait, tasks_.SecondsUntilDue(kPoll));
-    wait = std::min(wait, timers_.SecondsUntilDue(kPoll, timeScale));
+    constexpr double POLL = 0.1;
+    constexpr double LONGEST = 0.25;
+    double wait = LONGEST;
+    if (tweens_.ActiveCount() > 0 || dispatcher_.Pending() > 0) wait = POLL;
+    wait = std::min(wait, tasks_.SecondsUntilDue(POLL));
+    wait = std::min(wait, timers_.SecondsUntilDue(POLL, timeScale));
     return wait;
 }
 

@@ -18,12 +18,12 @@ namespace host {
 namespace {
 
 // Sizes kept per picture and renderer before the least recently drawn is dropped.
-constexpr size_t kRastersPerPicture = 8;
+constexpr size_t RASTERS_PER_PICTURE = 8;
 // Composing the frame's still start into a texture pays off only past a few pictures: below
 // this many drawing calls it is drawn directly.
-constexpr size_t kMinComposedDraws = 16;
+constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
-constexpr uint64_t kAnimatedFrames = 10;
+constexpr uint64_t ANIMATED_FRAMES = 10;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -223,7 +223,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
-        if (draws >= kMinComposedDraws && ComposeInto(base_, 0, held)) {
+        if (draws >= MIN_COMPOSED_DRAWS && ComposeInto(base_, 0, held)) {
             baseLength_ = held;
             if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
         }
@@ -411,7 +411,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         // twice the size serves it, and a new one is made with room to grow, so an animation
         // rasterises a few times instead of on every rounding step.
         const uint64_t lastMiss = slots.LastMiss(token_);
-        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= kAnimatedFrames;
+        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES;
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
@@ -430,7 +430,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     }
     SDL_Texture* t = Upload(renderer_, s);
     SDL_FreeSurface(s);
-    if (t) slots.Add(token_, tw, th, t, frame_, kRastersPerPicture);
+    if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
 }
 
