@@ -92,3 +92,36 @@ void BM_GameScreenFrameSoftware540x960(benchmark::State& state) {
 BENCHMARK(BM_GameScreenFrameSoftware540x960)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Building one play as brixel-sim does, in one process: the board session for level 7 with the
+// game's screens (boot, scene, first frame) and its end. Pictures and sounds stay cached in the
+// process between plays; the game's services are booted afresh for each.
+void BM_SimulatorBuildPlay(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    host::Files::SetDataDir(dir);
+    host::Log::SetEnabled(false);
+    for (auto _ : state) {
+        Tessel::BoardSession::Options o;
+        o.levelNumber = 7;
+        o.audio = host::AudioMode::Recording;
+        o.buildScene = brixel::GameSceneBuilder();
+        {
+            Tessel::BoardSession session(o);
+            benchmark::DoNotOptimize(session.scene().width());
+        }
+        host::Services::ResetAll();
+    }
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SimulatorBuildPlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -35,3 +35,9 @@ brixel_sim_test(SimMapScreenshotIsStatus0 0
 brixel_sim_test(SimMapPressOfAMissingButtonIsStatus2 2
   ARGS --map --map-press 9999 --frames 5
   ERR "no level button 9999")
+brixel_sim_test(SimProfilePrintsFrameTimesAfterTheScript 0
+  ARGS --level 1 --seed 1 --script ${BRIXEL_SIM_TESTS}/first_tap.txt --profile --size 270 480
+  OUT "\"outcome\":\"playing\"[^\n]*\n{\"frames\":[1-9][0-9]*,\"step\":{\"p50\":[0-9.]+,\"p90\":[0-9.]+,\"p99\":[0-9.]+,\"max\":[0-9.]+},\"draw\":{\"p50\":[0-9.]+,[^}]*},\"frame\":{\"p50\":[0-9.]+,[^}]*}}\n$")
+brixel_sim_test(SimProfileSizeMustBeTwoNumbers 2
+  ARGS --level 1 --profile --size 540 tall
+  ERR "--size wants a width and a height")

@@ -16,6 +16,8 @@
 //   brixel-sim --level FILE|N --autoplay random|greedy|planner [--runs K] [--seed S] [--jobs J]
 //              [--report FILE.json] [--continues 0..2]
 // lets the bot play the level K times (seeds S, S + 1, ...) and prints one table of the plays.
+// With --profile [--size W H] (level, map and launcher runs) every frame is drawn with the software
+// renderer at W x H (default 540 x 960) and one JSON line of frame timings follows the run.
 #include <unistd.h>
 
 #include <charconv>
@@ -51,6 +53,7 @@
 #include "screens/GuidePopup.h"
 #include "services/TalkingDataPlugin.h"
 #include "showcase/Showcase.h"
+#include "sim/FrameProfile.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 
@@ -231,6 +234,9 @@ int RunMap(brixel::CommandLine options) {
                 brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
         }
         engine.scenes().LoadScene(options.launch ? brixel::LAUNCH_SCENE : brixel::LEVEL_SCENE);
+        std::unique_ptr<brixel::sim::FrameProfile> profile;
+        if (options.profile)
+            profile = std::make_unique<brixel::sim::FrameProfile>(engine, options.width, options.height);
         const float dt = options.dt ? float(*options.dt) : 1.0f / 60.0f;
         for (int i = 0; i < options.frames; ++i) engine.Step(dt);
         if (options.mapPress) {
@@ -244,6 +250,7 @@ int RunMap(brixel::CommandLine options) {
             button->OnButtonPressed();
             for (int i = 0; i < options.frames; ++i) engine.Step(dt);
         }
+        if (profile) std::printf("%s\n", profile->Json().c_str());
         if (options.screenshot && !SaveShot(engine, *options.screenshot)) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel-sim: %s\n", e.what());
@@ -317,6 +324,10 @@ int RunLevel(brixel::CommandLine options) {
         std::fprintf(stderr, "brixel-sim: %s\n", e.what());
         return EXIT_LOAD_FAILED;
     }
+    std::unique_ptr<brixel::sim::FrameProfile> profile;
+    if (options.profile)
+        profile =
+            std::make_unique<brixel::sim::FrameProfile>(session->engine(), options.width, options.height);
     SessionTarget target(*session, analyticsFrom);
     const auto failure = brixel::sim::RunScript(parsed.lines, target, [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -327,6 +338,7 @@ int RunLevel(brixel::CommandLine options) {
         std::fprintf(stderr, "brixel-sim: %s\n", failure->c_str());
         return EXIT_BAD_INPUT;
     }
+    if (profile) std::printf("%s\n", profile->Json().c_str());
     if (options.screenshot && !target.Screenshot(*options.screenshot)) {
         std::fprintf(stderr, "brixel-sim: screenshot %s could not be saved\n", options.screenshot->c_str());
         return 1;

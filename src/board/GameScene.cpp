@@ -187,8 +187,14 @@ TileEntity* GameScene::FindTile(int index) const {
 
 int GameScene::FindTileIndex(const TileEntity* tile) const {
     if (!tile) return -1;
+    // Tiles mostly stay where they were last found; the whole board is searched only after a move.
+    const int hint = tile->cellHint;
+    if (hint >= 0 && hint < int(tileEntities.size()) && tileEntities[size_t(hint)] == tile) return hint;
     for (size_t i = 0; i < tileEntities.size(); ++i)
-        if (tileEntities[i] == tile) return int(i);
+        if (tileEntities[i] == tile) {
+            tile->cellHint = int(i);
+            return int(i);
+        }
     return -1;
 }
 

@@ -150,6 +150,7 @@ class GameScene : public host::Behaviour {
     void GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
     // May an in-game booster be put on this tile (a colour block or an obstacle)?
     static bool TakesInGameBooster(const TileEntity* tile);
+    mutable std::vector<char> matchListed_;  // GetMatches' cells already listed
     // The size of the group a tap on each cell would clear (0: none).
     std::vector<int> GroupSizes() const;
     // Every group a tap would clear, and which one a tap on each cell clears (-1: none).

@@ -152,8 +152,10 @@ void GameScene::GetMatches(TileEntity* go, std::vector<TileEntity*>& matchedTile
         auto* b = dynamic_cast<Block*>(tileEntities[n]);
         return b && b->type == type && !IsLockedCell(n);
     };
-    // Cells already in the list (the list itself may come with tiles in it).
-    std::vector<char> listed(tileEntities.size(), 0);
+    // Cells already in the list (the list itself may come with tiles in it); the buffer is the
+    // scene's, kept between calls.
+    std::vector<char>& listed = matchListed_;
+    listed.assign(tileEntities.size(), 0);
     for (TileEntity* t : matchedTiles)
         if (int i = FindTileIndex(t); i >= 0) listed[i] = 1;
     // Depth first from the tapped block, as the recursive fill visits them.

@@ -37,6 +37,8 @@ class TileEntity : public host::Behaviour {
     int oldSortOrder = 0;
     std::string curSortLayer = "Default";
     int curSortOrder = 0;
+    // Where the board last found this tile: checked first by GameScene::FindTileIndex.
+    mutable int cellHint = -1;
 
     TileEntity() = default;
     // A copy (a flying tile) starts without listeners and without a highlight of its own.

@@ -89,6 +89,20 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
                 else
                     (arg == "--runs" ? c.runs : arg == "--jobs" ? c.jobs : c.continues) = n;
             }
+        } else if (arg == "--profile") {
+            c.profile = true;
+        } else if (arg == "--size") {
+            for (int* side : {&c.width, &c.height}) {
+                auto v = value();
+                if (!v) break;
+                int n = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 16 || n > 8192) {
+                    c.errors.push_back("--size wants a width and a height from 16 to 8192, not " + *v);
+                    break;
+                }
+                *side = n;
+            }
         } else {
             c.errors.push_back("unknown option " + arg);
         }

@@ -27,6 +27,8 @@ struct CommandLine {
     int jobs = 1;                           // --jobs J: processes the plays are spread over
     std::optional<std::string> report;      // --report FILE.json: the bot's summary and plays
     int continues = 0;                      // --continues N: continues the bot takes (0 to 2)
+    bool profile = false;                   // --profile: draw every frame and time step and drawing
+    int width = 540, height = 960;          // --size W H: the drawn frame's size (headless runner)
     std::vector<std::string> errors;
 
     static CommandLine Parse(int argc, char** argv);

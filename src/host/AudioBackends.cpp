@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "host/Audio.h"
 #include "host/AudioBackend.h"
+#include "host/Files.h"
 #include "host/Log.h"
 
 namespace host {
@@ -54,10 +53,9 @@ std::optional<float> ProbeOgg(const std::vector<unsigned char>& d) {
 }  // namespace
 
 std::optional<float> ProbeSoundFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+    const auto bytes = Files::ReadBytes(file);  // in blocks, not a character at a time
+    if (!bytes) return std::nullopt;
+    const std::vector<uint8_t>& d = *bytes;
     if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(&d[8], "WAVE", 4) == 0) {
         // SDL decodes every WAV flavour it knows into PCM without needing a device.
         SDL_AudioSpec wav;

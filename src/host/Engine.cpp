@@ -145,6 +145,7 @@ void Engine::RequestQuit() {
 }
 
 void Engine::Step(float dt) {
+    const Uint64 stepStart = stepObserver_ ? SDL_GetPerformanceCounter() : 0;
     ++frameCount_;
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
@@ -170,15 +171,40 @@ void Engine::Step(float dt) {
 
     ReleaseDestroyed();
 
-    if (window_) window_->Present(*this);
+    frameDrawn_ = window_ && window_->Present(*this);
     tasks_.Tick(true);
+    if (stepObserver_)
+        stepObserver_(double(SDL_GetPerformanceCounter() - stepStart) /
+                      double(SDL_GetPerformanceFrequency()));
+}
+
+double Engine::IdleSeconds() const {
+    // Whatever checks a condition once a frame, invisibly, is looked at this often; behaviours
+    // that show time passing (clocks, countdowns) change the frame and keep it drawing.
+    constexpr double POLL = 0.1;
+    constexpr double LONGEST = 0.25;
+    double wait = LONGEST;
+    if (tweens_.ActiveCount() > 0 || dispatcher_.Pending() > 0) wait = POLL;
+    wait = std::min(wait, tasks_.SecondsUntilDue(POLL));
+    wait = std::min(wait, timers_.SecondsUntilDue(POLL, timeScale));
+    return wait;
 }
 
 void Engine::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // Without a vsync that holds the loop back, frames never come faster than the display shows.
+    int refresh = 0;
+    if (window_) {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
+    }
+    double idled = 0;
     while (!quitRequested_) {
-        const double frameBudget = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_ : 0.0;
+        int fps = targetFrameRate_;
+        if (refresh > 0) fps = fps > 0 ? std::min(fps, refresh) : refresh;
+        const double frameBudget = fps > 0 ? 1.0 / fps : 0.0;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
         if (elapsed < frameBudget) {
@@ -187,8 +213,19 @@ void Engine::Run() {
             elapsed = double(now - last) / freq;
         }
         last = now;
-        // A long stall (debugger, window drag) must not make the game jump ahead.
-        Step(float(std::min(elapsed, 0.1)));
+        // A long stall (debugger, window drag) must not make the game jump ahead; time spent
+        // waiting on a still screen is real game time.
+        Step(float(std::min(elapsed, 0.1 + idled)));
+        idled = 0;
+        // A still frame: sleep until input arrives or something is due.
+        if (window_ && !frameDrawn_ && !quitRequested_) {
+            const double wait = IdleSeconds();
+            if (wait > frameBudget) {
+                const Uint64 before = SDL_GetPerformanceCounter();
+                SDL_WaitEventTimeout(nullptr, int(wait * 1000.0));
+                idled = double(SDL_GetPerformanceCounter() - before) / freq;
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class Engine {
     static Engine* CurrentOrNull();
 
     void Step(float dt);
+    // Called at the end of every Step with the seconds it took (profiling, drawing headless
+    // frames); an empty function removes it.
+    void SetStepObserver(std::function<void(double seconds)> observer) {
+        stepObserver_ = std::move(observer);
+    }
     // Runs frames at the target frame rate with the real clock until a quit is requested.
     void Run();
 
@@ -99,8 +105,14 @@ class Engine {
     // Releases destroyed objects now (scene unload, tests).
     void ReleaseDestroyed();
 
+    // Whether the last step drew and presented a frame (false when it was the frame already
+    // shown, or headless).
+    bool frameDrawn() const { return frameDrawn_; }
+
   private:
     void UpdateBehaviours();
+    // How long a still window may sleep before something is due.
+    double IdleSeconds() const;
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
@@ -125,6 +137,8 @@ class Engine {
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double gameTime_ = 0, realTime_ = 0, levelLoadTime_ = 0;
     int64_t frameCount_ = 0;
+    std::function<void(double)> stepObserver_;
+    bool frameDrawn_ = false;
 };
 
 }  // namespace host

@@ -38,6 +38,8 @@ struct DrawParams {
     Color tint = Color::White();     // colour multiplied in, alpha included
     std::optional<Rect> srcUV;       // part of the source, as fractions 0..1 (sliced and filled images)
     std::optional<Vec2> rasterSize;  // size to rasterise the whole picture at, when not dst's
+
+    bool operator==(const DrawParams&) const = default;
 };
 
 class Graphics {

@@ -123,11 +123,13 @@ void Physics2D::Unregister(Collider2D* c) {
 void Physics2D::Register(Rigidbody2D* r) {
     r->physics_ = this;
     rigidbodies_.push_back(r);
+    bodyOwnersDirty_ = true;
 }
 
 void Physics2D::Unregister(Rigidbody2D* r) {
     r->DestroyBody();
     EraseOne(rigidbodies_, r);
+    bodyOwnersDirty_ = true;
     r->physics_ = nullptr;
 }
 
@@ -154,9 +156,16 @@ void Physics2D::Sync() {
         r->writtenAngle_ = angle;
     }
 
+    if (bodyOwnersDirty_) {
+        bodyOwners_.clear();
+        for (Rigidbody2D* r : rigidbodies_) bodyOwners_.emplace(&r->object(), r);
+        bodyOwnersDirty_ = false;
+    }
     for (Collider2D* c : colliders_) {
         const Transform& t = c->transform();
-        Rigidbody2D* carrier = c->object().GetComponentInParent<Rigidbody2D>();
+        Rigidbody2D* carrier = nullptr;
+        for (const Transform* at = &t; at && !carrier; at = at->parent())
+            if (auto it = bodyOwners_.find(&at->object()); it != bodyOwners_.end()) carrier = it->second;
         if (carrier && !carrier->body_) carrier = nullptr;  // disabled or inactive
         const Vec3 scale = t.lossyScale();
         ColliderShape shape = c->Shape({scale.x, scale.y});

@@ -7,6 +7,7 @@
 // with their component or when the object goes inactive, so an inactive object is never hit.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Math.h"
@@ -16,6 +17,7 @@ class b2World;
 namespace host {
 
 class Collider2D;
+class Object;
 class Rigidbody2D;
 
 class Physics2D {
@@ -55,6 +57,10 @@ class Physics2D {
     std::unique_ptr<b2World> world_;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> rigidbodies_;
+    // The object each rigidbody sits on, made again when one comes or goes: a collider finds its
+    // body by walking up its parents, without asking every component on the way what it is.
+    std::unordered_map<const Object*, Rigidbody2D*> bodyOwners_;
+    bool bodyOwnersDirty_ = true;
     uint64_t nextSerial_ = 1;
 };
 

@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
-#include <iterator>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "host/Assets.h"
+#include "host/Files.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Services.h"
@@ -17,6 +21,93 @@
 
 namespace host {
 namespace {
+
+// The root element of an SVG text: where it starts, where its tag closes ('/' or '>') and its
+// attributes (name, whole `name="value"` text).
+struct SvgRoot {
+    size_t open = 0, close = 0;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    std::optional<std::string_view> Find(std::string_view name) const {
+        for (const auto& [n, whole] : attributes)
+            if (n == name) {
+                const size_t q = whole.find_first_of("\"'");
+                return whole.substr(q + 1, whole.size() - q - 2);
+            }
+        return std::nullopt;
+    }
+};
+
+std::optional<SvgRoot> ReadRoot(std::string_view svg) {
+    SvgRoot root;
+    root.open = svg.find("<svg");
+    if (root.open == std::string_view::npos) return std::nullopt;
+    size_t i = root.open + 4;
+    for (;;) {
+        const size_t at = svg.find_first_not_of(" \t\r\n", i);
+        if (at == std::string_view::npos) return std::nullopt;
+        if (svg[at] == '>' || svg[at] == '/') {
+            root.close = at;
+            return root;
+        }
+        const size_t eq = svg.find('=', at);
+        const size_t quote = eq == std::string_view::npos ? eq : svg.find_first_of("\"'", eq);
+        const size_t end = quote == std::string_view::npos ? quote : svg.find(svg[quote], quote + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view name = svg.substr(at, eq - at);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+        root.attributes.emplace_back(name, svg.substr(at, end + 1 - at));
+        i = end + 1;
+    }
+}
+
+// A length in pixels ("24", "24px"); anything in other units is left to the rasteriser.
+std::optional<float> Pixels(std::string_view v) {
+    std::string text(v);
+    char* end = nullptr;
+    const float f = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || !(f > 0)) return std::nullopt;
+    const std::string_view unit(end);
+    if (!unit.empty() && unit != "px") return std::nullopt;
+    return f;
+}
+
+// The natural size as the rasteriser gives it (the width and height, else the view box), read
+// from the root without drawing the picture; null when the root says it in a way not read here.
+}  // namespace
+
+std::optional<Vec2> SvgSizeFromRoot(std::string_view svg) {
+    const auto root = ReadRoot(svg);
+    if (!root) return std::nullopt;
+    const auto width = root->Find("width"), height = root->Find("height");
+    if (width || height) {
+        const auto w = width ? Pixels(*width) : std::nullopt, h = height ? Pixels(*height) : std::nullopt;
+        if (!w || !h) return std::nullopt;
+        return Vec2{std::floor(*w), std::floor(*h)};
+    }
+    const auto box = root->Find("viewBox");
+    if (!box) return std::nullopt;
+    float v[4];
+    std::string text(*box);
+    for (char& c : text)
+        if (c == ',') c = ' ';
+    const char* p = text.c_str();
+    for (float& f : v) {
+        char* end = nullptr;
+        f = std::strtof(p, &end);
+        if (end == p) return std::nullopt;
+        p = end;
+    }
+    if (!(v[2] > 0) || !(v[3] > 0)) return std::nullopt;
+    return Vec2{std::floor(v[2]), std::floor(v[3])};
+}
+
+namespace {
+
+// The root element's attributes that set the document's size; they are replaced to rasterise a
+// picture stretched.
+bool IsSizeAttribute(std::string_view name) {
+    return name == "width" || name == "height" || name == "preserveAspectRatio";
+}
 
 class SvgPicture final : public PictureSource {
   public:
@@ -26,7 +117,13 @@ class SvgPicture final : public PictureSource {
     Vec2 size() const override { return size_; }
     bool isVector() const override { return true; }
     SDL_Surface* Rasterise(int w, int h) const override {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), int(svg_.size()));
+        // The rasteriser keeps the aspect ratio; a picture drawn stretched (a beam, a bar) is
+        // rasterised in its drawn shape from a copy whose root says so.
+        const float scaleX = float(w) / size_.x, scaleY = float(h) / size_.y;
+        const bool stretched = std::fabs(scaleX - scaleY) > 0.02f * std::max(scaleX, scaleY);
+        const std::string stretchedSvg = stretched ? Stretched(w, h) : std::string();
+        const std::string& text = stretched && !stretchedSvg.empty() ? stretchedSvg : svg_;
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
         if (!rw) return nullptr;
         SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
@@ -34,6 +131,19 @@ class SvgPicture final : public PictureSource {
     }
 
   private:
+    std::string Stretched(int w, int h) const {
+        const auto root = ReadRoot(svg_);
+        if (!root) return {};
+        // The root's attributes except its size, then a view box over the whole raster.
+        std::string out = svg_.substr(0, root->open) + "<svg";
+        for (const auto& [name, attribute] : root->attributes)
+            if (!IsSizeAttribute(name)) out += " " + std::string(attribute);
+        if (!root->Find("viewBox")) out += fmt::format(" viewBox=\"0 0 {} {}\"", size_.x, size_.y);
+        out += fmt::format(" width=\"{}\" height=\"{}\" preserveAspectRatio=\"none\"", w, h);
+        out += svg_.substr(root->close);
+        return out;
+    }
+
     std::string path_, svg_;
     Vec2 size_;
 };
@@ -57,6 +167,22 @@ struct Cache {
     std::set<std::string, std::less<>> reported;
 };
 
+// Pictures by file (with its size and time), kept when the game's services are reset so that a
+// new run in the same process (the simulator's next play) does not read and parse them again.
+std::map<std::string, std::shared_ptr<PictureSource>>& KeptByFile() {
+    static auto* kept = new std::map<std::string, std::shared_ptr<PictureSource>>();
+    return *kept;
+}
+
+std::string FileKey(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    return fmt::format("{}|{}|{}", file, size, time.time_since_epoch().count());
+}
+
 Cache& TheCache() {
     static auto* cache = [] {
         auto* c = new Cache();
@@ -76,13 +202,15 @@ std::shared_ptr<PictureSource> ParseSvg(std::string name, std::string svg) {
     // be a sized SVG picture never reaches it.
     const bool sized = svg.find("viewBox") != std::string::npos || svg.find("width") != std::string::npos;
     if (svg.find("<svg") == std::string::npos || !sized) return nullptr;
+    // The natural size from the root when it says it plainly; the document is still read, at
+    // a few pixels, so that one the rasteriser cannot read is refused here as before.
+    const std::optional<Vec2> fromRoot = SvgSizeFromRoot(svg);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
-    // The natural size is the view box: rasterise once without a size to read it.
-    SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+    SDL_Surface* natural = fromRoot ? IMG_LoadSizedSVG_RW(rw, 4, 4) : IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     if (!natural) return nullptr;
-    const Vec2 size{float(natural->w), float(natural->h)};
+    const Vec2 size = fromRoot ? *fromRoot : Vec2{float(natural->w), float(natural->h)};
     SDL_FreeSurface(natural);
     if (size.x <= 0 || size.y <= 0) return nullptr;
     return std::make_shared<SvgPicture>(std::move(name), std::move(svg), size);
@@ -109,12 +237,15 @@ PicturePtr LoadPicture(std::string_view path) {
         ReportOnce(path, "not found");
         return nullptr;
     }
+    const std::string key = FileKey(*file);
+    if (auto it = KeptByFile().find(key); !key.empty() && it != KeptByFile().end()) {
+        cache.pictures.emplace(std::string(path), it->second);
+        return it->second;
+    }
     std::shared_ptr<PictureSource> picture;
     SDL_ClearError();
     if (file->ends_with(".svg")) {
-        std::ifstream in(*file, std::ios::binary);
-        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in || in.eof()) picture = ParseSvg(std::string(path), std::move(svg));
+        if (auto svg = Files::ReadText(*file)) picture = ParseSvg(std::string(path), std::move(*svg));
     } else if (SDL_Surface* s = IMG_Load(file->c_str())) {
         picture = std::make_shared<BitmapPicture>(std::string(path), s);
     }
@@ -124,6 +255,7 @@ PicturePtr LoadPicture(std::string_view path) {
         return nullptr;
     }
     cache.pictures.emplace(std::string(path), picture);
+    if (!key.empty()) KeptByFile()[key] = picture;
     return picture;
 }
 
@@ -132,7 +264,15 @@ PicturePtr MakeSvgPicture(std::string name, std::string_view svg) {
 }
 
 void UnloadUnusedPictures() {
-    std::erase_if(TheCache().pictures, [](const auto& kv) { return kv.second.use_count() == 1; });
+    // Held by the caches alone: by path, and by file once it was loaded from one.
+    auto& kept = KeptByFile();
+    std::erase_if(TheCache().pictures, [&](const auto& kv) {
+        long cacheRefs = 1;
+        for (const auto& [file, p] : kept)
+            if (p == kv.second) cacheRefs = 2;
+        return kv.second.use_count() <= cacheRefs;
+    });
+    std::erase_if(kept, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
 size_t LoadedPictureCount() {

@@ -3,6 +3,7 @@
 // holds them; their rasters are cached per drawn size inside each picture.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,16 @@ size_t LoadedPictureCount();
 // A picture from SVG text in memory (generated art, tests); null when it does not parse.
 PicturePtr MakeSvgPicture(std::string name, std::string_view svg);
 
+// An SVG's natural size read from its root element (width and height in pixels, else the view
+// box), as the rasteriser would give it; null when the root does not say it that plainly.
+std::optional<Vec2> SvgSizeFromRoot(std::string_view svg);
+
 // Sizes an SVG is rasterised at are rounded up to a step, so a sprite that scales smoothly
 // reuses a few rasters instead of making one per frame.
 int RoundUpRasterSize(int pixels);
 
-// Renderer side.
-class PictureSource : public Picture {
+// Renderer side. Always owned by a shared pointer, so a recorded frame can keep it alive.
+class PictureSource : public Picture, public std::enable_shared_from_this<PictureSource> {
   public:
     virtual bool isVector() const = 0;
     // A new surface with the picture at w x h (SVG) or at its natural size (bitmap); the caller

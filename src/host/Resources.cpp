@@ -1,11 +1,10 @@
 #include "host/Resources.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "host/Assets.h"
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/Log.h"
 #include "host/Services.h"
 
@@ -29,9 +28,7 @@ Registry& Reg() {
 }
 
 std::optional<Resources::Bytes> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Resources::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Files::ReadBytes(file);  // in blocks, not a character at a time
 }
 
 Task LoadLater(std::string path, std::function<void(std::optional<Resources::Bytes>)> done) {

@@ -18,7 +18,12 @@ namespace host {
 namespace {
 
 // Sizes kept per picture and renderer before the least recently drawn is dropped.
-constexpr size_t RASTERS_PER_PICTURE = 6;
+constexpr size_t RASTERS_PER_PICTURE = 8;
+// Composing the frame's still start into a texture pays off only past a few pictures: below
+// this many drawing calls it is drawn directly.
+constexpr size_t MIN_COMPOSED_DRAWS = 16;
+// A picture that needed a new raster this many frames after its last one is taken as animated.
+constexpr uint64_t ANIMATED_FRAMES = 10;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -42,7 +47,7 @@ SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
 
 // A texture made from a surface (text, generated images). It keeps a copy of the pixels so any
 // renderer can draw it, including one made after it.
-class SdlTexture final : public Texture {
+class SdlTexture final : public Texture, public std::enable_shared_from_this<SdlTexture> {
   public:
     explicit SdlTexture(SDL_Surface* copy) : pixels_(copy) {}
     ~SdlTexture() override {
@@ -152,6 +157,8 @@ SdlRenderer::~SdlRenderer() {
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
     token_.reset();
+    if (prefix_) SDL_DestroyTexture(prefix_);
+    if (base_) SDL_DestroyTexture(base_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (ownSurface_) SDL_FreeSurface(ownSurface_);
 }
@@ -163,15 +170,166 @@ Vec2 SdlRenderer::OutputSize() const {
     return {float(w), float(h)};
 }
 
-void SdlRenderer::RenderFrame() {
+void SdlRenderer::Invalidate() {
+    lastValid_ = false;
+}
+
+bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     ++frame_;
+    commands_.clear();
+    firstUnsafe_ = SIZE_MAX;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    recording_ = true;
     DrawScene(*this);
+    recording_ = false;
+    clips_.clear();
+
+    const Vec2 size = OutputSize();
+    if (size != prefixSize_) {
+        if (prefix_) SDL_DestroyTexture(prefix_);
+        if (base_) SDL_DestroyTexture(base_);
+        prefix_ = base_ = nullptr;
+        prefixLength_ = baseLength_ = 0;
+        lastValid_ = false;
+        prefixSize_ = size;
+    }
+    // How far this frame begins exactly as the last one did.
+    size_t common = 0;
+    if (lastValid_) {
+        const size_t n = std::min({commands_.size(), firstUnsafe_, last_.size(), lastSafe_});
+        while (common < n && commands_[common] == last_[common]) ++common;
+    }
+    if (skipUnchanged && lastValid_ && common == commands_.size() && common == last_.size()) return false;
+
+    // Only what has held for the last few frames is composed: a start that changes a little
+    // every frame (something moving under the rest) would otherwise be composed again and again.
+    recentCommon_[recentAt_++ % recentCommon_.size()] = common;
+    size_t held = common;
+    for (size_t c : recentCommon_) held = std::min(held, c);
+    // The base (what was composed from the frame's first call) outlives changes above it, so
+    // that something moving over the background does not draw the background again.
+    if (baseLength_ > 0 && common < baseLength_) baseLength_ = 0;
+    size_t start = 0;
+    if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
+        // The composed start still holds; what else held goes on top of it.
+        if (held > prefixLength_ && ComposeInto(prefix_, prefixLength_, held)) prefixLength_ = held;
+        start = prefixLength_;
+    } else if (baseLength_ > 0 && held >= baseLength_) {
+        prefixLength_ = 0;
+        if (ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
+    } else {
+        prefixLength_ = 0;
+        size_t draws = 0;
+        for (size_t i = 0; i < held; ++i)
+            draws +=
+                commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
+        if (draws >= MIN_COMPOSED_DRAWS && ComposeInto(base_, 0, held)) {
+            baseLength_ = held;
+            if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (start > 0) {
+        SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    ExecuteRange(start, commands_.size());
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    last_.swap(commands_);
+    commands_.clear();
+    lastSafe_ = firstUnsafe_;
+    lastValid_ = true;
+    return true;
+}
+
+bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under) {
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    std::max(1, int(prefixSize_.x)), std::max(1, int(prefixSize_.y)));
+        if (!texture) return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) return false;
+    if (under) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, under, nullptr, nullptr);
+    } else if (from == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    ExecuteRange(from, to);
+    return true;
+}
+
+void SdlRenderer::ExecuteRange(size_t from, size_t to) {
+    // The clips open where the range starts.
+    clips_.clear();
+    for (size_t i = 0; i < from; ++i) {
+        if (commands_[i].kind == Command::Kind::PushClip) clips_.push_back(commands_[i].params.dst);
+        if (commands_[i].kind == Command::Kind::PopClip && !clips_.empty()) clips_.pop_back();
+    }
+    ApplyClip();
+    for (size_t i = from; i < to; ++i) Execute(commands_[i]);
+}
+
+void SdlRenderer::Execute(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Picture: {
+            int tw = 0, th = 0;
+            auto* picture = static_cast<const PictureSource*>(c.keep.get());
+            // Parts of a picture (sliced and filled images) keep the picture's own shape.
+            const bool stretch = !c.params.srcUV && !c.params.rasterSize;
+            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch)) Copy(t, tw, th, c.params);
+            break;
+        }
+        case Command::Kind::Texture: {
+            auto* t = static_cast<const SdlTexture*>(c.keep.get());
+            if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), c.params);
+            break;
+        }
+        case Command::Kind::Fill: {
+            const Color col = c.params.tint;
+            const Uint8 a = Byte(col.a);
+            // Opaque fills need no blending, which the software renderer does pixel by pixel.
+            SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, Byte(col.r), Byte(col.g), Byte(col.b), a);
+            const Rect& r = c.params.dst;
+            const SDL_FRect f{r.x, r.y, r.w, r.h};
+            SDL_RenderFillRectF(renderer_, &f);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Command::Kind::Line: {
+            const Vec2 a{c.params.dst.x, c.params.dst.y}, b{c.params.dst.w, c.params.dst.h};
+            const Vec2 d = b - a;
+            const Vec2 n = Vec2{-d.y, d.x} * (c.params.angle * 0.5f / d.Length());
+            const Color col = c.params.tint;
+            const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
+            const SDL_Vertex v[4] = {
+                {{a.x + n.x, a.y + n.y}, sc, {0, 0}},
+                {{b.x + n.x, b.y + n.y}, sc, {0, 0}},
+                {{b.x - n.x, b.y - n.y}, sc, {0, 0}},
+                {{a.x - n.x, a.y - n.y}, sc, {0, 0}},
+            };
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+            break;
+        }
+        case Command::Kind::PushClip:
+            clips_.push_back(c.params.dst);
+            ApplyClip();
+            break;
+        case Command::Kind::PopClip:
+            if (!clips_.empty()) clips_.pop_back();
+            ApplyClip();
+            break;
+    }
 }
 
 void SdlRenderer::Present() {
@@ -220,25 +378,50 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h) {
+SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
     const Vec2 nat = src->size();
     int tw = int(nat.x), th = int(nat.y);
-    if (src->isVector()) {
-        // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
-        // up so small changes of size share a raster.
-        const float scale = std::max(std::fabs(want.x) / nat.x, std::fabs(want.y) / nat.y);
-        const bool wide = nat.x >= nat.y;
-        const float longSide = (wide ? nat.x : nat.y) * scale;
-        const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
-        const float k = float(lp) / (wide ? nat.x : nat.y);
-        tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
-        th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+    bool vector = src->isVector();
+    if (vector) {
+        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
+            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
+            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+        } else {
+            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
+            // up so small changes of size share a raster.
+            const float scale = std::max(sx, sy);
+            const bool wide = nat.x >= nat.y;
+            const float longSide = (wide ? nat.x : nat.y) * scale;
+            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
+            const float k = float(lp) / (wide ? nat.x : nat.y);
+            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
+            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+        }
     }
     *w = tw;
     *h = th;
-    if (SDL_Texture* t = src->slots().Find(token_, tw, th, frame_)) return t;
+    TextureSlots& slots = src->slots();
+    if (SDL_Texture* t = slots.Find(token_, tw, th, frame_)) return t;
+    if (vector) {
+        // A picture asked for at new sizes frame after frame is being animated: a copy up to
+        // twice the size serves it, and a new one is made with room to grow, so an animation
+        // rasterises a few times instead of on every rounding step.
+        const uint64_t lastMiss = slots.LastMiss(token_);
+        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES;
+        slots.NoteMiss(token_, frame_);
+        if (animated) {
+            if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
+            const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
+            tw = std::max(1, int(std::ceil(float(tw) * room)));
+            th = std::max(1, int(std::ceil(float(th) * room)));
+            *w = tw;
+            *h = th;
+        }
+    }
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
     if (!s) {
@@ -247,7 +430,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     }
     SDL_Texture* t = Upload(renderer_, s);
     SDL_FreeSurface(s);
-    if (t) src->slots().Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
+    if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
 }
 
@@ -277,6 +460,15 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p) {
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, p.angle, &centre, SDL_RendererFlip(flip));
 }
 
+void SdlRenderer::Record(Command c) {
+    commands_.push_back(std::move(c));
+    if (!recording_) {
+        // Drawn outside a frame (tests, tools): at once.
+        Execute(commands_.back());
+        commands_.pop_back();
+    }
+}
+
 void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
     Vec2 want{std::fabs(p.dst.w), std::fabs(p.dst.h)};
     if (p.rasterSize) {
@@ -286,41 +478,44 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
     }
     if (want.x < 0.5f && want.y < 0.5f) return;
     if (!p.rasterSize && OffClip(p.dst, p.angle)) return;  // no raster for what cannot show
-    int tw = 0, th = 0;
-    if (SDL_Texture* t = TextureFor(picture, want, &tw, &th)) Copy(t, tw, th, p);
+    auto* src = dynamic_cast<const PictureSource*>(&picture);
+    if (!src) return;
+    std::shared_ptr<const void> keep = src->weak_from_this().lock();
+    if (!keep) {
+        // Not shared, so it cannot be held: drawn this frame, never taken as unchanged.
+        keep = std::shared_ptr<const void>(std::shared_ptr<const void>(), src);
+        firstUnsafe_ = std::min(firstUnsafe_, commands_.size());
+    }
+    Record({Command::Kind::Picture, std::move(keep), p, want});
 }
 
 void SdlRenderer::DrawTexture(const Texture& texture, const DrawParams& p) {
     auto* t = dynamic_cast<const SdlTexture*>(&texture);
     if (!t) return;
-    if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), p);
+    std::shared_ptr<const void> keep = t->weak_from_this().lock();
+    if (!keep) {
+        keep = std::shared_ptr<const void>(std::shared_ptr<const void>(), t);
+        firstUnsafe_ = std::min(firstUnsafe_, commands_.size());
+    }
+    Record({Command::Kind::Texture, std::move(keep), p, {}});
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color c) {
     if (c.a <= 0) return;
-    // Opaque fills need no blending, which the software renderer does pixel by pixel.
-    const Uint8 a = Byte(c.a);
-    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
-    const SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &f);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawParams p;
+    p.dst = r;
+    p.tint = c;
+    Record({Command::Kind::Fill, nullptr, p, {}});
 }
 
 void SdlRenderer::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
-    const Vec2 d = b - a;
-    const float len = d.Length();
+    const float len = (b - a).Length();
     if (len <= 0 || width <= 0 || c.a <= 0) return;
-    const Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
-    const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-    const SDL_Vertex v[4] = {
-        {{a.x + n.x, a.y + n.y}, col, {0, 0}},
-        {{b.x + n.x, b.y + n.y}, col, {0, 0}},
-        {{b.x - n.x, b.y - n.y}, col, {0, 0}},
-        {{a.x - n.x, a.y - n.y}, col, {0, 0}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    DrawParams p;
+    p.dst = {a.x, a.y, b.x, b.y};
+    p.angle = width;
+    p.tint = c;
+    Record({Command::Kind::Line, nullptr, p, {}});
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
@@ -355,14 +550,24 @@ void SdlRenderer::PushClip(const Rect& r) {
         const float x1 = std::min(o.x + o.w, r.x + r.w), y1 = std::min(o.y + o.h, r.y + r.h);
         c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
+    // Kept while recording too, so that what lies outside is skipped before it is recorded.
     clips_.push_back(c);
-    ApplyClip();
+    DrawParams p;
+    p.dst = c;
+    commands_.push_back({Command::Kind::PushClip, nullptr, p, {}});
+    if (!recording_) {
+        commands_.pop_back();
+        ApplyClip();
+    }
 }
 
 void SdlRenderer::PopClip() {
     if (clips_.empty()) return;
     clips_.pop_back();
-    ApplyClip();
+    if (recording_)
+        commands_.push_back({Command::Kind::PopClip, nullptr, {}, {}});
+    else
+        ApplyClip();
 }
 
 }  // namespace host

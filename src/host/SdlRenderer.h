@@ -1,6 +1,8 @@
 #pragma once
 // `Graphics` over an SDL renderer: the window's (accelerated where there is one), or SDL's
 // software renderer drawing into a surface, which is how headless runs and tests see frames.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +29,14 @@ class SdlRenderer final : public Graphics {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Draws the loaded scenes: every camera by depth, then the overlays. Not presented.
-    void RenderFrame();
+    // Draws the loaded scenes: every camera by depth, then the overlays. Not presented. The
+    // frame's drawing is recorded first and then carried out; the longest run of drawing at its
+    // start that the frame before also began with is kept composed in a texture and copied in
+    // one go, so a still background costs one copy. With `skipUnchanged`, a frame that records
+    // exactly as the last one is not drawn again and false is returned (nothing to present).
+    bool RenderFrame(bool skipUnchanged = false);
+    // Forgets the last frame, so the next one is drawn in full (window exposed or resized).
+    void Invalidate();
     void Present();
     // The frame last drawn, as a new surface the caller frees (null on failure).
     SDL_Surface* ReadFrame();
@@ -49,13 +57,31 @@ class SdlRenderer final : public Graphics {
     void PushClip(const Rect& r) override;
     void PopClip() override;
 
-    // The texture of `picture` this renderer draws for a target size (rasterised on demand).
-    SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h);
+    // The texture of `picture` this renderer draws for a target size (rasterised on demand);
+    // with `stretch`, a picture drawn out of its aspect is rasterised in the drawn shape.
+    SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h, bool stretch = true);
     const RendererToken& token() const { return token_; }
     uint64_t frame() const { return frame_; }
 
   private:
+    // One recorded drawing call. `keep` holds the picture or texture while the record lives,
+    // so that an equal record always means the same pixels.
+    struct Command {
+        enum class Kind : uint8_t { Picture, Texture, Fill, Line, PushClip, PopClip } kind;
+        std::shared_ptr<const void> keep;
+        DrawParams params;  // Fill and clips: dst; Line: dst holds the ends, angle the width
+        Vec2 want{};        // Picture: the raster size asked for
+        bool operator==(const Command& o) const {
+            return kind == o.kind && keep == o.keep && params == o.params && want == o.want;
+        }
+    };
+
     SdlRenderer() = default;
+    void Record(Command c);
+    void Execute(const Command& c);
+    void ExecuteRange(size_t from, size_t to);
+    // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
+    bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
     void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
     void ApplyClip();
     bool OffClip(const Rect& dst, float angle) const;
@@ -67,6 +93,18 @@ class SdlRenderer final : public Graphics {
     RendererToken token_;
     uint64_t frame_ = 0;
     std::vector<Rect> clips_;
+
+    bool recording_ = false;
+    std::vector<Command> commands_, last_;  // this frame's record and the last frame's
+    SDL_Texture* prefix_ = nullptr;         // last_[0, prefixLength_) composed, at prefixSize_
+    size_t prefixLength_ = 0;
+    SDL_Texture* base_ = nullptr;  // last_[0, baseLength_) composed, kept while it holds
+    size_t baseLength_ = 0;
+    std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
+    size_t recentAt_ = 0;
+    size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared
+    Vec2 prefixSize_{};
+    bool lastValid_ = false;
 };
 
 }  // namespace host

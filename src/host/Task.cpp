@@ -1,6 +1,7 @@
 #include "host/Task.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -144,6 +145,32 @@ void TaskScheduler::Tick(bool endOfFrame) {
         if (!Resume(*e)) e->stopped = true;
     }
     Reap();
+}
+
+double TaskScheduler::SecondsUntilDue(double poll) const {
+    const Engine& eng = Engine::Current();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& e : tasks_) {
+        if (!e || e->Dead() || e->task.Done()) continue;
+        Task::Handle leaf = e->task.h_;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const Task::Wait& w = leaf.promise().wait;
+        switch (w.kind) {
+            case Task::Wait::Kind::Seconds:
+                // Game time runs with the time scale; a stopped clock never makes it due.
+                if (eng.timeScale > 0) due = std::min(due, (w.until - eng.gameTime()) / eng.timeScale);
+                break;
+            case Task::Wait::Kind::RealSeconds:
+                due = std::min(due, w.until - eng.realTime());
+                break;
+            case Task::Wait::Kind::Until:
+                due = std::min(due, poll);
+                break;
+            default:
+                return 0;
+        }
+    }
+    return std::max(0.0, due);
 }
 
 void TaskScheduler::Reap() {

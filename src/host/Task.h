@@ -136,6 +136,9 @@ class TaskScheduler {
     void Tick(bool endOfFrame);
     // Frees tasks that have finished or whose owner is gone.
     void Reap();
+    // Seconds until a waiting task is due: 0 when one waits for a frame, `poll` when one checks
+    // a predicate, infinity when none waits (an idle window sleeps that long).
+    double SecondsUntilDue(double poll) const;
 
   private:
     struct Entry {

@@ -39,6 +39,37 @@ void TextureSlots::Add(const RendererToken& renderer, int w, int h, SDL_Texture*
     slots_.push_back({renderer, *renderer, w, h, texture, frame});
 }
 
+SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, int h, float maxFactor,
+                                        uint64_t frame, int* foundW, int* foundH) {
+    DropDead();
+    Slot* best = nullptr;
+    for (auto& s : slots_)
+        if (s.rendererId == *renderer && s.w >= w && s.h >= h && float(s.w) <= float(w) * maxFactor &&
+            float(s.h) <= float(h) * maxFactor && (!best || s.w * s.h < best->w * best->h))
+            best = &s;
+    if (!best) return nullptr;
+    best->lastUse = frame;
+    *foundW = best->w;
+    *foundH = best->h;
+    return best->texture;
+}
+
+uint64_t TextureSlots::LastMiss(const RendererToken& renderer) const {
+    for (const auto& [id, frame] : misses_)
+        if (id == *renderer) return frame;
+    return 0;
+}
+
+void TextureSlots::NoteMiss(const RendererToken& renderer, uint64_t frame) {
+    for (auto& [id, f] : misses_)
+        if (id == *renderer) {
+            f = frame;
+            return;
+        }
+    if (misses_.size() >= 4) misses_.erase(misses_.begin());  // renderers come and go
+    misses_.emplace_back(*renderer, frame);
+}
+
 size_t TextureSlots::Count() {
     DropDead();
     return slots_.size();

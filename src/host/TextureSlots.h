@@ -23,6 +23,12 @@ class TextureSlots {
     // Keeps at most `maxPerRenderer` sizes for one renderer, dropping the least recently used.
     void Add(const RendererToken& renderer, int w, int h, SDL_Texture* texture, uint64_t frame,
              size_t maxPerRenderer);
+    // The smallest copy for `renderer` at least w x h and at most `maxFactor` times that.
+    SDL_Texture* FindCovering(const RendererToken& renderer, int w, int h, float maxFactor, uint64_t frame,
+                              int* foundW, int* foundH);
+    // The frame a renderer last had to make a copy at a new size (0: never).
+    uint64_t LastMiss(const RendererToken& renderer) const;
+    void NoteMiss(const RendererToken& renderer, uint64_t frame);
     // Live slots of all renderers.
     size_t Count();
     void Clear();
@@ -37,6 +43,7 @@ class TextureSlots {
     };
     void DropDead();
     std::vector<Slot> slots_;
+    std::vector<std::pair<uint64_t, uint64_t>> misses_;  // renderer id, frame
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/Timer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -116,6 +117,20 @@ void TimerManager::Tick(float dt, float unscaledDt) {
         }
     }
     Reap();
+}
+
+double TimerManager::SecondsUntilDue(double poll, float timeScale) const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const Entry* e : running_) {
+        if (!e || e->paused || !Alive(*e)) continue;
+        if (e->settings.onUpdate) due = std::min(due, poll);
+        const double left = std::max(0.0, double(e->settings.duration) - e->elapsed);
+        if (e->settings.useRealTime)
+            due = std::min(due, left);
+        else if (timeScale > 0)
+            due = std::min(due, left / timeScale);
+    }
+    return due;
 }
 
 void TimerManager::Reap() {

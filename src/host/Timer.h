@@ -63,6 +63,9 @@ class TimerManager {
     Timer Start(TimerSpec settings);
     void CancelAll();
     int ActiveCount() const;
+    // Seconds until a running timer fires: `poll` for one that updates every frame, infinity
+    // when none runs.
+    double SecondsUntilDue(double poll, float timeScale) const;
 
     // Engine side: advance every running timer by the frame's (scaled or real) time.
     void Tick(float dt, float unscaledDt);

@@ -46,12 +46,18 @@ int Window::height() const {
 void Window::PumpEvents(Engine& engine) {
     // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) TranslateEvent(ev, engine);
+    while (SDL_PollEvent(&ev)) {
+        // The window system may have lost what was shown.
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) renderer_->Invalidate();
+        TranslateEvent(ev, engine);
+    }
 }
 
-void Window::Present(Engine&) {
-    renderer_->RenderFrame();
+bool Window::Present(Engine&) {
+    // A frame that would draw exactly what the window shows is neither drawn nor presented.
+    if (!renderer_->RenderFrame(true)) return false;
     renderer_->Present();
+    return true;
 }
 
 }  // namespace host

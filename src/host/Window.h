@@ -18,8 +18,8 @@ class Window {
     ~Window();
 
     void PumpEvents(Engine& engine);
-    // Draws the frame and presents it.
-    void Present(Engine& engine);
+    // Draws the frame and presents it; false when it was the frame already shown, left alone.
+    bool Present(Engine& engine);
 
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const;

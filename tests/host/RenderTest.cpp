@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "RecordingGraphics.h"
 #include "host/Assets.h"
@@ -144,8 +146,8 @@ TEST_F(RenderFixture, SvgRastersAreCachedPerRoundedSizeAndBounded) {
     EXPECT_EQ(src.slots().Count(), 1u);
     EXPECT_NE(r->TextureFor(*box, {100, 50}, &w, &h), first);
     EXPECT_EQ(src.slots().Count(), 2u);
-    for (int s = 120; s <= 400; s += 40) r->TextureFor(*box, {float(s), float(s) / 2}, &w, &h);
-    EXPECT_LE(src.slots().Count(), 6u);
+    for (int s = 120; s <= 600; s += 40) r->TextureFor(*box, {float(s), float(s) / 2}, &w, &h);
+    EXPECT_LE(src.slots().Count(), 8u);
 
     // Another renderer has its own copies; they go when it does.
     auto other = SdlRenderer::Offscreen(10, 10);
@@ -373,4 +375,111 @@ TEST_F(RenderFixture, ScaledPicturesKeepClearEdgesWithoutDarkRims) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) darkest = std::min(darkest, Pixel(x, y).r);
     EXPECT_GE(darkest, 250);
+}
+
+// The frame's still start is composed once and copied afterwards; the picture must be exactly
+// what drawing everything again gives, whichever part of the frame changes.
+TEST_F(RenderFixture, FramesFromTheComposedStartMatchAFullDrawingAndAStillFrameIsSkipped) {
+    Write("Pics/H.svg", HALVES);
+    CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 1;
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 24; ++i) {
+        auto* sr = CreateObject("still")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Bg", i);
+        sr->transform().localPosition = {-0.8f + 0.07f * float(i), 0.6f - 0.05f * float(i), 0};
+        sr->size = Vec2{0.5f, 0.25f};
+        sr->color = Color(1, 1, 1, 0.6f);
+        still.push_back(sr);
+    }
+    auto* mover = CreateObject("mover")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Default", 0);
+    mover->size = Vec2{0.4f, 0.4f};
+
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto expectSameAsFullDrawing = [&](int frame) {
+        ASSERT_TRUE(engine.RenderFrameTo(fresh));
+        SDL_Surface* mine = r->surface();
+        for (int y = 0; y < 100; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(mine->pixels) + y * mine->pitch,
+                                  static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch, 400),
+                      0)
+                << "frame " << frame << ", row " << y;
+    };
+    for (int frame = 0; frame < 52; ++frame) {
+        // Still, moving over a start that holds, still again (and composed with the rest), then
+        // moving again over the same start.
+        if ((frame >= 20 && frame < 28) || frame >= 40)
+            mover->transform().localPosition = {-0.5f + 0.03f * float(frame - 20), 0, 0};
+        if (frame == 5) still[10]->color = Color(1, 0.5f, 0.5f, 0.6f);  // the still start ends earlier
+        if (frame == 8) still[20]->transform().localScale = {1.2f, 1.2f, 1};
+        if (frame == 46) still[1]->SetAlpha(0.9f);
+        r->RenderFrame();
+        expectSameAsFullDrawing(frame);
+    }
+    // Nothing moves: the next frame records as the last one and is not drawn again.
+    EXPECT_FALSE(r->RenderFrame(true));
+    expectSameAsFullDrawing(100);
+    still[3]->SetAlpha(0.2f);
+    EXPECT_TRUE(r->RenderFrame(true));
+    expectSameAsFullDrawing(101);
+    r->Invalidate();
+    EXPECT_TRUE(r->RenderFrame(true));
+    SDL_FreeSurface(fresh);
+}
+
+// Every shipped SVG's size is read from its root, without drawing it, as the rasteriser gives it.
+TEST(SvgSize, TheRootGivesEveryShippedPicturesNaturalSize) {
+    int read = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(BRIXEL_ASSET_DIR)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto size = SvgSizeFromRoot(svg);
+        if (!size) continue;
+        ++read;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+        SDL_Surface* s = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << entry.path();
+        EXPECT_EQ(*size, (Vec2{float(s->w), float(s->h)})) << entry.path();
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GT(read, 0);
+    // What the root does not say in pixels is left to the rasteriser.
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg width="3cm" height="2cm"/>)"), std::nullopt);
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg viewBox="0,0,30.5,20">)"), (Vec2{30, 20}));
+    EXPECT_EQ(SvgSizeFromRoot(R"(<svg xmlns="x" width='12px' height="7">)"), (Vec2{12, 7}));
+}
+
+// A picture drawn stretched is rasterised in its drawn shape, not as a square of its long side.
+TEST_F(RenderFixture, StretchedPicturesAreRasterisedInTheirDrawnShape) {
+    Write("Pics/H.svg", HALVES);
+    auto pic = LoadPicture("Pics/H");
+    ASSERT_NE(pic, nullptr);
+    int w = 0, h = 0;
+    ASSERT_NE(r->TextureFor(*pic, {96, 8}, &w, &h), nullptr);
+    EXPECT_EQ(w, 96);
+    EXPECT_EQ(h, 8);
+    DrawParams p;
+    p.dst = {0, 0, 96, 8};
+    Clear();
+    r->DrawPicture(*pic, p);
+    EXPECT_TRUE(Near(Pixel(20, 4), Rgb{255, 0, 0}));
+    EXPECT_TRUE(Near(Pixel(70, 4), Rgb{0, 0, 255}));
+}
+
+// A sprite that grows frame by frame is served by a few rasters with room to grow, not one per
+// rounding step; a still one keeps the raster of its exact size.
+TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
+    Write("Pics/H.svg", HALVES);
+    CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 1;
+    auto* sr = CreateObject("grow")->AddComponent<SpriteRenderer>(LoadPicture("Pics/H"), "Default", 0);
+    auto& src = dynamic_cast<const PictureSource&>(*sr->sprite);
+    for (int frame = 0; frame < 40; ++frame) {
+        sr->size = Vec2{0.2f + 0.05f * float(frame),
+                        0.1f + 0.025f * float(frame)};  // 10 to 107 px wide, 13 rounding steps
+        r->RenderFrame();
+    }
+    EXPECT_LE(src.slots().Count(), 5u);  // one per rounding step would fill all 8 slots
+    int w = 0, h = 0;
+    r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
+    EXPECT_EQ(w, RoundUpRasterSize(300));
 }
