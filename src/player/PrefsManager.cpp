@@ -15,6 +15,8 @@ struct Store {
     bool autoSaveData = true;
     std::string codeword;
     std::optional<PrefsModel> model;
+    std::function<void()> writeFailed;
+    bool toldWriteFailed = false;
 };
 
 Store& S() {
@@ -103,6 +105,11 @@ bool WriteText(std::string_view text) {
     if (host::Files::WriteFileAtomic(PrefsManager::FilePath(), text)) return true;
     host::Log::Error("PrefsManager: {} could not be written; the previous file is kept",
                      PrefsManager::FILE_NAME);
+    Store& s = S();
+    if (!s.toldWriteFailed && s.writeFailed) {
+        s.toldWriteFailed = true;
+        s.writeFailed();
+    }
     return false;
 }
 
@@ -196,16 +203,21 @@ PrefsModel& PrefsManager::GetSaveFile() {
         WriteModel(*s.model);
         return *s.model;
     }
-    auto text = host::Files::ReadText(path);
-    if (!text) {
-        ReplaceUnusable("unreadable");
-        return *s.model;
+    std::optional<std::string> failure;
+    {
+        host::Files::ReadGuard guard(path);
+        auto text = host::Files::ReadText(path);
+        if (!text) {
+            failure = "unreadable";
+        } else {
+            try {
+                s.model = ParseModel(s.codeword.empty() ? *text : Scramble(*text, s.codeword));
+            } catch (const host::JsonError& e) {
+                failure = e.what();
+            }
+        }
     }
-    try {
-        s.model = ParseModel(s.codeword.empty() ? *text : Scramble(*text, s.codeword));
-    } catch (const host::JsonError& e) {
-        ReplaceUnusable(e.what());
-    }
+    if (failure) ReplaceUnusable(*failure);
     return *s.model;
 }
 
@@ -342,6 +354,10 @@ std::string PrefsManager::Scramble(std::string_view text, std::string_view codew
 
 void PrefsManager::LogGetValueError(const std::string& type, const std::string& error) {
     host::Log::Error("GetValue<T:{0}>  error :{1}", type, error);
+}
+
+void PrefsManager::SetWriteFailedHandler(std::function<void()> handler) {
+    S().writeFailed = std::move(handler);
 }
 
 void PrefsManager::ResetForTests() {
