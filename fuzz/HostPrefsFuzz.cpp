@@ -5,16 +5,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 
+namespace {
+// Memory-backed when the system has it: every run writes and syncs files.
+std::filesystem::path ScratchDir() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
         host::Log::SetEnabled(false);
-        auto d = std::filesystem::temp_directory_path() / ("fuzz-prefs-" + std::to_string(::getpid()));
+        auto d = ScratchDir() / ("fuzz-prefs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         host::Files::SetDataDir(d);
         return d;
@@ -22,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto path = dir / host::Prefs::FILE_NAME;
     std::error_code ec;
     std::filesystem::remove(dir / "host_prefs.json.corrupt", ec);
-    if (!host::Files::WriteFileAtomic(path, std::span<const uint8_t>(data, size))) return 0;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        if (!out) return 0;
+    }
     host::Prefs::ResetForTests();
     const int level = host::Prefs::GetInt("next_level");
     const std::string name = host::Prefs::GetString("name");

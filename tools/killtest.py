@@ -68,10 +68,32 @@ def check(folder, reported_wins):
     return problems, record
 
 
-def script(rng):
+LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Levels")
+
+
+def board_size(level):
+    with open(os.path.join(LEVELS, "%d.json" % level), encoding="utf-8") as f:
+        d = json.load(f)
+    return d["width"], d["height"]
+
+
+def easy_level(level, path):
+    """Level 1's board as level `level` with a goal random taps reach: wins happen in most rounds,
+    and the remaining moves are paid out after the win (a second save of the same win)."""
+    with open(os.path.join(LEVELS, "1.json"), encoding="utf-8") as f:
+        d = json.load(f)
+    d.update(id=level, limit=40, isGuide=False, guideSetups=[], awardBoostersWithRemainingMoves=True,
+             availableColors=["ColorBlock1", "ColorBlock2"], score1=20, score2=200, score3=600,
+             goals=[{"$type": "Tessel.Game.Common.CollectBlockGoal", "blockType": "Block1", "amount": 6}])
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(d, f)
+
+
+def script(rng, level):
+    width, height = board_size(1)
     lines = []
     for _ in range(80):
-        lines.append("tap %d %d" % (rng.randrange(9), rng.randrange(9)))
+        lines.append("tap %d %d" % (rng.randrange(width), rng.randrange(height)))
         lines.append("idle")
         lines.append("state")
     return "\n".join(lines) + "\n"
@@ -81,6 +103,7 @@ class Worker:
     def __init__(self, sim, index, kills, stats):
         self.sim, self.index, self.kills, self.stats = sim, index, kills, stats
         self.folder = tempfile.mkdtemp(prefix="brixel-kill-%d-" % index)
+        self.level_file = self.folder + ".level.json"
         self.rng = random.Random(1000 + index)
         self.reported = set()
 
@@ -88,8 +111,8 @@ class Worker:
         for n in range(self.kills):
             record = record_of(self.folder) if os.path.exists(os.path.join(self.folder, "prefsData.txt")) else None
             level = (record or {}).get("nextLevel", 0) or 1
-            level = min(level, 30)
-            cmd = [self.sim, "--level", str(level), "--seed", str(self.rng.randrange(1 << 30)),
+            easy_level(level, self.level_file)
+            cmd = [self.sim, "--level", self.level_file, "--seed", str(self.rng.randrange(1 << 30)),
                    "--data-dir", self.folder, "--script", "-"]
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
             p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -98,11 +121,11 @@ class Worker:
             reader = threading.Thread(target=lambda: out.extend(p.stdout))
             reader.start()
             try:
-                p.stdin.write(script(self.rng))
+                p.stdin.write(script(self.rng, level))
                 p.stdin.close()
             except BrokenPipeError:
                 pass
-            time.sleep(self.rng.uniform(0.02, 2.5))
+            time.sleep(self.rng.uniform(0.01, 0.6))
             killed = p.poll() is None
             if killed:
                 p.send_signal(signal.SIGKILL)

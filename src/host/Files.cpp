@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -199,6 +200,7 @@ Files::ReadGuard::~ReadGuard() {
     if (!marked_) return;
     std::error_code ec;
     fs::remove(DataPath(READ_MARKER), ec);
+    fs::remove(DataPath(READ_STRIKES), ec);
 }
 
 int Files::RecoverAfterCrash() {
@@ -211,9 +213,24 @@ int Files::RecoverAfterCrash() {
         // Only a file inside the data folder is ever moved; the marker is ours, but a file
         // naming anything else is not trusted.
         if (!file.empty() && file.parent_path() == dir && fs::is_regular_file(file, ec)) {
-            Log::Error("Files: the game stopped while reading {}; it is kept as {}{} and not read again",
-                       file.string(), file.filename().string(), CRASHED_SUFFIX);
-            MoveAside(file, CRASHED_SUFFIX);
+            // "PATH\nN": the deaths in a row while reading PATH.
+            const fs::path strikesFile = dir / fs::path(READ_STRIKES);
+            int strikes = 1;
+            if (auto before = ReadText(strikesFile, 8192)) {
+                const size_t nl = before->rfind('\n');
+                if (nl != std::string::npos && before->substr(0, nl) == file.string())
+                    strikes = std::atoi(before->c_str() + nl + 1) + 1;
+            }
+            if (strikes >= STRIKES_TO_SET_ASIDE) {
+                Log::Error("Files: the game stopped {} times in a row while reading {}; it is kept as {}{} and "
+                           "not read again",
+                           strikes, file.string(), file.filename().string(), CRASHED_SUFFIX);
+                MoveAside(file, CRASHED_SUFFIX);
+                fs::remove(strikesFile, ec);
+            } else {
+                Log::Warn("Files: the game stopped while reading {}; it is read again once", file.string());
+                WriteFileAtomic(strikesFile, file.string() + "\n" + std::to_string(strikes));
+            }
         }
         fs::remove(marker, ec);
     }

@@ -51,9 +51,13 @@ class Files {
 
     // The "being read" marker: a save file is named in "reading.marker" in the data folder
     // before it is parsed and the marker is removed once the parse is over. If the game dies
-    // inside the parse (a file that crashes the reader), the next start finds the marker and
-    // `RecoverAfterCrash` moves the named file aside, so no file can lock the player out.
+    // inside the parse, the next start finds the marker and `RecoverAfterCrash` counts a strike
+    // against that file; at the second death in a row while reading it (a file that crashes the
+    // reader, not a kill that happened to land there), the file is moved aside, so no file can
+    // lock the player out. A finished read clears the strikes.
     static constexpr std::string_view READ_MARKER = "reading.marker";
+    static constexpr std::string_view READ_STRIKES = "reading.strikes";
+    static constexpr int STRIKES_TO_SET_ASIDE = 2;
     static constexpr std::string_view CRASHED_SUFFIX = ".crashed";
     class ReadGuard {
       public:

@@ -125,8 +125,9 @@ TEST_F(FilesTest, StartUpRemovesTemporaryFilesOfCutOffWrites) {
                                         "prefsData.txt", "x.tmp-12-"}));
 }
 
-// The game died while parsing a file (the marker is still there): that file is set aside so the
-// next start does not die on it again; a marker naming a file elsewhere is not followed.
+// The game died while parsing a file (the marker is still there): a first death may be a kill
+// that happened to land there, and the file is read again; a second death in a row sets it aside
+// so the start after does not die on it. A marker naming a file elsewhere is not followed.
 TEST_F(FilesTest, AFileTheGameDiedReadingIsSetAsideAtTheNextStart) {
     const fs::path save = Files::DataPath("prefsData.txt");
     ASSERT_TRUE(Files::WriteFileAtomic(save, "[[[[[[["));
@@ -137,12 +138,21 @@ TEST_F(FilesTest, AFileTheGameDiedReadingIsSetAsideAtTheNextStart) {
     EXPECT_FALSE(fs::exists(Files::DataPath(Files::READ_MARKER)));  // a finished read clears it
 
     ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
-    host::LogRecorder log;
     Files::RecoverAfterCrash();
+    EXPECT_TRUE(fs::exists(save));  // one death: read again
+    {
+        Files::ReadGuard guard(save);  // ... and this time the read finishes, clearing the strike
+    }
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
+    Files::RecoverAfterCrash();
+    EXPECT_TRUE(fs::exists(save));
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
+    host::LogRecorder log;
+    Files::RecoverAfterCrash();  // the second death in a row
     EXPECT_FALSE(fs::exists(save));
     EXPECT_EQ(Files::ReadText(Files::DataPath("prefsData.txt.crashed")), "[[[[[[[");
     EXPECT_FALSE(fs::exists(Files::DataPath(Files::READ_MARKER)));
-    EXPECT_TRUE(log.Contains("stopped while reading"));
+    EXPECT_TRUE(log.Contains("stopped 2 times in a row while reading"));
 
     const fs::path outside = dir_.parent_path() / ("outside-" + dir_.filename().string());
     ASSERT_TRUE(Files::WriteFileAtomic(outside, "keep"));

@@ -226,12 +226,14 @@ TEST_F(PrefsManagerTest, ADeeplyNestedSaveIsKeptAsideAndAFreshStoreBegins) {
     EXPECT_FALSE(std::filesystem::exists(dir / host::Files::READ_MARKER));
 }
 
-// The game died inside the parse last time (the marker names the save): the next start keeps the
-// file aside instead of dying on it again.
+// The game died inside the parse twice in a row (the marker names the save): the next start
+// keeps the file aside instead of dying on it again.
 TEST_F(PrefsManagerTest, ASaveTheGameDiedReadingIsNotReadAgain) {
     WriteFile(SavePath(), R"({"StringData":[{"Key":"k","Value":"v"}]})");
-    WriteFile(dir / host::Files::READ_MARKER, SavePath().string());
-    host::Files::RecoverAfterCrash();
+    for (int death = 0; death < host::Files::STRIKES_TO_SET_ASIDE; ++death) {
+        WriteFile(dir / host::Files::READ_MARKER, SavePath().string());
+        host::Files::RecoverAfterCrash();
+    }
     PrefsManager::Initialize(false, "");
     EXPECT_FALSE(PrefsManager::HasKey("k"));
     EXPECT_EQ(ReadFile(dir / "prefsData.txt.crashed"), R"({"StringData":[{"Key":"k","Value":"v"}]})");

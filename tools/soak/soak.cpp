@@ -7,6 +7,8 @@
 // prints one line per level and the totals; exit status 0 when every play was clean.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <random>
@@ -57,8 +59,10 @@ bool Play(int levelNumber, uint64_t seed, int maxTaps, Totals& totals) {
     std::mt19937_64 rng(seed * 7919 + uint64_t(levelNumber));
     auto roll = [&](int n) { return int(rng() % uint64_t(n)); };
     auto& scene = session.scene();
-    // Stock to press with: the recording host starts empty.
+    // Stock to press with: the recording host starts empty. The guides wait for one exact cell,
+    // which random taps would rarely find: they count as seen.
     for (auto kind : BOOSTERS) session.host().stock[kind] = 2;
+    session.host().guidesDone.insert(levelNumber);
     int continues = 0;
     for (int taps = 0;; ++taps) {
         if (!session.Idle(300)) {
@@ -98,12 +102,26 @@ bool Play(int levelNumber, uint64_t seed, int maxTaps, Totals& totals) {
             continue;
         }
         if (taps >= maxTaps) {
+            if (std::getenv("SOAK_VERBOSE"))
+                std::printf("capped level %d seed %llu: limit %d, booster mode %d, gate %d\n", levelNumber,
+                            (unsigned long long)seed, scene.currentLimit, int(scene.boosterMode),
+                            int(session.TapAccepted()));
             ++totals.capped;
             return true;
         }
-        if (roll(12) == 0 && session.PressBooster(BOOSTERS[roll(4)])) {
-            ++totals.boosters;
-            session.Frame();
+        if (scene.boosterMode) {
+            // A booster that found no cell to go on: a tap off the board ends booster mode, as
+            // a player would do.
+            session.Tap(-1, -1);
+            continue;
+        }
+        if (roll(12) == 0) {
+            const auto kind = BOOSTERS[roll(4)];
+            session.host().stock[kind] = std::max(session.host().stock[kind], 1);
+            if (session.PressBooster(kind)) {
+                ++totals.boosters;
+                if (!session.Idle(300)) continue;  // reported as a hang at the top
+            }
         }
         session.Tap(roll(scene.width()), roll(scene.height()));
     }
