@@ -222,9 +222,10 @@ int Files::RecoverAfterCrash() {
                     strikes = std::atoi(before->c_str() + nl + 1) + 1;
             }
             if (strikes >= STRIKES_TO_SET_ASIDE) {
-                Log::Error("Files: the game stopped {} times in a row while reading {}; it is kept as {}{} and "
-                           "not read again",
-                           strikes, file.string(), file.filename().string(), CRASHED_SUFFIX);
+                Log::Error(
+                    "Files: the game stopped {} times in a row while reading {}; it is kept as {}{} and "
+                    "not read again",
+                    strikes, file.string(), file.filename().string(), CRASHED_SUFFIX);
                 MoveAside(file, CRASHED_SUFFIX);
                 fs::remove(strikesFile, ec);
             } else {

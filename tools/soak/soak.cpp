@@ -5,10 +5,10 @@
 // no cell holds a tile that is back in its pool.
 //   brixel-soak [--levels N] [--seeds N] [--first-seed N] [--max-taps N]
 // prints one line per level and the totals; exit status 0 when every play was clean.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <random>
