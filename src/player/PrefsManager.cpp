@@ -17,6 +17,7 @@ struct Store {
     std::optional<PrefsModel> model;
     std::function<void()> writeFailed;
     bool toldWriteFailed = false;
+    bool writeFailedPending = false;  // a write failed before anyone could be told
 };
 
 Store& S() {
@@ -106,6 +107,7 @@ bool WriteText(std::string_view text) {
     host::Log::Error("PrefsManager: {} could not be written; the previous file is kept",
                      PrefsManager::FILE_NAME);
     Store& s = S();
+    s.writeFailedPending = true;
     if (!s.toldWriteFailed && s.writeFailed) {
         s.toldWriteFailed = true;
         s.writeFailed();
@@ -357,7 +359,13 @@ void PrefsManager::LogGetValueError(const std::string& type, const std::string& 
 }
 
 void PrefsManager::SetWriteFailedHandler(std::function<void()> handler) {
-    S().writeFailed = std::move(handler);
+    Store& s = S();
+    s.writeFailed = std::move(handler);
+    // A failure from before the screens were up (the first write at start-up) is told now.
+    if (s.writeFailedPending && !s.toldWriteFailed && s.writeFailed) {
+        s.toldWriteFailed = true;
+        s.writeFailed();
+    }
 }
 
 void PrefsManager::ResetForTests() {

@@ -88,7 +88,7 @@ class PrefsManager {
 
     // Called once per run, on the first write of the save file that fails (a full disk, a data
     // folder that is read-only or gone), so the player can be told; play goes on regardless and
-    // later saves keep trying.
+    // later saves keep trying. A failure before the handler was set is told when it is set.
     static void SetWriteFailedHandler(std::function<void()> handler);
 
     // Forgets everything, as on a fresh process (tests).

@@ -253,6 +253,16 @@ TEST_F(PrefsManagerTest, AFailedSaveIsToldOnceAndPlayGoesOn) {
     Fresh();
     PrefsManager::Initialize(false, "");
     EXPECT_EQ(PrefsManager::GetInt("a"), 1);
+
+    // A failure before anyone listens is told as soon as someone does, and only then.
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    Fresh();
+    PrefsManager::Initialize(true, "");
+    PrefsManager::SetInt("c", 3);
+    int late = 0;
+    PrefsManager::SetWriteFailedHandler([&] { ++late; });
+    PrefsManager::SetInt("d", 4);
+    EXPECT_EQ(late, 1);
 }
 
 }  // namespace
