@@ -1,4 +1,5 @@
 # The two commands: `make run` plays the game, `make test` builds and runs every test.
+SHELL := /bin/bash
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -15,7 +16,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report
+.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report fuzz soak killtest
 
 deps:
 	@bash tools/deps.sh
@@ -38,6 +39,42 @@ sanitize: deps
 	cd $(SAN_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The reliability harness (README, "Reliability"). Each libFuzzer target runs SECONDS seconds on a
+# working copy of its seed corpus, with its dictionary when it has one.
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
+FUZZ_TARGETS = AdCallbackFuzz AesDecryptFuzz GameConfigFuzz InflateFuzz JsonRecordFuzz LevelFileFuzz plist \
+  savefile LevelCheckFuzz HostPrefsFuzz LangFileFuzz NumberSettingsFuzz CommandLineFuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DBRIXEL_FUZZ=ON -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  if [ -d fuzz/corpus/$$t ]; then cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ 2>/dev/null || true; fi; \
+	  dict=""; if [ -f fuzz/dict/$$t.dict ]; then dict="-dict=fuzz/dict/$$t.dict"; fi; \
+	  echo "== $$t ($(SECONDS) s)"; \
+	  ASAN_OPTIONS=detect_leaks=0 ./$(FUZZ_BUILD)/fuzz_$$t $(FUZZ_BUILD)/corpus/$$t $$dict \
+	    -max_total_time=$(SECONDS) -max_len=1048576 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1 \
+	    2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|Done )" ; \
+	  test $${PIPESTATUS[0]} -eq 0; \
+	done
+
+# Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan.
+SOAK_SEEDS ?= 20
+SOAK_LEVELS ?= 30
+soak: deps
+	@cmake -S . -B $(SAN_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target brixel-soak
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(SAN_BUILD)/brixel-soak --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS)
+
+# SIGKILL at KILLS random moments of scripted play; the saves are checked after each.
+KILLS ?= 1000
+killtest: build
+	python3 tools/killtest.py ./$(BUILD)/brixel-sim $(KILLS) 4
 
 # Layout is the repository's .clang-format; `make format` applies it, CI checks it.
 SOURCES = git ls-files '*.cpp' '*.h' | grep -v '^tests/fixtures/'

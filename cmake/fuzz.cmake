@@ -9,4 +9,10 @@ if(BRIXEL_FUZZ)
   set_source_files_properties(
     src/host/Json.cpp src/host/Crypto.cpp src/host/Zlib.cpp src/host/Files.cpp src/host/Prefs.cpp
     TARGET_DIRECTORY brixel_host PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  # The readers of the game's own files and options, the property lists and the ad bridge.
+  set_source_files_properties(
+    src/core/PList.cpp src/core/LangProxy.cpp src/ads/MopubWrapper.cpp src/ads/AdWrappers.cpp
+    src/board/Level.cpp src/board/JsonFileLoader.cpp src/config/NumberConfig.cpp
+    src/services/AppSettings.cpp src/services/AesUtil.cpp src/flow/CommandLine.cpp src/flow/SimScript.cpp
+    TARGET_DIRECTORY brixel_game PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
 endif()

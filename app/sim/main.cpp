@@ -102,7 +102,16 @@ class SessionTarget : public brixel::sim::Target {
         return ec ? 0 : size;
     }
 
-    void Tap(int col, int row) override { session_.Tap(col, row); }
+    bool Tap(int col, int row) override {
+        const auto& scene = session_.scene();
+        if (col < 0 || row < 0 || col >= scene.width() || row >= scene.height()) return false;
+        session_.Tap(col, row);
+        return true;
+    }
+    std::string OpenPopup() override {
+        const auto& open = session_.host().openPopups;
+        return open.empty() ? std::string() : open.back();
+    }
     bool PressBooster(const std::string& kind) override {
         const auto type = host::ParseEnum<Tessel::BoosterType>(kind);
         return type && session_.PressBooster(*type);
@@ -160,6 +169,9 @@ class SessionTarget : public brixel::sim::Target {
         nlohmann::json events = nlohmann::json::array();
         std::ifstream in(AnalyticsFile(), std::ios::binary);
         if (!in) return events;
+        // The record rotates at its cap; a shorter file is a fresh one.
+        std::error_code ec;
+        if (std::filesystem::file_size(AnalyticsFile(), ec) < analyticsRead_) analyticsRead_ = 0;
         in.seekg(std::streamoff(analyticsRead_));
         std::string line;
         while (std::getline(in, line)) {
@@ -229,7 +241,7 @@ int RunMap(brixel::CommandLine options) {
         }
         if (options.mapProgress && !options.launch) {
             const int next = *options.mapProgress;
-            host::Prefs::SetInt("next_level", next);
+            brixel::GameData::SetNextLevel(next);
             for (int level = 1; level < next; ++level)
                 brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
         }
@@ -259,11 +271,23 @@ int RunMap(brixel::CommandLine options) {
     return 0;
 }
 
+// Scripts are short; a bigger input is not one.
+constexpr uintmax_t MAX_SCRIPT_BYTES = 16u << 20;
+
 std::optional<std::string> ReadScript(const std::string& source) {
-    if (source == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    if (source == "-") {
+        std::string text;
+        char chunk[4096];
+        while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+            text.append(chunk, size_t(std::cin.gcount()));
+            if (text.size() > MAX_SCRIPT_BYTES) return std::nullopt;
+        }
+        return text;
+    }
+    // A folder opens as a stream on some systems and then fails mid-read; it is no script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec)) return std::nullopt;
+    return host::Files::ReadText(source, MAX_SCRIPT_BYTES);
 }
 
 int RunLevel(brixel::CommandLine options) {

@@ -22,7 +22,7 @@ namespace {
 std::string FileText(const std::string& file) {
     auto text = host::Files::ReadText(file);
     if (!text) throw BoardLoadError(file + ": the file cannot be read");
-    if (host::json::IsObjectOrArrayText(*text)) return *text;
+    if (host::json::StartsLikeJson(*text)) return *text;  // its syntax error is reported as such
     try {
         return BoardDecryptor()(*text);
     } catch (const std::exception& e) {
@@ -84,8 +84,7 @@ BoardSnapshot TakeSnapshot(const GameScene& scene) {
     s.gameStarted = scene.gameStarted;
     s.gameFinished = scene.gameFinished;
     s.outcome = OutcomeName(scene.outcome);
-    const int next = host::Prefs::GetInt("next_level", 0);
-    s.nextLevel = next == 0 ? 1 : next;
+    s.nextLevel = scene.host ? scene.host->NextLevel() : 1;
     s.boosterMode = scene.boosterMode;
     for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button,
                                       &scene.buyBooster3Button, &scene.buyBooster4Button}) {

@@ -94,10 +94,10 @@ void GameScene::Win() {
     gameFinished = true;
     StopCountdown();
     outcome = LevelOutcome::Won;
-    const int n = host::Prefs::GetInt("next_level", 0);
-    const int next = n == 0 ? 1 : n;
-    unlockedNextLevel = level.id == next;
-    if (unlockedNextLevel) host::Prefs::SetInt("next_level", next + 1);
+    // Saved now, whole: a game that stops before the win screen keeps the next level and the
+    // stars together.
+    unlockedNextLevel = host && level.id == host->NextLevel();
+    if (host) host->RecordWin(level.id, GetStars(level, gameState.score), gameState.score);
     if (level.limitType == LimitType::Moves && level.awardBoostersWithRemainingMoves && currentLimit > 0)
         StartTask(AwardBoosters());
     else

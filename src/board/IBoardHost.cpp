@@ -5,6 +5,7 @@
 #include "board/GameScene.h"
 #include "board/Popup.h"
 #include "boosters/GuideSystem.h"
+#include "host/Prefs.h"
 #include "host/Task.h"
 
 namespace Tessel {
@@ -55,9 +56,18 @@ void RecordingBoardHost::ClosePopup(std::string_view name) {
 void RecordingBoardHost::PushWinContext(GameScene& scene) {
     contexts.emplace_back("win");
     openPopups.emplace_back("win");
-    const int id = scene.level.id;
-    stars[id] = std::max(StoredStars(id), GetStars(scene.level, scene.gameState.score));
-    bestScores[id] = std::max(bestScores[id], scene.gameState.score);
+    RecordWin(scene.level.id, GetStars(scene.level, scene.gameState.score), scene.gameState.score);
+}
+
+int RecordingBoardHost::NextLevel() const {
+    const int n = host::Prefs::GetInt("next_level", 0);
+    return n <= 0 ? 1 : n;
+}
+
+void RecordingBoardHost::RecordWin(int level, int won, int score) {
+    if (level == NextLevel()) host::Prefs::SetInt("next_level", level + 1);
+    stars[level] = std::max(StoredStars(level), won);
+    bestScores[level] = std::max(bestScores[level], score);
 }
 
 void RecordingBoardHost::PushLoseContext(GameScene&) {

@@ -47,8 +47,14 @@ class IBoardHost {
     virtual void ShowTip(std::string_view text, float seconds) = 0;
     virtual void ShowAlert(std::string_view text) = 0;
     virtual void TrackEvent(std::string_view name, const EventParams& params) = 0;
-    // Stars stored for a level after its win screen (the player record).
+    // Stars stored for a level (the player record).
     virtual int StoredStars(int level) const = 0;
+    // The level the player plays next; 1 for a new player.
+    virtual int NextLevel() const = 0;
+    // The whole result of a won level, saved at once: the next level moves on when this level
+    // was it, and the stars and best score rise to these when higher. Called at the win itself
+    // and again with the final score once the remaining moves are paid out.
+    virtual void RecordWin(int level, int stars, int score) = 0;
 
     // The player's stock of a stockpiled booster kind (HorizontalBomb ... ColorBomb) and whether
     // its one free use is spent; both are player data and outlive the level.
@@ -112,6 +118,9 @@ class RecordingBoardHost : public IBoardHost {
         auto it = stars.find(level);
         return it == stars.end() ? 0 : it->second;
     }
+    // Kept in the host store's "next_level", so tests can set a player's progress.
+    int NextLevel() const override;
+    void RecordWin(int level, int stars, int score) override;
 
     int GetItemCnt(BoosterType kind) const override {
         auto it = stock.find(kind);

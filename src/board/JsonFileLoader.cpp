@@ -9,7 +9,9 @@ namespace Tessel {
 std::string JsonFileLoader::ReadText(std::string_view path) const {
     auto text = host::Resources::LoadText(path);
     if (!text) throw host::JsonError(std::string(path), "", "the resource does not exist");
-    if (host::json::IsObjectOrArrayText(*text)) return *text;
+    // Plain text that opens like JSON is JSON, broken or not: its syntax error is the one to
+    // report, not that it fails to decrypt.
+    if (host::json::StartsLikeJson(*text)) return *text;
     if (!decryptor_)
         throw host::JsonError(std::string(path), "", "the text is not JSON and cannot be decrypted");
     try {

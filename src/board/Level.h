@@ -79,6 +79,9 @@ struct LevelGuide {
 };
 
 struct Level {
+    // Largest board side a level may have: the shipped boards are at most 9 wide, and the cost of
+    // a board grows with its cells.
+    static constexpr int MAX_SIDE = 20;
     int id = 0;
     int width = 0;
     int height = 0;
@@ -104,6 +107,16 @@ struct Level {
                                                                     awardBoostersWithRemainingMoves)(
             "awardedBoosterType", awardedBoosterType)("collectableChance", collectableChance)(
             "availableBoosters", availableBoosters)("isGuide", isGuide)("guideSetups", guideSetups);
+        // Numbers that read well but cannot be played are refused here, naming the field;
+        // a member left out keeps its default.
+        m.RequireGiven("width", width, 1, MAX_SIDE);
+        m.RequireGiven("height", height, 1, MAX_SIDE);
+        m.RequireGiven("limit", limit, 1, 100000);
+        m.RequireGiven("penalty", penalty, 0, 100000);
+        m.RequireGiven("score1", score1, 0, 100000000);
+        m.RequireGiven("score2", score2, 0, 100000000);
+        m.RequireGiven("score3", score3, 0, 100000000);
+        m.RequireGiven("collectableChance", collectableChance, 0, 100);
     }
 };
 
@@ -202,6 +215,30 @@ struct GameConfiguration {
             "resolutionOverrides", resolutionOverrides)("adsGameIdIos", adsGameIdIos)(
             "adsGameIdAndroid", adsGameIdAndroid)("adsTestMode", adsTestMode)(
             "rewardedAdCoins", rewardedAdCoins)("iapItems", iapItems);
+        // A continue must cost something and give something: a negative price would pay the
+        // player, a negative count take moves away. Members a file leaves out keep defaults.
+        constexpr int MAX_PRICE = 1000000;
+        m.RequireGiven("maxLives", maxLives, 1, 100);
+        m.RequireGiven("timeToNextLife", timeToNextLife, 1, 7 * 24 * 3600);
+        m.RequireGiven("livesRefillCost", livesRefillCost, 0, MAX_PRICE);
+        m.RequireGiven("coinLivesRefillCost", coinLivesRefillCost, 0, MAX_PRICE);
+        m.RequireGiven("initialCoins", initialCoins, 0, MAX_PRICE);
+        m.RequireGiven("adGetCoin", adGetCoin, 0, MAX_PRICE);
+        m.RequireGiven("maxLuckyCount", maxLuckyCount, 0, 1000);
+        m.RequireGiven("numExtraMoves", numExtraMoves, 1, 1000);
+        m.RequireGiven("firstExtraMovesCost", firstExtraMovesCost, 1, MAX_PRICE);
+        m.RequireGiven("extraMovesCost", extraMovesCost, 1, MAX_PRICE);
+        m.RequireGiven("numExtraTime", numExtraTime, 1, 3600);
+        m.RequireGiven("firstExtraTimeCost", firstExtraTimeCost, 1, MAX_PRICE);
+        m.RequireGiven("extraTimeCost", extraTimeCost, 1, MAX_PRICE);
+        m.RequireGiven("defaultTileScore", defaultTileScore, 0, 1000000);
+        m.RequireGiven("rewardedAdCoins", rewardedAdCoins, 0, MAX_PRICE);
+        for (const auto& [kind, cost] : ingameBoosterCost)
+            m.RequireGiven("ingameBoosterCost", cost, 1, MAX_PRICE);
+        for (const auto& [kind, amount] : ingameBoosterAmount)
+            m.RequireGiven("ingameBoosterAmount", amount, 1, 1000);
+        for (const auto& [kind, need] : boosterNeededMatches)
+            m.RequireGiven("boosterNeededMatches", need, 1, 1000);
     }
 
     // Scores of destroyed tiles: the first matching override, else the default.

@@ -19,7 +19,13 @@ namespace brixel {
 std::vector<int> BuildTicketList(std::span<const int> weights, host::Rng& rng) {
     std::vector<int> tickets;
     for (int i = 0; i < int(weights.size()); ++i) {
-        for (int n = 0; n < weights[size_t(i)]; ++n) {
+        // A configured weight is a count of tickets; a negative one has none, and a huge one is
+        // held to MAX_TICKET_WEIGHT so a typing slip cannot stall the draw.
+        const int weight = std::clamp(weights[size_t(i)], 0, MAX_TICKET_WEIGHT);
+        if (weight != weights[size_t(i)])
+            host::Log::Warn("RewardRules: weight {} of entry {} is outside 0..{}; {} is used",
+                            weights[size_t(i)], i, MAX_TICKET_WEIGHT, weight);
+        for (int n = 0; n < weight; ++n) {
             const int count = int(tickets.size());
             const int at = count < 2 ? 0 : rng.Range(0, count - 1);
             tickets.insert(tickets.begin() + at, i);

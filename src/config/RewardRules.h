@@ -13,6 +13,8 @@ namespace brixel {
 
 // Entry i appears `weight` times, each insert at a random place (never behind the last ticket,
 // so a weight-0 entry has no ticket at all).
+// Weights are held to 0..MAX_TICKET_WEIGHT.
+inline constexpr int MAX_TICKET_WEIGHT = 10000;
 std::vector<int> BuildTicketList(std::span<const int> weights, host::Rng& rng);
 
 template <class Entry>

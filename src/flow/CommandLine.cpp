@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "host/Assets.h"
 #include "host/Files.h"
+#include "host/Log.h"
 
 namespace brixel {
 
@@ -28,8 +31,9 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             if (auto v = value()) {
                 int n = 0;
                 auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-                if (ec != std::errc() || p != v->data() + v->size() || n < 0)
-                    c.errors.push_back("--frames wants a whole number, not " + *v);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 0 || n > MAX_FRAMES)
+                    c.errors.push_back(
+                        fmt::format("--frames wants a whole number up to {}, not {}", MAX_FRAMES, *v));
                 else
                     c.frames = n;
             }
@@ -52,8 +56,9 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             if (auto v = value()) {
                 char* end = nullptr;
                 const double d = std::strtod(v->c_str(), &end);
-                if (v->empty() || *end != '\0' || !(d > 0) || d > 1)
-                    c.errors.push_back("--dt wants seconds above 0 and at most 1, not " + *v);
+                // Below a millisecond the game clock (a float) stops moving on after a while.
+                if (v->empty() || *end != '\0' || !(d >= MIN_DT) || d > 1)
+                    c.errors.push_back("--dt wants seconds from 0.001 to 1, not " + *v);
                 else
                     c.dt = d;
             }
@@ -67,8 +72,9 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             if (auto v = value()) {
                 int n = 0;
                 auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-                if (ec != std::errc() || p != v->data() + v->size() || n < 1)
-                    c.errors.push_back(arg + " wants a level number from 1, not " + *v);
+                if (ec != std::errc() || p != v->data() + v->size() || n < 1 || n > MAX_LEVEL_NUMBER)
+                    c.errors.push_back(fmt::format("{} wants a level number from 1 to {}, not {}", arg,
+                                                   MAX_LEVEL_NUMBER, *v));
                 else
                     (arg == "--map-press" ? c.mapPress : c.mapProgress) = n;
             }
@@ -107,11 +113,19 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
             c.errors.push_back("unknown option " + arg);
         }
     }
+    // An empty name would mean the working folder, or nothing at all.
+    if (c.level && c.level->empty()) c.errors.push_back("--level wants a level number or a file, not \"\"");
+    if (c.dataDir && c.dataDir->empty()) c.errors.push_back("--data-dir wants a folder, not \"\"");
+    if (c.script && c.script->empty()) c.errors.push_back("--script wants a file or -, not \"\"");
     return c;
 }
 
 void ApplyPaths(const CommandLine& options) {
     if (options.dataDir) host::Files::SetDataDir(*options.dataDir);
+    // Before anything reads a save: traces go to the data folder, and what an earlier run left
+    // half done (a file it died reading, temporary files of cut-off writes) is dealt with.
+    host::Log::OpenFile(host::Files::DataPath(host::Log::FILE_NAME).string());
+    host::Files::RecoverAfterCrash();
     std::vector<std::string> roots;
     if (options.assetDir) roots.push_back(*options.assetDir);
     // Compiled resources (the packed language file, encrypted files) shadow their sources.

@@ -8,6 +8,9 @@
 namespace brixel {
 
 struct CommandLine {
+    static constexpr double MIN_DT = 0.001;
+    static constexpr int MAX_LEVEL_NUMBER = 451;  // the star scans' last level, and one beyond
+    static constexpr int MAX_FRAMES = 1000000;
     std::optional<std::string> dataDir;     // --data-dir DIR: where the save files live
     std::optional<std::string> assetDir;    // --assets DIR: asset folder to use before the built-in ones
     std::optional<std::string> screenshot;  // --screenshot FILE.png (headless runner)

@@ -101,6 +101,8 @@ host::Task GameLaunch::Launch() {
     UIManager::Create();
     UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
+    // Once the screens can show it, a save that fails is told to the player (once a run).
+    PrefsManager::SetWriteFailedHandler([] { ContextManager::Instance().PushTip("LB_SAVE_FAILED", 4.0f); });
     EventManager::Create();
     AudioManager::Instance();
     SceneMgr::Instance();

@@ -83,6 +83,8 @@ void BootGameServices() {
     UIManager::Create();
     UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
+    // Once the screens can show it, a save that fails is told to the player (once a run).
+    PrefsManager::SetWriteFailedHandler([] { ContextManager::Instance().PushTip("LB_SAVE_FAILED", 4.0f); });
     AudioManager::Instance();
     RegisterScreens();
     if (!Tessel::BrixelManager::Instance()) Tessel::BrixelManager::Create();

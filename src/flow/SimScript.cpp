@@ -55,8 +55,8 @@ std::optional<Command> ParseLine(const std::vector<std::string_view>& w, std::st
     if (verb == "wait") {
         Wait t;
         if (!want(1)) return std::nullopt;
-        if (!ToDouble(w[1], t.seconds) || t.seconds < 0) {
-            why = "wait wants a number of seconds, 0 or more";
+        if (!ToDouble(w[1], t.seconds) || t.seconds < 0 || t.seconds > MAX_WAIT_SECONDS) {
+            why = fmt::format("wait wants a number of seconds from 0 to {}", MAX_WAIT_SECONDS);
             return std::nullopt;
         }
         return t;
@@ -110,15 +110,27 @@ std::optional<std::string> RunScript(const std::vector<ScriptLine>& script, Targ
             [&](const auto& c) {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, Tap>) {
-                    target.Tap(c.col, c.row);
+                    if (!target.Tap(c.col, c.row))
+                        failure = fmt::format("tap {} {} is not a cell of the board", c.col, c.row);
                 } else if constexpr (std::is_same_v<C, PressBooster>) {
                     if (!target.PressBooster(c.kind)) failure = "no booster button " + c.kind;
                 } else if constexpr (std::is_same_v<C, Wait>) {
                     target.Advance(c.seconds);
                 } else if constexpr (std::is_same_v<C, Idle>) {
                     // Step a frame at a time so the wait ends on the first frame the board is free.
+                    std::string popup;
+                    double popupSince = 0;
                     for (double waited = 0; waited < IDLE_LIMIT_SECONDS; waited += 1.0 / 60.0) {
                         if (target.LevelEnded() || target.TapWouldBeAccepted()) break;
+                        std::string now = target.OpenPopup();
+                        if (now != popup) {
+                            popup = std::move(now);
+                            popupSince = waited;
+                        } else if (!popup.empty() && waited - popupSince >= STUCK_POPUP_SECONDS) {
+                            failure = fmt::format(
+                                "idle: {} stays open and no command of the script closes it", popup);
+                            break;
+                        }
                         target.Advance(1.0 / 60.0);
                     }
                 } else if constexpr (std::is_same_v<C, Continue>) {

@@ -52,7 +52,8 @@ ParseResult ParseScript(std::string_view text);
 class Target {
   public:
     virtual ~Target() = default;
-    virtual void Tap(int col, int row) = 0;
+    // False when the cell is not on the board.
+    virtual bool Tap(int col, int row) = 0;
     // False when there is no such booster button (yet).
     virtual bool PressBooster(const std::string& kind) = 0;
     virtual void Advance(double seconds) = 0;
@@ -62,6 +63,8 @@ class Target {
     virtual bool GiveUp() = 0;
     virtual std::string StateLine() = 0;  // one line of JSON
     virtual bool Screenshot(const std::string& file) = 0;
+    // The popup open over the board, if any ("" for none).
+    virtual std::string OpenPopup() { return ""; }
 };
 
 // Runs the script; state lines go to `out`. Returns an error naming the line when a command
@@ -71,5 +74,10 @@ std::optional<std::string> RunScript(const std::vector<ScriptLine>& script, Targ
 
 // The most game time `idle` waits for.
 inline constexpr double IDLE_LIMIT_SECONDS = 300.0;
+// The most game time one `wait` may ask for.
+inline constexpr double MAX_WAIT_SECONDS = 3600.0;
+// A popup that stays open this long through an `idle` waits for the player: the script is told
+// rather than left waiting out the idle limit.
+inline constexpr double STUCK_POPUP_SECONDS = 10.0;
 
 }  // namespace brixel::sim

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -58,19 +59,37 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const fs::path& path) {
+std::optional<Buffer> ReadWhole(const fs::path& path, uintmax_t maxBytes) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     Buffer out;
     char chunk[16384];
+    // Counted while reading, not asked beforehand: a file may grow, and a pipe has no size.
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (out.size() + uintmax_t(in.gcount()) > maxBytes) {
+            Log::Error("Files: {} is larger than {} bytes; it is not read", path.string(), maxBytes);
+            return std::nullopt;
+        }
         out.insert(out.end(), chunk, chunk + in.gcount());
         if (in.eof()) break;
     }
     if (in.bad()) return std::nullopt;
     return out;
+}
+
+// "NAME.tmp-PID-N", as WriteFileAtomic names its temporary files.
+bool IsTempName(const std::string& name) {
+    const size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string_view rest = std::string_view(name).substr(at + 5);
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view t) {
+        return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
 }
 
 }  // namespace
@@ -100,12 +119,12 @@ fs::path Files::DataPath(std::string_view name) {
     return DataDir() / fs::path(name);
 }
 
-std::optional<std::string> Files::ReadText(const fs::path& path) {
-    return ReadWhole<std::string>(path);
+std::optional<std::string> Files::ReadText(const fs::path& path, uintmax_t maxBytes) {
+    return ReadWhole<std::string>(path, maxBytes);
 }
 
-std::optional<std::vector<uint8_t>> Files::ReadBytes(const fs::path& path) {
-    return ReadWhole<std::vector<uint8_t>>(path);
+std::optional<std::vector<uint8_t>> Files::ReadBytes(const fs::path& path, uintmax_t maxBytes) {
+    return ReadWhole<std::vector<uint8_t>>(path, maxBytes);
 }
 
 bool Files::WriteFileAtomic(const fs::path& path, std::string_view text) {
@@ -149,16 +168,82 @@ bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes
 }
 
 bool Files::MoveAside(const fs::path& path, std::string_view suffix) {
-    const fs::path aside = path.string() + std::string(suffix);
+    fs::path aside = path.string() + std::string(suffix);
     std::error_code ec;
-    // rename() replaces a file of the target name but not a folder; clear either first.
-    fs::remove_all(aside, ec);
+    // rename() replaces a file of the target name; a folder of that name is someone's and is
+    // kept, so the copy goes beside it.
+    for (int n = 1; fs::is_directory(fs::symlink_status(aside, ec)) && n < 1000; ++n)
+        aside = path.string() + std::string(suffix) + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) {
         Log::Error("Files: cannot move {} aside to {}: {}", path.string(), aside.string(), ec.message());
         return false;
     }
     return true;
+}
+
+bool Files::RotateIfLarger(const fs::path& path, uintmax_t maxBytes) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size < maxBytes) return false;
+    fs::rename(path, path.string() + ".1", ec);
+    return !ec;
+}
+
+Files::ReadGuard::ReadGuard(const fs::path& file) {
+    // The marker must be whole before the read starts; if it cannot be written the read goes on
+    // unguarded, as before.
+    marked_ = WriteFileAtomic(DataPath(READ_MARKER), file.string());
+}
+
+Files::ReadGuard::~ReadGuard() {
+    if (!marked_) return;
+    std::error_code ec;
+    fs::remove(DataPath(READ_MARKER), ec);
+    fs::remove(DataPath(READ_STRIKES), ec);
+}
+
+int Files::RecoverAfterCrash() {
+    const fs::path dir = DataDir();
+    const fs::path marker = dir / fs::path(READ_MARKER);
+    std::error_code ec;
+    if (fs::exists(marker, ec)) {
+        const auto named = ReadText(marker, 4096);
+        const fs::path file = named ? fs::path(*named) : fs::path();
+        // Only a file inside the data folder is ever moved; the marker is ours, but a file
+        // naming anything else is not trusted.
+        if (!file.empty() && file.parent_path() == dir && fs::is_regular_file(file, ec)) {
+            // "PATH\nN": the deaths in a row while reading PATH.
+            const fs::path strikesFile = dir / fs::path(READ_STRIKES);
+            int strikes = 1;
+            if (auto before = ReadText(strikesFile, 8192)) {
+                const size_t nl = before->rfind('\n');
+                if (nl != std::string::npos && before->substr(0, nl) == file.string())
+                    strikes = std::atoi(before->c_str() + nl + 1) + 1;
+            }
+            if (strikes >= STRIKES_TO_SET_ASIDE) {
+                Log::Error(
+                    "Files: the game stopped {} times in a row while reading {}; it is kept as {}{} and "
+                    "not read again",
+                    strikes, file.string(), file.filename().string(), CRASHED_SUFFIX);
+                MoveAside(file, CRASHED_SUFFIX);
+                fs::remove(strikesFile, ec);
+            } else {
+                Log::Warn("Files: the game stopped while reading {}; it is read again once", file.string());
+                WriteFileAtomic(strikesFile, file.string() + "\n" + std::to_string(strikes));
+            }
+        }
+        fs::remove(marker, ec);
+    }
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fileEc;
+        if (!IsTempName(name) || !it->is_regular_file(fileEc)) continue;
+        if (fs::remove(it->path(), fileEc)) ++removed;
+    }
+    if (removed > 0) Log::Warn("Files: removed {} temporary file(s) left by an interrupted write", removed);
+    return removed;
 }
 
 void Files::SetWriteFaultForTests(WriteFault fault) {

@@ -26,8 +26,13 @@ class Files {
     // A file name inside the data folder.
     static std::filesystem::path DataPath(std::string_view name);
 
-    static std::optional<std::string> ReadText(const std::filesystem::path& path);
-    static std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path);
+    // Largest file any read accepts; a bigger one reads as absent, with a log line, rather than
+    // filling the memory. The game's own files are far smaller.
+    static constexpr uintmax_t MAX_READ_BYTES = 32u << 20;
+    static std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                               uintmax_t maxBytes = MAX_READ_BYTES);
+    static std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path,
+                                                         uintmax_t maxBytes = MAX_READ_BYTES);
 
     // Creates the parent folder when missing. Returns false, with a log line, when anything
     // fails; the old file is then untouched and no temporary file is left behind.
@@ -35,8 +40,40 @@ class Files {
     static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
     // Renames an unreadable file to `path` + `suffix` so it is kept for inspection without being
-    // read again. An older copy under that name is replaced: the newest is kept.
+    // read again. An older file copy under that name is replaced: the newest is kept. A folder
+    // of that name is never removed; the copy then takes the first free name `path` + `suffix`
+    // + "-N".
     static bool MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+    // Keeps an append-only record bounded: when `path` has reached `maxBytes` it becomes
+    // `path` + ".1" (replacing the older one) and the record starts afresh. True when rotated.
+    static bool RotateIfLarger(const std::filesystem::path& path, uintmax_t maxBytes);
+
+    // The "being read" marker: a save file is named in "reading.marker" in the data folder
+    // before it is parsed and the marker is removed once the parse is over. If the game dies
+    // inside the parse, the next start finds the marker and `RecoverAfterCrash` counts a strike
+    // against that file; at the second death in a row while reading it (a file that crashes the
+    // reader, not a kill that happened to land there), the file is moved aside, so no file can
+    // lock the player out. A finished read clears the strikes.
+    static constexpr std::string_view READ_MARKER = "reading.marker";
+    static constexpr std::string_view READ_STRIKES = "reading.strikes";
+    static constexpr int STRIKES_TO_SET_ASIDE = 2;
+    static constexpr std::string_view CRASHED_SUFFIX = ".crashed";
+    class ReadGuard {
+      public:
+        explicit ReadGuard(const std::filesystem::path& file);
+        ~ReadGuard();
+        ReadGuard(const ReadGuard&) = delete;
+        ReadGuard& operator=(const ReadGuard&) = delete;
+
+      private:
+        bool marked_ = false;
+    };
+
+    // Start-up housekeeping in the data folder: a file named by a leftover read marker is moved
+    // aside, and temporary files of writes that were cut off ("NAME.tmp-PID-N") are removed.
+    // Returns the number of temporary files removed.
+    static int RecoverAfterCrash();
 
     // Test hook: while set, each `WriteFileAtomic` asks it before writing; returning true makes
     // that write fail halfway through the temporary file, like a full disk.

@@ -45,6 +45,11 @@ void Mapper::Fail(std::string message) const {
     throw JsonError(file_, Path(), std::move(message));
 }
 
+void Mapper::FailField(std::string_view name, std::string message) {
+    Segment seg(*this, path_.empty() ? std::string(name) : "." + std::string(name));
+    Fail(std::move(message));
+}
+
 void Mapper::FailType(std::string_view expected, const Tree& found) const {
     Fail(fmt::format("expected {}, found {}", expected, found.type_name()));
 }
@@ -79,7 +84,41 @@ bool Mapper::ParseDecimal(std::string_view text, int64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool NestsDeeperThan(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+nlohmann::json ParseOrDiscard(std::string_view text) {
+    if (NestsDeeperThan(text)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+bool StartsLikeJson(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    size_t i = text.find_first_not_of(" \t\r\n");
+    return i != std::string_view::npos && (text[i] == '{' || text[i] == '[');
+}
+
 Tree ParseTree(std::string_view text, std::string_view file) {
+    if (NestsDeeperThan(text))
+        throw JsonError(std::string(file), "", fmt::format("nested deeper than {} levels", MAX_NESTING));
     try {
         return Tree::parse(text);
     } catch (const Tree::exception& e) {
@@ -92,7 +131,7 @@ bool IsObjectOrArrayText(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     size_t i = text.find_first_not_of(" \t\r\n");
     if (i == std::string_view::npos || (text[i] != '{' && text[i] != '[')) return false;
-    return Tree::accept(text);
+    return !NestsDeeperThan(text) && Tree::accept(text);
 }
 
 std::string Dump(const Tree& tree, int indent) {

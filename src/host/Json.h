@@ -148,6 +148,20 @@ class Mapper {
 
     // Throws a JsonError for the current file and field path.
     [[noreturn]] void Fail(std::string message) const;
+    // Throws a JsonError naming the member `name` of the record being mapped, for a value that
+    // read well but is not allowed (checks after `Fields`).
+    [[noreturn]] void FailField(std::string_view name, std::string message);
+    // In read mode: fails for the member `name` unless `low <= value <= high`.
+    template <class N>
+    void Require(std::string_view name, N value, N low, N high) {
+        if (Reading() && (value < low || value > high))
+            FailField(name, fmt::format("{} is outside {}..{}", value, low, high));
+    }
+    // The same for a member the text gives; an absent one keeps its default unchecked.
+    template <class N>
+    void RequireGiven(std::string_view name, N value, N low, N high) {
+        if (Reading() && Member(name)) Require(name, value, low, high);
+    }
 
     // The value mapping itself, for codecs and the top-level functions.
     template <class T>
@@ -202,10 +216,24 @@ class Mapper {
     Tree* out_ = nullptr;
 };
 
-// Parses text into a tree; a syntax error throws JsonError naming the file.
+// Deepest bracket nesting any JSON text may have. Copying and comparing a tree recurse once per
+// level, so a hostile file of nested brackets is refused before it becomes a tree.
+inline constexpr size_t MAX_NESTING = 256;
+// True when `text` nests objects and arrays deeper than `limit` (brackets inside strings do not
+// count). Linear and without recursion, so it is safe on any input.
+bool NestsDeeperThan(std::string_view text, size_t limit = MAX_NESTING);
+
+// Parses text into a tree; a syntax error, or nesting beyond MAX_NESTING, throws JsonError
+// naming the file.
 Tree ParseTree(std::string_view text, std::string_view file);
+// Parses text into a tree, or null (discarded) for a syntax error or too deep a nesting.
+nlohmann::json ParseOrDiscard(std::string_view text);
 // True for text that is a well-formed JSON object or array (and nothing else but white space).
 bool IsObjectOrArrayText(std::string_view text);
+// True when the first character past a byte-order mark and white space opens an object or an
+// array: the text means to be JSON (an encrypted form never starts so), so a syntax error in it
+// is reported as one.
+bool StartsLikeJson(std::string_view text);
 // A tree as text: compact with indent < 0, else indented by that many spaces.
 std::string Dump(const Tree& tree, int indent = -1);
 

@@ -1,11 +1,38 @@
 #include "host/Log.h"
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "host/Files.h"
 
 namespace host {
 namespace {
 bool g_enabled = true;
 Log::Sink g_sink;
+
+struct LogFile {
+    std::string path;
+    uintmax_t maxBytes = 0;
+    bool writing = false;  // a failure inside the file write logs nothing back into it
+};
+LogFile g_file;
+
+void AppendToFile(const char* level, std::string_view text) {
+    if (g_file.path.empty() || g_file.writing) return;
+    g_file.writing = true;
+    Files::RotateIfLarger(g_file.path, g_file.maxBytes);
+    // Opened per line: lines are rare, and each one is on the disk before the game goes on.
+    if (std::FILE* f = std::fopen(g_file.path.c_str(), "a")) {
+        char stamp[32] = "";
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        if (gmtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+        std::fprintf(f, "%s [%s] %.*s\n", stamp, level, int(text.size()), text.data());
+        std::fclose(f);
+    }
+    g_file.writing = false;
+}
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -20,6 +47,11 @@ const char* LevelName(LogLevel level) {
 }
 }  // namespace
 
+void Log::OpenFile(const std::string& path, uintmax_t maxBytes) {
+    g_file.path = path;
+    g_file.maxBytes = maxBytes;
+}
+
 void Log::SetEnabled(bool enabled) {
     g_enabled = enabled;
 }
@@ -29,6 +61,7 @@ bool Log::Enabled() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (g_sink) g_sink(level, text);
+    if (level != LogLevel::Info) AppendToFile(LevelName(level), text);
     if (g_enabled) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
 }
 

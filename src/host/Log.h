@@ -1,6 +1,8 @@
 #pragma once
 // The engine's debug log. Start-up switches console output off for the whole run; a capture
 // installed by a test still sees every line, so tests can assert on log texts either way.
+// Warnings and errors also go to the log file when one is open (the data folder's "brixel.log",
+// opened at start-up), whatever the console setting: a failed save must leave a trace.
 #include <fmt/format.h>
 #include <functional>
 #include <string>
@@ -14,6 +16,12 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static constexpr const char* FILE_NAME = "brixel.log";
+    static constexpr uintmax_t MAX_FILE_BYTES = 256 * 1024;
+    // Appends warnings and errors to `path`, which is rotated to `path`.1 at `maxBytes`; an
+    // empty path closes the file.
+    static void OpenFile(const std::string& path, uintmax_t maxBytes = MAX_FILE_BYTES);
 
     static void SetEnabled(bool enabled);
     static bool Enabled();

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <variant>
 
 #include "host/Files.h"
+#include "host/Json.h"
 #include "host/Log.h"
 #include "host/Services.h"
 
@@ -48,24 +50,37 @@ Store& S() {
     return *store;
 }
 
-// Parses the store file; absent when its shape is not ours, so that it is kept aside.
+// Parses the store file; absent when its shape is not ours, so that it is kept aside. One key
+// of the wrong type or out of range is dropped on its own, with a log line: the rest of the
+// player's preferences are still good.
 std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = host::json::ParseOrDiscard(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     std::map<std::string, Value, std::less<>> out;
     for (const auto& [section, members] : j.items()) {
-        if (!members.is_object()) return std::nullopt;
+        if (section != "ints" && section != "floats" && section != "strings") {
+            Log::Warn("Prefs: {}: unknown section \"{}\" is dropped", Prefs::FILE_NAME, section);
+            continue;
+        }
+        if (!members.is_object()) {
+            Log::Warn("Prefs: {}: section \"{}\" is not an object; it is dropped", Prefs::FILE_NAME, section);
+            continue;
+        }
         for (const auto& [key, v] : members.items()) {
-            if (section == "ints" && v.is_number_integer()) {
-                auto n = v.get<int64_t>();
-                if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-                out[key] = int(n);
-            } else if (section == "floats" && v.is_number()) {
+            if (section == "ints" && v.is_number_integer() && !v.is_number_unsigned() &&
+                v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+                out[key] = int(v.get<int64_t>());
+            } else if (section == "ints" && v.is_number_unsigned() && v.get<uint64_t>() <= INT32_MAX) {
+                out[key] = int(v.get<uint64_t>());
+            } else if (section == "floats" && v.is_number() && std::isfinite(v.get<double>()) &&
+                       std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max())) {
                 out[key] = v.get<float>();
             } else if (section == "strings" && v.is_string()) {
                 out[key] = v.get<std::string>();
             } else {
-                return std::nullopt;
+                Log::Warn("Prefs: {}: {}.{} holds {} {}, not a value of that section; the key is dropped",
+                          Prefs::FILE_NAME, section, key, v.type_name(),
+                          v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40));
             }
         }
     }
@@ -82,8 +97,12 @@ Store& Loaded() {
     s.values.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return s;
-    auto text = Files::ReadText(path);
-    auto parsed = text ? Parse(*text) : std::nullopt;
+    std::optional<std::map<std::string, Value, std::less<>>> parsed;
+    {
+        Files::ReadGuard guard(path);
+        auto text = Files::ReadText(path);
+        if (text) parsed = Parse(*text);
+    }
     if (parsed) {
         s.values = std::move(*parsed);
         return s;

@@ -15,7 +15,9 @@ namespace brixel {
 class GameData {
   public:
     static constexpr int MAX_LEVEL =
-        450;                         // LocalGlobalSetting.MAX_LEVEL, the last level the star scans look at
+        450;  // LocalGlobalSetting.MAX_LEVEL, the last level the star scans look at
+    // Largest stock of one item (coins, lives, boosters) a record may hold.
+    static constexpr int MAX_STOCK = 99999999;
     static std::string RecordKey();  // "user_{0}" with "GamePrefs"
 
     static GameData& Instance();
@@ -36,7 +38,14 @@ class GameData {
 
     static int BestScore();
     static void SetBestScore(int score);  // not saved here
-    static int NextLevel();               // host "next_level"; missing or 0 is 1
+    static int NextLevel();               // 1 for a new player
+    static void SetNextLevel(int level);
+    // The best score kept for a level; 0 when it was never won.
+    static int LevelBestScore(int level);
+    // The whole result of a won level in one write of the save file: the next level moves on
+    // when this level was it, the stars and the best score rise to these when higher, and the
+    // win is counted. Safe to call again for the same win with a later score.
+    static void RecordWin(int level, int stars, int score);
     static bool HasPassFirstLevel();
     static bool HasFinishTutorial();
     static void SetHasFinishTutorial(bool done);
@@ -93,6 +102,9 @@ class GameData {
 
   private:
     static void HandleConfig(std::optional<PrefsInfo>& record);
+    static void MigrateSplitProgress(PrefsInfo& record);
+    // Brings every number of a loaded record into its range, with a log line naming the field.
+    static void CheckNumbers(PrefsInfo& record);
     std::optional<PrefsInfo> record;
     std::function<int()> maxLuckyCount;
     std::function<void()> unlockAd;

@@ -1,7 +1,9 @@
 // The player's stock of items: counts, changes and the messages that announce them.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <any>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/Message.h"
@@ -58,8 +60,9 @@ bool GameData::HasEnoughItem(ItemType item, int need) {
 void GameData::SetItemCnt(ItemType item, int value) {
     auto& stock = Stock();
     auto it = stock.find(static_cast<int>(item));
+    value = std::clamp(value, 0, MAX_STOCK);
     if (it != stock.end())
-        it->second = std::max(value, 0);
+        it->second = value;
     else if (value > 0)
         stock.emplace(static_cast<int>(item), value);
     SaveData(true);
@@ -77,13 +80,12 @@ int GameData::RawChangeItemCnt(ItemType item, int delta) {
     auto& stock = Stock();
     auto it = stock.find(static_cast<int>(item));
     const int old = it == stock.end() ? 0 : it->second;
-    if (it != stock.end()) {
-        int next = it->second + delta;
-        if (delta < 0 && next < 0) next = 0;
+    // In 64 bits: a reward added to a full stock must not wrap round to a debt.
+    const int next = int(std::clamp<int64_t>(int64_t(old) + delta, 0, MAX_STOCK));
+    if (it != stock.end())
         it->second = next;
-    } else if (delta > 0) {
-        stock.emplace(static_cast<int>(item), delta);
-    }
+    else if (next > 0)
+        stock.emplace(static_cast<int>(item), next);
     SaveData(true);
     return old;
 }

@@ -29,6 +29,12 @@ struct PrefsInfo {
     std::optional<std::string> luckyTime;  // local "yyyy-MM-dd" of the last luckyCount reset
     int luckyCount = 0;
     int loginRewardDay = 0;
+    // The result of won levels, all in this one record so that a win is one write: the level
+    // played next (0 in a record from before it was kept here), each level's best score and the
+    // number of wins that opened a new level.
+    int nextLevel = 0;
+    std::map<int, int> levelScores;
+    int winCount = 0;
 
     void Fields(host::json::Mapper& m) {
         m("version", version)("startAppCnt", startAppCnt)("lastLoginTime", lastLoginTime)(
@@ -37,7 +43,8 @@ struct PrefsInfo {
             "bestScore", bestScore)("starRewardBoxs", starRewardBoxs)("levelStars", levelStars)(
             "levelGuides", levelGuides)("hasFinishFreeReward", hasFinishFreeReward)(
             "hasFinishLucky", hasFinishLucky)("luckyTime", luckyTime)("luckyCount", luckyCount)(
-            "loginRewardDay", loginRewardDay);
+            "loginRewardDay", loginRewardDay)("nextLevel", nextLevel)("levelScores", levelScores)("winCount",
+                                                                                                  winCount);
     }
 };
 

@@ -16,6 +16,9 @@ struct Store {
     bool autoSaveData = true;
     std::string codeword;
     std::optional<PrefsModel> model;
+    std::function<void()> writeFailed;
+    bool toldWriteFailed = false;
+    bool writeFailedPending = false;  // a write failed before anyone could be told
 };
 
 Store& S() {
@@ -99,6 +102,12 @@ bool WriteText(std::string_view text) {
     if (host::Files::WriteFileAtomic(PrefsManager::FilePath(), text)) return true;
     host::Log::Error("PrefsManager: {} could not be written; the previous file is kept",
                      PrefsManager::FILE_NAME);
+    Store& s = S();
+    s.writeFailedPending = true;
+    if (!s.toldWriteFailed && s.writeFailed) {
+        s.toldWriteFailed = true;
+        s.writeFailed();
+    }
     return false;
 }
 
@@ -192,16 +201,21 @@ PrefsModel& PrefsManager::GetSaveFile() {
         WriteModel(*s.model);
         return *s.model;
     }
-    auto text = host::Files::ReadText(path);
-    if (!text) {
-        ReplaceUnusable("unreadable");
-        return *s.model;
+    std::optional<std::string> failure;
+    {
+        host::Files::ReadGuard guard(path);
+        auto text = host::Files::ReadText(path);
+        if (!text) {
+            failure = "unreadable";
+        } else {
+            try {
+                s.model = ParseModel(s.codeword.empty() ? *text : Scramble(*text, s.codeword));
+            } catch (const host::JsonError& e) {
+                failure = e.what();
+            }
+        }
     }
-    try {
-        s.model = ParseModel(s.codeword.empty() ? *text : Scramble(*text, s.codeword));
-    } catch (const host::JsonError& e) {
-        ReplaceUnusable(e.what());
-    }
+    if (failure) ReplaceUnusable(*failure);
     return *s.model;
 }
 
@@ -338,6 +352,16 @@ std::string PrefsManager::Scramble(std::string_view text, std::string_view codew
 
 void PrefsManager::LogGetValueError(const std::string& type, const std::string& error) {
     host::Log::Error("GetValue<T:{0}>  error :{1}", type, error);
+}
+
+void PrefsManager::SetWriteFailedHandler(std::function<void()> handler) {
+    Store& s = S();
+    s.writeFailed = std::move(handler);
+    // A failure from before the screens were up (the first write at start-up) is told now.
+    if (s.writeFailedPending && !s.toldWriteFailed && s.writeFailed) {
+        s.toldWriteFailed = true;
+        s.writeFailed();
+    }
 }
 
 void PrefsManager::ResetForTests() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -84,6 +85,11 @@ class PrefsManager {
 
     // Parses save-file text; throws host::JsonError. The fuzz target calls it directly.
     static PrefsModel ParseModel(std::string_view text);
+
+    // Called once per run, on the first write of the save file that fails (a full disk, a data
+    // folder that is read-only or gone), so the player can be told; play goes on regardless and
+    // later saves keep trying. A failure before the handler was set is told when it is set.
+    static void SetWriteFailedHandler(std::function<void()> handler);
 
     // Forgets everything, as on a fresh process (tests).
     static void ResetForTests();

@@ -8,7 +8,6 @@
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
 #include "host/Animator.h"
-#include "host/Prefs.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Layout.h"
@@ -243,9 +242,9 @@ void WinView::OnEnter(std::shared_ptr<BaseContext> context) {
     const int score = win->gameState->score;
     const auto [shown, stored] = WinStars(*win->level, score, GameData::GetStarCount(id));
     storedStars = shown;
-    if (stored != GameData::GetStarCount(id)) GameData::SetStarCount(id, stored);
-    const std::string bestKey = "level_score_" + std::to_string(id);
-    if (score > host::Prefs::GetInt(bestKey, 0)) host::Prefs::SetInt(bestKey, score);
+    // The board saved the win when it happened; the remaining moves paid out since may have
+    // raised the score, and with it the stars.
+    GameData::RecordWin(id, stored, score);
     OpenPopup("Popups/WinPopup", [win, shown = shown](Tessel::Popup* p) {
         auto* popup = dynamic_cast<WinPopup*>(p);
         if (!popup) return;

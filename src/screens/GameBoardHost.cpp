@@ -151,6 +151,14 @@ int GameBoardHost::StoredStars(int level) const {
     return GameData::GetStarCount(level);
 }
 
+int GameBoardHost::NextLevel() const {
+    return GameData::NextLevel();
+}
+
+void GameBoardHost::RecordWin(int level, int stars, int score) {
+    GameData::RecordWin(level, stars, score);
+}
+
 int GameBoardHost::GetItemCnt(Tessel::BoosterType kind) const {
     return GameData::GetItemCnt(kind);
 }

@@ -41,6 +41,8 @@ class GameBoardHost : public Tessel::IBoardHost {
     void ShowAlert(std::string_view text) override;
     void TrackEvent(std::string_view name, const Tessel::EventParams& params) override;
     int StoredStars(int level) const override;
+    int NextLevel() const override;
+    void RecordWin(int level, int stars, int score) override;
     int GetItemCnt(Tessel::BoosterType kind) const override;
     void ChangeItemCnt(Tessel::BoosterType kind, int delta) override;
     bool HasFinishUseItem(Tessel::BoosterType kind) const override;

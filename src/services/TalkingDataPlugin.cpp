@@ -41,6 +41,7 @@ void Append(nlohmann::json line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
     const auto path = host::Files::DataPath(TalkingDataPlugin::FILE_NAME);
+    host::Files::RotateIfLarger(path, TalkingDataPlugin::MAX_FILE_BYTES);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         host::Log::Warn("TalkingDataPlugin: cannot open {}: {}", path.string(), std::strerror(errno));

@@ -230,13 +230,47 @@ TEST_F(BadLevel, ReportsTheFileAndTheReason) {
          "\"availableColors\" is empty"},
         {"enum.json", R"({"width": 1, "height": 1, "limitType": "Turns", "tiles": [)" + cell + "]}", "Turns"},
         {"garbage.json", "not a level", "garbage.json"},
+        // Plain JSON with a slip is a syntax error, not a failed decryption.
+        {"syntax.json", R"({"width": 1,, "height": 1})", "syntax error"},
+        // Numbers that read but cannot be played name their field.
+        {"wide.json", R"({"width": 1000, "height": 1000, "tiles": []})", "width: 1000 is outside 1..20"},
+        {"tall.json", R"({"width": 2, "height": 21, "tiles": []})", "height: 21 is outside 1..20"},
+        {"endless.json",
+         R"({"width": 1, "height": 1, "limitType": "Time", "limit": -10, "tiles": [)" + cell + "]}",
+         "limit: -10 is outside"},
     };
     for (const auto& c : cases) {
         const std::string file = Write(c.name, c.text);
         const std::string err = Failure(file);
         EXPECT_NE(err.find(c.name), std::string::npos) << c.name << ": " << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << ": " << err;
+        // Only text that is not JSON at all is taken for the encrypted form.
+        if (c.text.front() == '{') EXPECT_EQ(err.find("Base64"), std::string::npos) << c.name << ": " << err;
     }
+}
+
+// A continue that pays the player (negative price) or takes moves (negative count) is refused
+// when the configuration loads, naming the field.
+TEST_F(BadLevel, ConfigurationNumbersThatCannotBePlayedAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"numExtraMoves": -5})", "numExtraMoves: -5 is outside 1..1000"},
+        {R"({"extraMovesCost": -900})", "extraMovesCost: -900 is outside"},
+        {R"({"firstExtraTimeCost": 0})", "firstExtraTimeCost: 0 is outside"},
+        {R"({"ingameBoosterCost": {"Dynamite": -1}})", "ingameBoosterCost: -1 is outside"},
+        {R"({"maxLives": -3})", "maxLives: -3 is outside"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const std::string file = Write("config.json", text);
+        try {
+            (void)LoadConfigurationFile(file);
+            ADD_FAILURE() << text << " loaded";
+        } catch (const BoardLoadError& e) {
+            const std::string err = e.what();
+            EXPECT_NE(err.find("config.json"), std::string::npos) << err;
+            EXPECT_NE(err.find(reason), std::string::npos) << err;
+        }
+    }
+    EXPECT_NO_THROW((void)LoadConfigurationFile(Write("config.json", R"({"numExtraMoves": 5})")));
 }
 
 TEST_F(BoardTest, RestartInTheMiddleOfABoosterLeavesNothingOfTheOldAttempt) {

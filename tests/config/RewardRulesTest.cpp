@@ -27,6 +27,14 @@ TEST(TicketList, HoldsEachEntryAsOftenAsItsWeight) {
     EXPECT_TRUE(BuildTicketList(std::vector<int>{0, 0}, rng).empty());
 }
 
+// A configured weight is a count: a negative one gives no ticket, a huge one is held to the cap
+// instead of building (and shuffling) billions of tickets.
+TEST(TicketList, WeightsAreHeldToTheirRange) {
+    host::Rng rng(7);
+    const int weights[] = {-5, 2, 2000000000};
+    EXPECT_EQ(Count(BuildTicketList(weights, rng)), (std::map<int, int>{{1, 2}, {2, MAX_TICKET_WEIGHT}}));
+}
+
 std::vector<zorvo::GameConfigRewardLucky> Wheel(std::vector<int> weights) {
     std::vector<zorvo::GameConfigRewardLucky> segments;
     for (int i = 0; i < int(weights.size()); ++i) {

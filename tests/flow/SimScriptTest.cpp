@@ -37,6 +37,8 @@ TEST(SimScript, AnUnreadableLineIsNamed) {
         {"wait soon\n", "line 1: wait wants a number"},
         {"wait nan\n", "line 1: wait wants a number"},
         {"idle now\n", "line 1: 'idle' takes 0 arguments"},
+        {"wait 3600.5\n", "line 1: wait wants a number of seconds from 0 to 3600"},
+        {"tap 2147483648 1\n", "line 1: tap wants a column and a row"},
         {"\n\njump 1 2\n", "line 3: unknown command 'jump'"},
     };
     for (const auto& c : cases) {
@@ -53,10 +55,14 @@ struct FakeBoard : Target {
     double time = 0, busyUntil = 0;
     bool ended = false, dialogOpen = false;
     std::vector<std::string> log;
-    void Tap(int c, int r) override {
+    std::string popup;
+    bool Tap(int c, int r) override {
+        if (c >= 9 || r >= 9) return false;
         log.push_back("tap " + std::to_string(c) + " " + std::to_string(r));
         busyUntil = time + 0.75;
+        return true;
     }
+    std::string OpenPopup() override { return popup; }
     bool PressBooster(const std::string& kind) override { return kind == "Dynamite"; }
     void Advance(double s) override { time += s; }
     bool TapWouldBeAccepted() override { return time + 1e-9 >= busyUntil; }
@@ -95,4 +101,25 @@ TEST(SimScript, ACommandThatCannotBeCarriedOutNamesItsLine) {
     const auto missing = RunScript(ParseScript("booster Rocket").lines, board, [](const std::string&) {});
     ASSERT_TRUE(missing);
     EXPECT_EQ(*missing, "line 1: no booster button Rocket");
+}
+
+TEST(SimScript, ATapOffTheBoardIsRefusedByLine) {
+    FakeBoard board;
+    const auto err = RunScript(ParseScript("tap 1 1\ntap 2147483647 2147483647\n").lines, board,
+                               [](const std::string&) {});
+    ASSERT_TRUE(err);
+    EXPECT_EQ(*err, "line 2: tap 2147483647 2147483647 is not a cell of the board");
+    EXPECT_EQ(board.log.size(), 1u);
+}
+
+// A popup only the player could close (a guide waiting for its cell) would hold an idle for its
+// whole limit; the script is told instead.
+TEST(SimScript, APopupThatStaysOpenThroughAnIdleIsReported) {
+    FakeBoard board;
+    board.busyUntil = 1e9;
+    board.popup = "Popups/GuidePopup";
+    const auto err = RunScript(ParseScript("idle\n").lines, board, [](const std::string&) {});
+    ASSERT_TRUE(err);
+    EXPECT_EQ(*err, "line 1: idle: Popups/GuidePopup stays open and no command of the script closes it");
+    EXPECT_NEAR(board.time, STUCK_POPUP_SECONDS, 0.05);
 }

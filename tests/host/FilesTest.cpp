@@ -102,3 +102,87 @@ TEST(FilesDefault, DataDirIsTheSdlPreferencePath) {
     Files::ResetDataDir();
     fs::remove_all(home);
 }
+
+TEST_F(FilesTest, ReadsAreCappedInSize) {
+    const std::string text(5000, 'x');
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("large.txt"), text));
+    host::LogRecorder log;
+    EXPECT_FALSE(Files::ReadText(Files::DataPath("large.txt"), 4999));
+    EXPECT_FALSE(Files::ReadBytes(Files::DataPath("large.txt"), 100));
+    EXPECT_TRUE(log.Contains("larger than 4999 bytes"));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("large.txt"), 5000), text);
+}
+
+// A kill inside a write leaves its temporary file; the next start removes exactly those.
+TEST_F(FilesTest, StartUpRemovesTemporaryFilesOfCutOffWrites) {
+    for (const char* name : {"prefsData.txt.tmp-4242-0", "host_prefs.json.tmp-17-123", "prefsData.txt",
+                             "notes.tmp-abc-1", "x.tmp-12-", "backup.tmp-1-2.txt"})
+        ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(name), "content"));
+    fs::create_directories(Files::DataPath("folder.tmp-1-1"));
+    EXPECT_EQ(Files::RecoverAfterCrash(), 2);
+    EXPECT_EQ(FolderNames(Files::DataDir()),
+              (std::vector<std::string>{"backup.tmp-1-2.txt", "folder.tmp-1-1", "notes.tmp-abc-1",
+                                        "prefsData.txt", "x.tmp-12-"}));
+}
+
+// The game died while parsing a file (the marker is still there): a first death may be a kill
+// that happened to land there, and the file is read again; a second death in a row sets it aside
+// so the start after does not die on it. A marker naming a file elsewhere is not followed.
+TEST_F(FilesTest, AFileTheGameDiedReadingIsSetAsideAtTheNextStart) {
+    const fs::path save = Files::DataPath("prefsData.txt");
+    ASSERT_TRUE(Files::WriteFileAtomic(save, "[[[[[[["));
+    {
+        Files::ReadGuard guard(save);
+        EXPECT_EQ(Files::ReadText(Files::DataPath(Files::READ_MARKER)), save.string());
+    }
+    EXPECT_FALSE(fs::exists(Files::DataPath(Files::READ_MARKER)));  // a finished read clears it
+
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
+    Files::RecoverAfterCrash();
+    EXPECT_TRUE(fs::exists(save));  // one death: read again
+    {
+        Files::ReadGuard guard(save);  // ... and this time the read finishes, clearing the strike
+    }
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
+    Files::RecoverAfterCrash();
+    EXPECT_TRUE(fs::exists(save));
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), save.string()));
+    host::LogRecorder log;
+    Files::RecoverAfterCrash();  // the second death in a row
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("prefsData.txt.crashed")), "[[[[[[[");
+    EXPECT_FALSE(fs::exists(Files::DataPath(Files::READ_MARKER)));
+    EXPECT_TRUE(log.Contains("stopped 2 times in a row while reading"));
+
+    const fs::path outside = dir_.parent_path() / ("outside-" + dir_.filename().string());
+    ASSERT_TRUE(Files::WriteFileAtomic(outside, "keep"));
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath(Files::READ_MARKER), outside.string()));
+    Files::RecoverAfterCrash();
+    EXPECT_EQ(Files::ReadText(outside), "keep");
+    fs::remove(outside);
+}
+
+TEST_F(FilesTest, MovingAsideNeverRemovesAFolderOfThatName) {
+    const fs::path save = Files::DataPath("prefsData.txt");
+    fs::create_directories(Files::DataPath("prefsData.txt.corrupt/inside"));
+    ASSERT_TRUE(Files::WriteFileAtomic(Files::DataPath("prefsData.txt.corrupt/inside/photo"), "mine"));
+    ASSERT_TRUE(Files::WriteFileAtomic(save, "bad"));
+    EXPECT_TRUE(Files::MoveAside(save, ".corrupt"));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("prefsData.txt.corrupt/inside/photo")), "mine");
+    EXPECT_EQ(Files::ReadText(Files::DataPath("prefsData.txt.corrupt-1")), "bad");
+    // A file of the name is replaced: the newest copy is the one kept.
+    ASSERT_TRUE(Files::WriteFileAtomic(save, "worse"));
+    EXPECT_TRUE(Files::MoveAside(save, ".corrupt-1"));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("prefsData.txt.corrupt-1")), "worse");
+}
+
+TEST_F(FilesTest, RotationMovesARecordAsideOnlyAtItsCap) {
+    const fs::path record = Files::DataPath("analytics.jsonl");
+    ASSERT_TRUE(Files::WriteFileAtomic(record, std::string(99, 'a')));
+    EXPECT_FALSE(Files::RotateIfLarger(record, 100));
+    ASSERT_TRUE(Files::WriteFileAtomic(record, std::string(100, 'b')));
+    EXPECT_TRUE(Files::RotateIfLarger(record, 100));
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(Files::ReadText(Files::DataPath("analytics.jsonl.1")), std::string(100, 'b'));
+    EXPECT_FALSE(Files::RotateIfLarger(Files::DataPath("missing"), 100));
+}

@@ -382,8 +382,17 @@ std::string Nested(int depth) {
 TEST(JsonDepth, SelfNestingRecordsStopAtALimit) {
     const auto shallow = FromText<Node>(Nested(100), "tree");
     EXPECT_EQ(shallow.children.at(0).children.at(0).value, 1);
+    // As text, so deep a nesting is refused before it is a tree at all.
+    EXPECT_THROW(FromText<Node>(Nested(5000), "tree"), JsonError);
+    // A tree made in memory is stopped by the mapper's own limit.
+    host::json::Tree deep = host::json::Tree::object();
+    for (int i = 0; i < 400; ++i) {
+        host::json::Tree parent = {{"value", 1}, {"children", host::json::Tree::array()}};
+        parent["children"].push_back(std::move(deep));
+        deep = std::move(parent);
+    }
     try {
-        FromText<Node>(Nested(5000), "tree");
+        host::json::FromTree<Node>(deep, "tree");
         ADD_FAILURE() << "no error";
     } catch (const JsonError& e) {
         EXPECT_EQ(e.Message(), "nested too deeply");
@@ -398,4 +407,36 @@ TEST(JsonText, ObjectOrArrayTest) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(host::json::IsObjectOrArrayText(text), expected) << text;
+}
+
+// Nested brackets by the hundred thousand: a save or level file made of them must be refused
+// with a message, never recurse the stack away (copying or comparing a tree recurses per level).
+TEST(JsonNesting, DeepNestingIsRefusedBeforeItBecomesATree) {
+    const std::string deep = "{\"StringData\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    try {
+        host::json::ParseTree(deep, "prefsData.txt");
+        FAIL() << "parsed";
+    } catch (const host::JsonError& e) {
+        EXPECT_EQ(e.File(), "prefsData.txt");
+        EXPECT_NE(e.Message().find("nested deeper than"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(host::json::IsObjectOrArrayText(deep));
+    EXPECT_TRUE(host::json::ParseOrDiscard(deep).is_discarded());
+
+    const size_t limit = host::json::MAX_NESTING;
+    const std::string atLimit = std::string(limit, '[') + std::string(limit, ']');
+    const std::string beyond = std::string(limit + 1, '[') + std::string(limit + 1, ']');
+    EXPECT_NO_THROW(host::json::ParseTree(atLimit, "f"));
+    EXPECT_THROW(host::json::ParseTree(beyond, "f"), host::JsonError);
+    // Brackets inside strings, escaped quotes included, are text.
+    const std::string inString = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+    EXPECT_FALSE(host::json::NestsDeeperThan(inString));
+    EXPECT_NO_THROW(host::json::ParseTree(inString, "f"));
+}
+
+TEST(JsonNesting, StartsLikeJsonSeesPastAByteOrderMarkAndWhiteSpace) {
+    EXPECT_TRUE(host::json::StartsLikeJson("\xEF\xBB\xBF \n{\"broken\": "));
+    EXPECT_TRUE(host::json::StartsLikeJson("\t[1,"));
+    EXPECT_FALSE(host::json::StartsLikeJson("eyJhIjoxfQ=="));
+    EXPECT_FALSE(host::json::StartsLikeJson("   "));
 }

@@ -75,11 +75,8 @@ TEST_F(PrefsTest, DeletionsArePersisted) {
 
 TEST_F(PrefsTest, UnreadableStoreIsKeptAsideAndAFreshOneUsed) {
     const std::vector<std::string> bad = {
-        "{\"ints\": {\"next_level\": 3",             // cut short
-        "[1, 2, 3]",                                 // not our shape
-        "{\"ints\": {\"next_level\": \"3\"}}",       // wrong value type
-        "{\"ints\": {\"next_level\": 5000000000}}",  // beyond int
-        "{\"ints\": 4}",
+        "{\"ints\": {\"next_level\": 3",  // cut short
+        "[1, 2, 3]",                      // not our shape
         std::string("\xff\xfe\x00\x01", 4),
     };
     for (const auto& content : bad) {
@@ -146,4 +143,32 @@ TEST_F(PrefsTest, FollowsTheDataFolder) {
     Prefs::SetInt("a", 2);
     Files::SetDataDir(dir_);
     EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+// One key of the wrong type, out of range, or in a section of the wrong shape costs that key
+// only; the rest of the store is the player's and stays.
+TEST_F(PrefsTest, AWronglyTypedKeyIsDroppedAloneWithALogLine) {
+    ASSERT_TRUE(Files::WriteFileAtomic(StoreFile(), R"({"ints": {"next_level": "3", "coins": 12,
+        "big": 5000000000, "neg": -5000000000, "fl": 1.5},
+        "floats": {"volume": 0.5, "huge": 1e300, "word": "x"},
+        "strings": {"name": "Ada", "n": 4}, "other": 4, "more": {"a": 1}})"));
+    Restart();
+    host::LogRecorder log;
+    EXPECT_EQ(Prefs::GetInt("coins"), 12);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(Prefs::GetString("name"), "Ada");
+    for (const char* dropped : {"next_level", "big", "neg", "fl", "huge", "word", "n", "a"})
+        EXPECT_FALSE(Prefs::HasKey(dropped)) << dropped;
+    EXPECT_TRUE(log.Contains("ints.next_level holds string"));
+    EXPECT_TRUE(log.Contains("floats.huge"));
+    EXPECT_FALSE(fs::exists(dir_ / "host_prefs.json.corrupt"));
+}
+
+TEST_F(PrefsTest, ADeeplyNestedStoreIsKeptAsideNotParsed) {
+    const std::string deep = "{\"ints\":" + std::string(200000, '[') + "}";
+    ASSERT_TRUE(Files::WriteFileAtomic(StoreFile(), deep));
+    Restart();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(fs::exists(dir_ / "host_prefs.json.corrupt"));
+    EXPECT_FALSE(fs::exists(dir_ / Files::READ_MARKER));  // the read was finished
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.h"
 #include "core/LangProxy.h"
@@ -125,6 +127,85 @@ TEST_F(GameDataTest, NextLevelReadsTheHostStore) {
     host::Prefs::SetInt("next_level", 2);
     EXPECT_EQ(GameData::NextLevel(), 2);
     EXPECT_TRUE(GameData::HasPassFirstLevel());
+}
+
+// A kill between two saves must never leave a passed level without its stars: the whole result
+// goes into the save file in one write, and nothing of it into the host store.
+TEST_F(GameDataTest, AWinIsSavedWholeInOneWrite) {
+    StartUp();
+    std::vector<std::string> writes;
+    host::Files::SetWriteFaultForTests([&](const std::filesystem::path& p) {
+        writes.push_back(p.filename().string());
+        return false;
+    });
+    Counter starChanges(MsgType::ON_STAR_CHANGE);
+    GameData::RecordWin(1, 2, 500);
+    EXPECT_EQ(writes, std::vector<std::string>{PrefsManager::FILE_NAME});
+    EXPECT_EQ(starChanges.count, 1);
+    const host::json::Tree record = StoredRecord();
+    EXPECT_EQ(record["nextLevel"], 2);
+    EXPECT_EQ(record["levelStars"], host::json::Tree({{"1", 2}}));
+    EXPECT_EQ(record["levelScores"], host::json::Tree({{"1", 500}}));
+    EXPECT_EQ(record["winCount"], 1);
+
+    // The same win again with the final score: only what rose is changed, nothing moves twice.
+    writes.clear();
+    GameData::RecordWin(1, 3, 800);
+    GameData::RecordWin(1, 1, 100);  // a worse replay keeps the best
+    EXPECT_EQ(writes.size(), 1u);
+    host::Files::SetWriteFaultForTests(nullptr);
+    Restart();
+    EXPECT_EQ(GameData::NextLevel(), 2);
+    EXPECT_EQ(GameData::GetStarCount(1), 3);
+    EXPECT_EQ(GameData::LevelBestScore(1), 800);
+    EXPECT_EQ(GameData::Prefs().winCount, 1);
+    EXPECT_FALSE(host::Prefs::HasKey("next_level"));
+    EXPECT_FALSE(host::Prefs::HasKey("level_score_1"));
+}
+
+// A player from before: next level and best scores in the host store, stars in the save file.
+// The first start takes them over into the record; from then the record alone counts.
+TEST_F(GameDataTest, TheOldSplitProgressIsTakenOverOnce) {
+    host::Prefs::SetInt("next_level", 4);
+    host::Prefs::SetInt("level_score_2", 300);
+    host::Prefs::SetInt("level_score_9", 999);  // beyond the progress: not the player's
+    PrefsManager::Initialize(false, "");
+    PrefsManager::SetString(GameData::RecordKey(), R"({"levelStars":{"1":3,"2":2,"3":1}})");
+    PrefsManager::ManualySave();
+    Restart();
+    EXPECT_EQ(GameData::NextLevel(), 4);
+    EXPECT_EQ(GameData::LevelBestScore(2), 300);
+    EXPECT_EQ(GameData::LevelBestScore(9), 0);
+    EXPECT_EQ(StoredRecord()["nextLevel"], 4);
+
+    host::Prefs::SetInt("next_level", 9);  // the old place no longer counts
+    Restart();
+    EXPECT_EQ(GameData::NextLevel(), 4);
+    EXPECT_EQ(GameData::GetStarCount(2), 2);
+    GameData::RecordWin(4, 1, 50);
+    EXPECT_EQ(GameData::NextLevel(), 5);
+}
+
+// A hand-edited or damaged record keeps what is sound; each number out of range is brought back
+// into its range with a line naming the file and field.
+TEST_F(GameDataTest, LoadedNumbersAreBroughtIntoRange) {
+    PrefsManager::Initialize(false, "");
+    PrefsManager::SetString(GameData::RecordKey(), R"({"levelStars":{"1":7,"2":-1,"3":2},
+        "itemLists":{"1":-900,"2":2147483647}, "nextLevel":100000, "starRewardBoxs":[2147483647,2147483647],
+        "luckyCount":-4})");
+    PrefsManager::ManualySave();
+    host::LogRecorder log;
+    Restart();
+    EXPECT_EQ(GameData::GetStarCount(1), 3);
+    EXPECT_EQ(GameData::GetStarCount(2), 0);
+    EXPECT_EQ(GameData::GetStarCount(3), 2);
+    EXPECT_EQ(GameData::GetAllStarCount(), 5);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 0);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), GameData::MAX_STOCK);
+    EXPECT_EQ(GameData::NextLevel(), GameData::MAX_LEVEL + 1);
+    EXPECT_EQ(GameData::GetRewardBoxCount(), 2 * 3 * GameData::MAX_LEVEL);
+    EXPECT_TRUE(log.Contains("prefsData.txt: levelStars.1: 7 is outside 0..3"));
+    EXPECT_TRUE(log.Contains("itemLists.1: -900 is outside"));
 }
 
 TEST_F(GameDataTest, AnUnreadableHostStoreReadsAsANewPlayer) {

@@ -73,6 +73,18 @@ TEST_F(ItemsTest, ChangeBelowZeroStopsAtZeroAndReportsTheOldCount) {
     EXPECT_EQ(std::any_cast<int>(bus.keyed[0]), -500);
 }
 
+// Sums in 64 bits: a reward on a full stock stays at the cap instead of wrapping to a debt.
+TEST_F(ItemsTest, StockIsHeldToItsCap) {
+    StartUp();
+    GameData::SetItemCnt(ItemType::Coin, GameData::MAX_STOCK - 1);
+    GameData::RawChangeItemCnt(ItemType::Coin, 2147483647);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), GameData::MAX_STOCK);
+    GameData::RawChangeItemCnt(ItemType::Coin, -2147483647 - 1);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 0);
+    GameData::SetItemCnt(ItemType::Live, 2147483647);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), GameData::MAX_STOCK);
+}
+
 TEST_F(ItemsTest, SetItemCntAddsEntriesOnlyForPositiveValues) {
     GameData::SetItemCnt(ItemType::Dynamite, 0);
     EXPECT_FALSE(GameData::HasItem(ItemType::Dynamite));

@@ -213,5 +213,57 @@ TEST_F(PrefsManagerTest, ScramblingUndoesItselfAndHidesTheFile) {
     EXPECT_EQ(PrefsManager::GetString("lang"), "简体中文");
 }
 
+// A save of nested brackets by the hundred thousand is refused as text (it once overflowed the
+// stack in a copy at every start) and kept aside; the player starts afresh.
+TEST_F(PrefsManagerTest, ADeeplyNestedSaveIsKeptAsideAndAFreshStoreBegins) {
+    const std::string deep = "{\"StringData\":" + std::string(150000, '[') + "}";
+    WriteFile(SavePath(), deep);
+    host::LogRecorder log;
+    PrefsManager::Initialize(false, "");
+    EXPECT_TRUE(PrefsManager::GetSaveFile().StringData.empty());
+    EXPECT_EQ(ReadFile(CorruptPath()), deep);
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+    EXPECT_FALSE(std::filesystem::exists(dir / host::Files::READ_MARKER));
+}
+
+// The game died inside the parse twice in a row (the marker names the save): the next start
+// keeps the file aside instead of dying on it again.
+TEST_F(PrefsManagerTest, ASaveTheGameDiedReadingIsNotReadAgain) {
+    WriteFile(SavePath(), R"({"StringData":[{"Key":"k","Value":"v"}]})");
+    for (int death = 0; death < host::Files::STRIKES_TO_SET_ASIDE; ++death) {
+        WriteFile(dir / host::Files::READ_MARKER, SavePath().string());
+        host::Files::RecoverAfterCrash();
+    }
+    PrefsManager::Initialize(false, "");
+    EXPECT_FALSE(PrefsManager::HasKey("k"));
+    EXPECT_EQ(ReadFile(dir / "prefsData.txt.crashed"), R"({"StringData":[{"Key":"k","Value":"v"}]})");
+}
+
+TEST_F(PrefsManagerTest, AFailedSaveIsToldOnceAndPlayGoesOn) {
+    PrefsManager::Initialize(true, "");
+    int told = 0;
+    PrefsManager::SetWriteFailedHandler([&] { ++told; });
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    PrefsManager::SetInt("a", 1);
+    PrefsManager::SetInt("b", 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(PrefsManager::GetInt("b"), 2);  // the running game keeps its values
+    host::Files::SetWriteFaultForTests(nullptr);
+    EXPECT_TRUE(PrefsManager::ManualySave());
+    Fresh();
+    PrefsManager::Initialize(false, "");
+    EXPECT_EQ(PrefsManager::GetInt("a"), 1);
+
+    // A failure before anyone listens is told as soon as someone does, and only then.
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    Fresh();
+    PrefsManager::Initialize(true, "");
+    PrefsManager::SetInt("c", 3);
+    int late = 0;
+    PrefsManager::SetWriteFailedHandler([&] { ++late; });
+    PrefsManager::SetInt("d", 4);
+    EXPECT_EQ(late, 1);
+}
+
 }  // namespace
 }  // namespace brixel

@@ -208,7 +208,7 @@ TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(Top(), &UIType::WinView);
     EXPECT_EQ(GameData::GetStarCount(1), 3);
-    EXPECT_EQ(host::Prefs::GetInt("level_score_1", 0), 20);
+    EXPECT_EQ(GameData::LevelBestScore(1), 20);
     ASSERT_EQ(session->host().events.back().name, "Level_Finish_1");
     EXPECT_EQ(session->host().events.back().params.at("star"), "3");
     auto* popup = Hosted<WinPopup>(UIType::WinView);

@@ -1,0 +1,52 @@
+// Arbitrary text as a level file, through the loader the game uses (plain JSON or the encrypted
+// form, then the field checks): it must load or throw BoardLoadError, never crash, whatever the
+// nesting, size or numbers.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/BoardSession.h"
+#include "board/GameScene.h"
+#include "board/Level.h"
+#include "host/Files.h"
+#include "host/Log.h"
+
+namespace {
+// Memory-backed when the system has it: every run writes and syncs files.
+std::filesystem::path ScratchDir() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string file = [] {
+        host::Log::SetEnabled(false);
+        return (ScratchDir() / ("fuzz-level-" + std::to_string(::getpid()) + ".json")).string();
+    }();
+    // A plain write: the atomic one syncs to the disk, which would be most of each run.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        if (!out) return 0;
+    }
+    try {
+        const Tessel::Level level = Tessel::LoadLevelFile(file);
+        // What loads keeps its numbers in range: a given size or limit out of range is refused
+        // (one left out keeps its default, and the board build refuses an empty board).
+        if (level.width < 0 || level.width > Tessel::Level::MAX_SIDE || level.height < 0 ||
+            level.height > Tessel::Level::MAX_SIDE || level.limit < 0)
+            __builtin_trap();
+    } catch (const Tessel::BoardLoadError&) {
+    }
+    try {
+        (void)Tessel::LoadConfigurationFile(file);
+    } catch (const Tessel::BoardLoadError&) {
+    }
+    return 0;
+}

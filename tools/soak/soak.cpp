@@ -1,0 +1,159 @@
+// A random legal player on every shipped level: taps on random cells, now and then a booster
+// pressed and fired, continues and give-ups at random in the out-of-moves dialog. Built with the
+// sanitizers (`make soak`), any memory or undefined-behaviour fault stops the run; a play the
+// board does not settle in is a hang and fails it too. After every settle the board is checked:
+// no cell holds a tile that is back in its pool.
+//   brixel-soak [--levels N] [--seeds N] [--first-seed N] [--max-taps N]
+// prints one line per level and the totals; exit status 0 when every play was clean.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <random>
+#include <string>
+
+#include "board/BoardSession.h"
+#include "board/GameScene.h"
+#include "board/TileEntity.h"
+#include "host/Log.h"
+
+namespace {
+
+int IntOption(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) {
+            int v = fallback;
+            std::from_chars(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1]), v);
+            return v;
+        }
+    return fallback;
+}
+
+// A tile in a cell must be live: one that went back to its pool is inactive and may be handed
+// out again while the cell still points at it.
+std::string PoolFault(const Tessel::GameScene& scene) {
+    for (size_t i = 0; i < scene.tileEntities.size(); ++i) {
+        const Tessel::TileEntity* t = scene.tileEntities[i];
+        if (t && !t->object().activeSelf()) return "cell " + std::to_string(i) + " holds a pooled tile";
+    }
+    return "";
+}
+
+const Tessel::BoosterType BOOSTERS[] = {Tessel::BoosterType::HorizontalBomb,
+                                        Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
+                                        Tessel::BoosterType::ColorBomb};
+
+struct Totals {
+    int plays = 0, won = 0, lost = 0, capped = 0, hangs = 0, faults = 0, continues = 0, boosters = 0;
+};
+
+// One play; false on a fault (printed).
+bool Play(int levelNumber, uint64_t seed, int maxTaps, Totals& totals) {
+    Tessel::BoardSession::Options options;
+    options.levelNumber = levelNumber;
+    options.seed = seed;
+    options.audio = host::AudioMode::Silent;
+    Tessel::BoardSession session(std::move(options));
+    std::mt19937_64 rng(seed * 7919 + uint64_t(levelNumber));
+    auto roll = [&](int n) { return int(rng() % uint64_t(n)); };
+    auto& scene = session.scene();
+    // Stock to press with: the recording host starts empty. The guides wait for one exact cell,
+    // which random taps would rarely find: they count as seen.
+    for (auto kind : BOOSTERS) session.host().stock[kind] = 2;
+    session.host().guidesDone.insert(levelNumber);
+    int continues = 0;
+    for (int taps = 0;; ++taps) {
+        if (!session.Idle(300)) {
+            std::printf("HANG level %d seed %llu after %d taps\n", levelNumber, (unsigned long long)seed,
+                        taps);
+            ++totals.hangs;
+            return false;
+        }
+        if (const std::string fault = PoolFault(scene); !fault.empty()) {
+            std::printf("FAULT level %d seed %llu: %s\n", levelNumber, (unsigned long long)seed,
+                        fault.c_str());
+            ++totals.faults;
+            return false;
+        }
+        const auto outcome = scene.outcome;
+        if (outcome == Tessel::LevelOutcome::Won) {
+            ++totals.won;
+            return true;
+        }
+        if (outcome == Tessel::LevelOutcome::Lost) {
+            ++totals.lost;
+            return true;
+        }
+        if (outcome == Tessel::LevelOutcome::NoMoves) {
+            // The dialog takes a moment to come up; then continue (at most twice) or give up.
+            session.Advance(0.5f);
+            if (continues < 2 && roll(2) == 0) {
+                ++continues;
+                ++totals.continues;
+                session.host().BuyContinue(scene);
+            } else {
+                session.host().GiveUp(scene);
+                session.Advance(0.5f);
+                ++totals.lost;
+                return true;
+            }
+            continue;
+        }
+        if (taps >= maxTaps) {
+            if (std::getenv("SOAK_VERBOSE"))
+                std::printf("capped level %d seed %llu: limit %d, booster mode %d, gate %d\n", levelNumber,
+                            (unsigned long long)seed, scene.currentLimit, int(scene.boosterMode),
+                            int(session.TapAccepted()));
+            ++totals.capped;
+            return true;
+        }
+        if (scene.boosterMode) {
+            // A booster that found no cell to go on: a tap off the board ends booster mode, as
+            // a player would do.
+            session.Tap(-1, -1);
+            continue;
+        }
+        if (roll(12) == 0) {
+            const auto kind = BOOSTERS[roll(4)];
+            session.host().stock[kind] = std::max(session.host().stock[kind], 1);
+            if (session.PressBooster(kind)) {
+                ++totals.boosters;
+                if (!session.Idle(300)) continue;  // reported as a hang at the top
+            }
+        }
+        session.Tap(roll(scene.width()), roll(scene.height()));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::Log::SetEnabled(false);
+    const int levels = IntOption(argc, argv, "--levels", 30);
+    const int seeds = IntOption(argc, argv, "--seeds", 20);
+    const int firstSeed = IntOption(argc, argv, "--first-seed", 1);
+    const int maxTaps = IntOption(argc, argv, "--max-taps", 400);
+    Totals totals;
+    for (int level = 1; level <= levels; ++level) {
+        const int before = totals.won;
+        for (int s = 0; s < seeds; ++s) {
+            ++totals.plays;
+            try {
+                Play(level, uint64_t(firstSeed + s), maxTaps, totals);
+            } catch (const std::exception& e) {
+                std::printf("FAULT level %d seed %d: %s\n", level, firstSeed + s, e.what());
+                ++totals.faults;
+            }
+        }
+        std::printf("level %d: %d plays, %d won\n", level, seeds, totals.won - before);
+        std::fflush(stdout);
+    }
+    std::printf(
+        "soak: %d plays, %d won, %d lost, %d capped at %d taps, %d continues, %d booster presses, "
+        "%d hangs, %d faults\n",
+        totals.plays, totals.won, totals.lost, totals.capped, maxTaps, totals.continues, totals.boosters,
+        totals.hangs, totals.faults);
+    return totals.hangs == 0 && totals.faults == 0 ? 0 : 1;
+}
