@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (host::Log::SetEnabled(false), true);
     (void)quiet;
-    auto& lang = brixel::LangProxy::GetSingleton();
+    auto& lang = brixel::LangProxy::Instance();
     lang.LoadText(std::vector<uint8_t>(data, data + size));
     (void)lang.getText("LB_GAME_LEVEL", {{"level", "3"}});
     return 0;

@@ -8,6 +8,7 @@
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
 #include "host/Animator.h"
+#include "host/Prefs.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Layout.h"
