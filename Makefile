@@ -15,7 +15,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean
+.PHONY: deps configure build run test sanitize bench sim clean web web-serve test-web
 
 deps:
 	@bash tools/deps.sh
@@ -42,5 +42,16 @@ sanitize: deps
 bench: build
 	./$(BUILD)/brixel_bench
 
+# The browser build (tools/web): build-web/ holds the page; web-serve serves it on 127.0.0.1;
+# test-web plays it in headless Chromium.
+web:
+	@BUILD=$(BUILD) JOBS=$(JOBS) CXX=$(CXX) CC=$(CC) bash tools/web/build.sh
+
+web-serve:
+	@python3 tools/web/serve.py
+
+test-web: web
+	@BUILD=$(BUILD) bash tools/web/test.sh
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-web
