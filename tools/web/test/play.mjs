@@ -97,32 +97,35 @@ function guidedCells(img, top, bottom) {
   return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
 }
 
-// A bright green button (the guide's continue): the blocks around lie under the dark overlay.
+// A green button (the guide's continue): rows with a run of green wider than any block.
 function greenButton(img) {
-  let x0 = 1e9, x1 = -1, y0 = 1e9, y1 = -1, n = 0;
-  for (let y = 200; y < img.height - 150; y++)
+  let sumX = 0, sumY = 0, rows = 0;
+  for (let y = 200; y < img.height - 150; y++) {
+    let run = 0, best = 0, bestEnd = 0;
     for (let x = 0; x < img.width; x++) {
       const i = (y * img.width + x) * 4;
-      if (img.data[i + 1] > 170 && img.data[i] < 150 && img.data[i + 2] < 120) {
-        x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); n++;
-      }
+      const green = img.data[i + 1] > 150 && img.data[i + 1] > img.data[i] + 40 && img.data[i + 1] > img.data[i + 2] + 40;
+      run = green ? run + 1 : 0;
+      if (run > best) { best = run; bestEnd = x; }
     }
-  return n > 3000 && x1 - x0 > 120 ? { x: (x0 + x1) / 2, y: (y0 + y1) / 2 } : null;
+    if (best > 140) { sumX += bestEnd - best / 2; sumY += y; rows++; }
+  }
+  return rows > 10 ? { x: sumX / rows, y: sumY / rows } : null;
 }
 
-// Block colour at a cell: the face's colour beside its centre icon.
+// Block colour at a cell: the hue of the middle of its face (the icon only pales it).
 function cellColour(img, cx, cy, pitch) {
   let r = 0, g = 0, b = 0, n = 0;
-  for (let dy = -4; dy <= 4; dy++)
-    for (let dx = -4; dx <= 4; dx++) {
-      const x = Math.round(cx - pitch * 0.3 + dx), y = Math.round(cy + dy);
-      const i = (y * img.width + x) * 4;
+  const half = Math.round(pitch * 0.3);
+  for (let dy = -half; dy <= half; dy += 2)
+    for (let dx = -half; dx <= half; dx += 2) {
+      const i = (Math.round(cy + dy) * img.width + Math.round(cx + dx)) * 4;
       r += img.data[i]; g += img.data[i + 1]; b += img.data[i + 2]; n++;
     }
   r /= n; g /= n; b /= n;
-  if (b > r + 60 && b > g + 20) return 'blue';
-  if (g > r + 30 && g > b + 30) return 'green';
-  if (r > g + 50 && r > b + 80) return 'orange';
+  if (b > r + 30 && b > g + 10) return 'blue';
+  if (g > r + 15 && g > b + 10) return 'green';
+  if (r > g + 25 && r > b + 40) return 'orange';
   return 'other';
 }
 
@@ -192,12 +195,13 @@ try {
   measures.levelOneAfterStartMs = level1.t - started.t;
 
   // The guide opens once the goals panel has gone; then only its group takes a tap. Fixed by the
-  // level (not by the random fill): the top panel, the guide's tip, the left cell of its group
-  // (the hand moves over the others) and the booster bar. Tolerance: under 2 % of the pixels off
+  // level (not by the random fill, nor moving): the top panel, the guide's tip with its text and
+  // the booster bar. Tolerance: under 2 % of the pixels off
   // by more than 24 levels in a channel, and a mean difference under 4 levels, in every region.
-  const fixed = [{ x: 0, y: 0, w: W, h: 190 }, { x: 40, y: 200, w: 460, h: 120 }, { x: 100, y: 652, w: 80, h: 80 },
-    { x: 0, y: 840, w: W, h: 120 }];
-  await waitLine(/^\[analytics\].*"Page_Close".*"SceneLoadingView"/, 10000, level1.index + 1);
+  const fixed = [{ x: 0, y: 0, w: W, h: 190 }, { x: 40, y: 200, w: 460, h: 120 }, { x: 0, y: 840, w: W, h: 120 }];
+  // The goals panel shows first; the guide's lit group appears after it has gone.
+  const guideEnd = Date.now() + 30000;
+  while (Date.now() < guideEnd && !guidedCells(await shot('level1-guide'), 330, 830)) await sleep(300);
   const before = await settled('level1-guide', fixed);
   const nativeGuide = PNG.read(path.join(nativeDir, 'guide.png'));
   const diffs = fixed.map((r) => compare(before, nativeGuide, r));
@@ -261,7 +265,7 @@ try {
   await sleep(1000);
   const sinceReload = lines.length;
   await page.reload({ waitUntil: 'load' });
-  const mapShown = await waitLine(/^\[analytics\].*"Page_Show".*"Map/, 30000, sinceReload);
+  const mapShown = await waitLine(/^\[analytics\].*"Page_Show".*MapView/, 30000, sinceReload);
   const replayed = analytics(sinceReload).some((e) => e.id === 'Level_Start');
   check('after a reload the player is back on the map with the progress kept', !!mapShown && !replayed);
 
@@ -297,6 +301,61 @@ try {
 }
 
 check('no page error, console error or failed request', problems.length === 0, problems.slice(0, 5).join(' | '));
+
+// --- bad input: each in a fresh profile, each must end in a plain message on the page ------------
+const realData = Buffer.from(await (await fetch(new URL('brixel.data', url))).arrayBuffer());
+async function badStart(name, prepare, expect) {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  const said = [];
+  p.on('console', (m) => said.push(m.text()));
+  await p.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await prepare(p);
+  await p.goto(url, { waitUntil: 'load' });
+  let text = '';
+  const end = Date.now() + 30000;
+  while (Date.now() < end) {
+    text = await p.evaluate(() => { const m = document.getElementById('message'); return m && !m.hidden ? m.textContent : ''; });
+    if (text || expect.game) break;
+    await sleep(200);
+  }
+  if (expect.game) {
+    const end2 = Date.now() + 40000;
+    while (Date.now() < end2 && !said.some((l) => /"id":"Level_Start"/.test(l))) await sleep(200);
+    const note = await p.evaluate(() => { const n = document.getElementById('note'); return n ? n.textContent : ''; });
+    const plays = said.some((l) => /"id":"Level_Start"/.test(l));
+    const notes = said.filter((l) => l.startsWith('[page] This browser does not keep')).length;
+    check(name, plays && expect.re.test(note) && notes === 1, `level 1 reached: ${plays}, note: "${note}" (${notes}x)` +
+      (plays ? '' : ', last lines: ' + said.slice(-4).join(' | ').slice(0, 400)));
+  } else {
+    check(name, expect.re.test(text), `message: "${text.replace(/\n/g, ' ')}"`);
+  }
+  await context.close();
+}
+const intercept = (file, respond) => async (p) => {
+  await p.setRequestInterception(true);
+  p.on('request', (r) => (r.url().endsWith('/' + file) ? respond(r) : r.continue()));
+};
+await badStart('a missing data package is told on the page',
+  intercept('brixel.data', (r) => r.respond({ status: 404, body: 'not here' })), { re: /game data could not be downloaded/ });
+await badStart('a damaged data package is told on the page', intercept('brixel.data', (r) => {
+  const bad = Buffer.from(realData);
+  bad[bad.length >> 1] ^= 0xff;
+  r.respond({ status: 200, contentType: 'application/octet-stream', body: bad });
+}), { re: /game data arrived damaged/ });
+await badStart('a browser without WebGL is told so', (p) => p.evaluateOnNewDocument(() => {
+  const get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+  };
+}), { re: /WebGL/ });
+await badStart('refused WebAssembly is told so', (p) => p.evaluateOnNewDocument(() => {
+  WebAssembly.instantiate = () => Promise.reject(new Error('blocked by policy'));
+}), { re: /WebAssembly code was refused/ });
+await badStart('refused storage is told once and the game goes on', (p) => p.evaluateOnNewDocument(() => {
+  Object.defineProperty(window, 'indexedDB', { value: { open() { throw new Error('storage refused'); } } });
+}), { game: true, re: /does not keep the game's saves/ });
+
 await browser.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
