@@ -15,7 +15,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean web web-serve test-web
+.PHONY: deps configure build run test sanitize bench sim clean format format-check lint web web-serve test-web
 
 deps:
 	@bash tools/deps.sh
@@ -38,6 +38,21 @@ sanitize: deps
 	cd $(SAN_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Layout is the repository's .clang-format; `make format` applies it, CI checks it.
+SOURCES = git ls-files '*.cpp' '*.h' | grep -v '^tests/fixtures/'
+format:
+	@$(SOURCES) | xargs clang-format -i
+
+format-check: deps
+	@$(SOURCES) | xargs clang-format --dry-run -Werror
+	@echo "format: every source is laid out by .clang-format"
+
+# The checks in .clang-tidy over the game and the executables; any finding fails.
+lint: build
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|app)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
+	  || { grep -E "(warning|error):" $(BUILD)/clang-tidy.log | sort -u; echo "lint: clang-tidy found the above"; exit 1; }
+	@echo "lint: clang-tidy is clean"
 
 bench: build
 	./$(BUILD)/brixel_bench

@@ -41,7 +41,7 @@ BENCHMARK(BM_DispatchUIEvent);
 void BM_GetTextWithPlaceholder(benchmark::State& state) {
     brixel::LangProxy::Reset();
     brixel::Message::Reset();
-    auto& lang = brixel::LangProxy::GetSingleton();
+    auto& lang = brixel::LangProxy::Instance();
     lang.Init(nullptr);  // the packed language file of the build
     if (!lang.isInited) {
         state.SkipWithError("language file not built");

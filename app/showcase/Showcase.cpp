@@ -33,14 +33,14 @@ Object* MakeSprite(std::string name, Object* parent, PicturePtr picture, Vec2 at
 
 // The board's backing, its cells and the title ribbon belong to the showcase only, so they
 // are drawn here rather than kept with the game's art.
-constexpr const char* kPanelSvg =
+constexpr const char* PANEL_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="540" viewBox="0 0 540 540">
 <rect x="0" y="0" width="540" height="540" rx="36" fill="#0f1530"/>
 <rect x="10" y="10" width="520" height="520" rx="28" fill="#27325e"/></svg>)svg";
-constexpr const char* kCellSvg =
+constexpr const char* CELL_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <rect x="2" y="2" width="96" height="96" rx="10" fill="#34427a"/></svg>)svg";
-constexpr const char* kRibbonSvg =
+constexpr const char* RIBBON_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="120" viewBox="0 0 480 120">
 <path d="M0 20 L40 20 L40 100 L0 100 L20 60 Z" fill="#c9903a"/>
 <path d="M480 20 L440 20 L440 100 L480 100 L460 60 Z" fill="#c9903a"/>
@@ -105,14 +105,14 @@ void Build(Scene& scene) {
     // Added before the ribbon and with a lower order: its sorting layer alone puts it in front.
     MakeSprite("Star", nullptr, LoadPicture(L::STAR), L::STAR_AT, {L::STAR_SIZE, L::STAR_SIZE},
                "ForwardEffect", -5);
-    MakeSprite("Ribbon", nullptr, MakeSvgPicture("ShowcaseRibbon", kRibbonSvg), L::RIBBON_AT, L::RIBBON_SIZE,
+    MakeSprite("Ribbon", nullptr, MakeSvgPicture("ShowcaseRibbon", RIBBON_SVG), L::RIBBON_AT, L::RIBBON_SIZE,
                "UI", 10);
 
     Object* board = scene.CreateObject("Board");
     const float panel = L::PITCH * L::COLUMNS + 0.24f;
-    MakeSprite("Panel", board, MakeSvgPicture("ShowcasePanel", kPanelSvg), {0, L::BOARD_Y}, {panel, panel},
+    MakeSprite("Panel", board, MakeSvgPicture("ShowcasePanel", PANEL_SVG), {0, L::BOARD_Y}, {panel, panel},
                "Bg", 0);
-    PicturePtr cell = MakeSvgPicture("ShowcaseCell", kCellSvg);
+    PicturePtr cell = MakeSvgPicture("ShowcaseCell", CELL_SVG);
     for (int row = 0; row < L::ROWS; ++row)
         for (int col = 0; col < L::COLUMNS; ++col) {
             const Vec2 c = L::CellCentre(col, row);
@@ -202,11 +202,11 @@ Vec2 ShowcaseLayout::CellCentre(int col, int row) {
 
 int ShowcaseLayout::BlockAt(int col, int row) {
     // Patches of one colour here and there, like a board a few moves in.
-    static constexpr std::array<const char*, ROWS> kRows = {
+    static constexpr std::array<const char*, ROWS> ROWS = {
         "112233445", "112234455", "661234455", "663333216", "644552216",
         "544552116", "522661133", "422664433", "411664433",
     };
-    return kRows[size_t(row)][size_t(col)] - '0';
+    return ROWS[size_t(row)][size_t(col)] - '0';
 }
 
 std::string ShowcaseLayout::PictureAt(int col, int row) {

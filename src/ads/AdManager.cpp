@@ -17,7 +17,7 @@
 
 namespace brixel {
 
-AdManager& AdManager::inst() {
+AdManager& AdManager::Instance() {
     return Singleton<AdManager>::Instance();
 }
 
@@ -87,7 +87,7 @@ AdRect AdManager::SlotRect(const AdSlot& slot) {
 // ---------------------------------------------------------------------------------------------
 // Common
 
-AdManager::Common& AdManager::Common::inst() {
+AdManager::Common& AdManager::Common::Instance() {
     return Singleton<Common>::Instance();
 }
 
@@ -95,14 +95,14 @@ void AdManager::Common::CollectAdData(std::string_view strEvent, const std::stri
                                       std::string_view reason, int64_t loadSec, const std::string& source) {
     host::Log::Info("Zorvo AD {0} unit:{1} reason:{2} loadTime:{3} source:{4}", strEvent, unit, reason,
                     loadSec, source);
-    AnalyticsParams& params = AnalyticsTool::inst().GetTempDic();
+    AnalyticsParams& params = AnalyticsTool::Instance().GetTempDic();
     params[AnalyticsDefine::adunit] = unit;
     params[AnalyticsDefine::source] = source.empty() ? "null" : source;
     if (strEvent == AnalyticsDefine::AD_Request || strEvent == AnalyticsDefine::AD_Response) {
         params[AnalyticsDefine::loadTime] = fmt::format("{}", float(loadSec) / 1000.0f);
         params[AnalyticsDefine::msg] = std::string(reason);
     }
-    AnalyticsTool::inst().EventBuild(strEvent, &params);
+    AnalyticsTool::Instance().EventBuild(strEvent, &params);
 }
 
 int64_t AdManager::Common::SinceStart(const std::string& unitId) const {

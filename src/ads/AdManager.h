@@ -36,7 +36,7 @@ class AdManager {
   public:
     using Action = std::function<void()>;
 
-    static AdManager& inst();
+    static AdManager& Instance();
 
     bool isInited = false;
     host::Ref<host::Camera> uiCamera;
@@ -61,7 +61,7 @@ class AdManager {
 
     class Common {
       public:
-        static Common& inst();
+        static Common& Instance();
 
         void Load(const std::string& unitId, const std::string& source);
         void Show(const std::string& unitId, const std::string& source);
@@ -100,7 +100,7 @@ class AdManager {
 
     class Banner : public IBannerListener {
       public:
-        static Banner& inst();
+        static Banner& Instance();
         Banner();
         ~Banner() override;
 
@@ -126,7 +126,7 @@ class AdManager {
 
     class Interstitial : public IInterstitialListener {
       public:
-        static Interstitial& inst();
+        static Interstitial& Instance();
         ~Interstitial() override;
 
         bool isInited = false;
@@ -147,7 +147,7 @@ class AdManager {
 
     class Reward : public IRewardListener {
       public:
-        static Reward& inst();
+        static Reward& Instance();
         Reward();
         ~Reward() override;
 
@@ -180,7 +180,7 @@ class AdManager {
       public:
         using LoadFinish = std::function<void(const std::string& unit, bool success)>;
 
-        static Native& inst();
+        static Native& Instance();
         ~Native() override;
 
         std::map<std::string, host::Ref<host::Object>> _nativeAdViews;

@@ -14,6 +14,7 @@
 #include "player/GameData.h"
 #include "player/PrefsManager.h"
 #include "services/GameUtil.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
@@ -23,12 +24,8 @@ const char* TrueFalse(bool v) {
 }
 }  // namespace
 
-AdTool& AdTool::inst() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<AdTool>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+AdTool& AdTool::Instance() {
+    auto* const slot = &ServiceValue<std::unique_ptr<AdTool>>();
     if (!*slot) {
         *slot = std::make_unique<AdTool>();
         if (PrefsManager::IsInitialized())
@@ -124,16 +121,16 @@ bool AdTool::ShowNativeDefault(const AdSlot&, std::string_view source, std::func
 void AdTool::HideBannerDefault(std::string_view source) {
     LogTag("Banner Hide", source);
     std::string src(source);
-    GameUtil::TryCatchAction([&] { AdManager::Banner::inst().HideBanner(src); });
-    ads::OnMainThread([src] { inst().RequestBannerDefault(src); }, 0.1f);
+    GameUtil::TryCatchAction([&] { AdManager::Banner::Instance().HideBanner(src); });
+    ads::OnMainThread([src] { Instance().RequestBannerDefault(src); }, 0.1f);
 }
 
 void AdTool::HideNativeDefault(std::string_view source) {
     LogTag("NativeDefault Hide", source);
     std::string src(source);
     GameUtil::TryCatchAction(
-        [&] { AdManager::Native::inst().HideNative(std::string(AD_UNIT_NATIVE_CARD), src); });
-    ads::OnMainThread([src] { inst().RequestNative(src); }, 0.1f);
+        [&] { AdManager::Native::Instance().HideNative(std::string(AD_UNIT_NATIVE_CARD), src); });
+    ads::OnMainThread([src] { Instance().RequestNative(src); }, 0.1f);
 }
 
 }  // namespace brixel

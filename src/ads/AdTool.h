@@ -20,7 +20,7 @@ class AdTool {
     // interstitial pass the interval test.
     static constexpr float NEVER_SHOWN = -2147483648.0f;
 
-    static AdTool& inst();
+    static AdTool& Instance();
 
     bool isAdUnlock = false;  // "app_is_ad_unlock" of the save file, read when first used
     float lastShowIntTime = NEVER_SHOWN;

@@ -59,17 +59,17 @@ void Forget(const void* listener) {
 // ---------------------------------------------------------------------------------------------
 // Banner
 
-AdManager::Banner& AdManager::Banner::inst() {
+AdManager::Banner& AdManager::Banner::Instance() {
     return Singleton<Banner>::Instance();
 }
-AdManager::Banner::Banner() : key(AppSettings::Get().adBannerUnit) {}
+AdManager::Banner::Banner() : key(AppSettings::Instance().adBannerUnit) {}
 AdManager::Banner::~Banner() {
     Forget(this);
 }
 
 void AdManager::Banner::Load(const std::string& source) {
     AdManager::Log(TAG(), "Load " + source);
-    Common::inst().Load(key, source);
+    Common::Instance().Load(key, source);
     GameUtil::TryCatchAction([this] {
         MopubWrapper::Instance().SetBannerListener(this);
         MopubWrapper::Instance().LoadBanner(key);
@@ -87,10 +87,10 @@ void AdManager::Banner::Show(const AdSlot& slot, const std::string& source, Acti
     _onShow = std::move(onShow);
     _onClose = std::move(onClose);
     isClosed = false;
-    const AdRect rect = AdManager::inst().SlotRect(slot);
+    const AdRect rect = AdManager::Instance().SlotRect(slot);
     host::Log::Info("Zorvo UpAdbanner Show {0} success", key);
     MopubWrapper::Instance().ShowBanner(key, rect);
-    Common::inst().Show(key, source);
+    Common::Instance().Show(key, source);
 }
 
 void AdManager::Banner::HideBanner(const std::string& source) {
@@ -101,18 +101,18 @@ void AdManager::Banner::HideBanner(const std::string& source) {
 
 void AdManager::Banner::CloseBanner() {
     AdManager::Log(TAG(), "CloseBanner ");
-    Common::inst().OnClose(key, false, nullptr, _onClose);
+    Common::Instance().OnClose(key, false, nullptr, _onClose);
     MopubWrapper::Instance().HideBanner(key);
 }
 
 void AdManager::Banner::OnBannerLoad(const std::string& unit) {
     AdManager::Log(TAG(), "OnBannerLoad " + unit);
-    Common::inst().OnLoaded(unit);
+    Common::Instance().OnLoaded(unit);
 }
 
 void AdManager::Banner::OnBannerFail(const std::string& unit, const std::string& error) {
     AdManager::Log(TAG(), "OnBannerFail " + unit + " error:" + error);
-    Common::inst().OnLoadError(unit, error, nullptr);
+    Common::Instance().OnLoadError(unit, error, nullptr);
 }
 
 void AdManager::Banner::OnBannerImpression(const std::string& unit) {
@@ -123,25 +123,25 @@ void AdManager::Banner::OnBannerImpression(const std::string& unit) {
         CloseBanner();
         return;
     }
-    Common::inst().OnShow(unit, nullptr);
+    Common::Instance().OnShow(unit, nullptr);
     if (_onShow) _onShow();
     host::Log::Info("Mopub HandleAdBanner on impress !");
 }
 
 void AdManager::Banner::OnBannerClick(const std::string& unit) {
     AdManager::Log(TAG(), "OnBannerClick " + unit);
-    Common::inst().OnClick(unit);
+    Common::Instance().OnClick(unit);
 }
 
 void AdManager::Banner::OnBannerClose(const std::string& unit) {
     AdManager::Log(TAG(), "OnBannerClose " + unit);
-    Common::inst().OnClose(unit, false, nullptr, _onClose);
+    Common::Instance().OnClose(unit, false, nullptr, _onClose);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Interstitial
 
-AdManager::Interstitial& AdManager::Interstitial::inst() {
+AdManager::Interstitial& AdManager::Interstitial::Instance() {
     return Singleton<Interstitial>::Instance();
 }
 AdManager::Interstitial::~Interstitial() {
@@ -159,7 +159,7 @@ void AdManager::Interstitial::Load(const std::string& key, const std::string& so
         if (!isInited) Init();
         MopubWrapper::Instance().LoadInterstitial(key);
     });
-    Common::inst().Load(key, source);
+    Common::Instance().Load(key, source);
 }
 
 bool AdManager::Interstitial::isAvaiable(const std::string& key) {
@@ -172,50 +172,50 @@ void AdManager::Interstitial::Show(const std::string& key, const std::string& so
     _onShow = std::move(onShow);
     host::Log::Info("Zorvo UpAdBoker Show {0} success", key);
     MopubWrapper::Instance().ShowInterstitial(key);
-    Common::inst().Show(key, source);
+    Common::Instance().Show(key, source);
 }
 
 void AdManager::Interstitial::OnInterstitialLoad(const std::string& unit) {
     host::Log::Info("Mopub Ad Interstitial load , unitId:{0}.", unit);
-    Common::inst().OnLoaded(unit);
+    Common::Instance().OnLoaded(unit);
 }
 
 void AdManager::Interstitial::OnInterstitialFail(const std::string& unit, const std::string& error) {
     host::Log::Info("Mopub Ad Interstitial load fail , with message: {0} , unitId:{1}", error, unit);
-    Common::inst().OnLoadError(unit, error, nullptr);
+    Common::Instance().OnLoadError(unit, error, nullptr);
 }
 
 void AdManager::Interstitial::OnInterstitialImpression(const std::string& unit) {
     host::Log::Info("Mopub Ad Interstitial showed !");
-    Common::inst().OnShow(unit, _onShow);
-    Common::inst().OnVideoWatch(true);
+    Common::Instance().OnShow(unit, _onShow);
+    Common::Instance().OnVideoWatch(true);
 }
 
 void AdManager::Interstitial::OnInterstitialClick(const std::string& unit) {
     host::Log::Info("Mopub Ad Interstitial Click !");
-    Common::inst().OnClick(unit);
+    Common::Instance().OnClick(unit);
 }
 
 void AdManager::Interstitial::OnInterstitialClose(const std::string& unit) {
     host::Log::Info("Mopub Ad Interstitial Close !");
-    Common::inst().OnClose(unit, false, nullptr, _onClose);
-    Common::inst().OnVideoWatch(false);
+    Common::Instance().OnClose(unit, false, nullptr, _onClose);
+    Common::Instance().OnVideoWatch(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reward
 
-AdManager::Reward& AdManager::Reward::inst() {
+AdManager::Reward& AdManager::Reward::Instance() {
     return Singleton<Reward>::Instance();
 }
-AdManager::Reward::Reward() : key(AppSettings::Get().adRewardUnit) {}
+AdManager::Reward::Reward() : key(AppSettings::Instance().adRewardUnit) {}
 AdManager::Reward::~Reward() {
     Forget(this);
 }
 
 void AdManager::Reward::BindStateChange() {
     if (!calleeVideoStateChange)
-        calleeVideoStateChange = [](bool avaiable) { Common::inst().OnVideoStateChange(avaiable); };
+        calleeVideoStateChange = [](bool avaiable) { Common::Instance().OnVideoStateChange(avaiable); };
 }
 
 void AdManager::Reward::Init() {
@@ -231,7 +231,7 @@ void AdManager::Reward::Load(const std::string& source) {
         MopubWrapper::Instance().LoadRewardVideo(key);
     });
     CallVideoStateChange(isAvaiable());
-    Common::inst().Load(key, source);
+    Common::Instance().Load(key, source);
 }
 
 bool AdManager::Reward::isAvaiable() {
@@ -244,7 +244,7 @@ void AdManager::Reward::Show(const std::string& source, std::function<void(bool)
     onClosed = std::move(onClose);
     onShow = std::move(onShowAction);
     onFailed = std::move(onFailedAction);
-    Common::inst().Show(key, source);
+    Common::Instance().Show(key, source);
     MopubWrapper::Instance().ShowRewardVideo(key);
     CallVideoStateChange(isAvaiable());
 }
@@ -252,42 +252,42 @@ void AdManager::Reward::Show(const std::string& source, std::function<void(bool)
 void AdManager::Reward::CallVideoStateChange(bool isAvaiable) {
     // Looked up when it runs: a queued action must not outlive the manager it was queued by.
     ads::OnMainThread([isAvaiable] {
-        if (auto& callee = inst().calleeVideoStateChange) callee(isAvaiable);
+        if (auto& callee = Instance().calleeVideoStateChange) callee(isAvaiable);
     });
 }
 
 void AdManager::Reward::OnRewardAdLoad(const std::string& unit) {
     host::Log::Info("Mopub Ad Video load , unitId:{0}.", unit);
-    Common::inst().OnLoaded(unit);
+    Common::Instance().OnLoaded(unit);
     CallVideoStateChange(true);
 }
 
 void AdManager::Reward::OnRewardAdFail(const std::string& unit, const std::string& error) {
     host::Log::Info("Mopub Ad Video load fail , with message: {0} , unitId:{1}", error, unit);
-    Common::inst().OnLoadError(unit, error, onFailed);
+    Common::Instance().OnLoadError(unit, error, onFailed);
     CallVideoStateChange(false);
 }
 
 void AdManager::Reward::OnRewardAdImpression(const std::string& unit) {
-    Common::inst().OnVideoWatch(true);
-    Common::inst().OnShow(unit, onShow);
+    Common::Instance().OnVideoWatch(true);
+    Common::Instance().OnShow(unit, onShow);
 }
 
 void AdManager::Reward::OnRewardAdClick(const std::string& unit) {
-    Common::inst().OnClick(unit);
+    Common::Instance().OnClick(unit);
 }
 
 void AdManager::Reward::OnRewardAdClose(const std::string& unit, bool isRewarded) {
     host::Log::Info("Mopub HandleRewardBasedVideoClosed event received");
-    Common::inst().OnClose(unit, isRewarded, onRewarded, onClosed);
+    Common::Instance().OnClose(unit, isRewarded, onRewarded, onClosed);
     CallVideoStateChange(false);
-    Common::inst().OnVideoWatch(false);
+    Common::Instance().OnVideoWatch(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Native
 
-AdManager::Native& AdManager::Native::inst() {
+AdManager::Native& AdManager::Native::Instance() {
     return Singleton<Native>::Instance();
 }
 AdManager::Native::~Native() {
@@ -296,7 +296,7 @@ AdManager::Native::~Native() {
 
 void AdManager::Native::Load(const std::string& key, const std::string& source, LoadFinish onLoadFinish) {
     host::Log::Info("Mopub native load:{0}", key);
-    Common::inst().Load(key, source);
+    Common::Instance().Load(key, source);
     _onLoadFinish = std::move(onLoadFinish);
     GameUtil::TryCatchAction([&] {
         MopubWrapper::Instance().SetNativeListener(this);
@@ -317,9 +317,9 @@ bool AdManager::Native::IsShowing(const std::string& key) const {
 void AdManager::Native::Show(const AdSlot& slot, const std::string& key, const std::string& source,
                              Action onClose) {
     _onClose = std::move(onClose);
-    const AdRect rect = AdManager::inst().SlotRect(slot);
+    const AdRect rect = AdManager::Instance().SlotRect(slot);
     host::Log::Info("Zorvo UpAdbanner Show {0} success", key);
-    Common::inst().Show(key, source);
+    Common::Instance().Show(key, source);
     if (!IsShowing(key)) _nativeAdViews[key] = slot.owner;
     host::Log::Info("ShowNative:pos:{0}, size:{1}", RectText(rect), SizeText(rect));
     MopubWrapper::Instance().ShowNative(key, rect);
@@ -338,7 +338,7 @@ void AdManager::Native::Dispose(const std::string& key) {
         } else {
             host::Log::Info("Mopub upArpuNativeAdView is null");
         }
-        Common::inst().OnClose(key, false, nullptr, _onClose);
+        Common::Instance().OnClose(key, false, nullptr, _onClose);
     });
 }
 
@@ -348,37 +348,37 @@ void AdManager::Native::SetMaxNativeFullClick(int value) {
 
 void AdManager::Native::CallLoadFinish(const std::string& key, bool isSuccess) {
     ads::OnMainThread([key, isSuccess] {
-        if (auto& finish = inst()._onLoadFinish) finish(key, isSuccess);
+        if (auto& finish = Instance()._onLoadFinish) finish(key, isSuccess);
     });
 }
 
 void AdManager::Native::OnNativeLoad(const std::string& unit) {
     host::Log::Info("Mopub Native onAdLoaded:{0}", unit);
-    Common::inst().OnLoaded(unit);
+    Common::Instance().OnLoaded(unit);
     CallLoadFinish(unit, true);
 }
 
 void AdManager::Native::OnNativeFail(const std::string& unit, const std::string& error) {
     host::Log::Info("Mopub Native onAdLoadFail:{0}, error:{1}", unit, error);
-    Common::inst().OnLoadError(unit, error, nullptr);
+    Common::Instance().OnLoadError(unit, error, nullptr);
     CallLoadFinish(unit, false);
 }
 
 void AdManager::Native::OnNativeImpression(const std::string& unit) {
     host::Log::Info("Mopub Native onAdImpressed:{0}", unit);
-    Common::inst().OnShow(unit, nullptr);
-    if (unit == AD_UNIT_NATIVE_FULL) Common::inst().OnVideoWatch(true);
+    Common::Instance().OnShow(unit, nullptr);
+    if (unit == AD_UNIT_NATIVE_FULL) Common::Instance().OnVideoWatch(true);
 }
 
 void AdManager::Native::OnNativeClick(const std::string& unit) {
     host::Log::Info("Mopub Native onAdClicked:{0}", unit);
-    Common::inst().OnClick(unit);
+    Common::Instance().OnClick(unit);
     ads::OnMainThread([] { Message::Send(MsgType::AD_CLICK, MsgSubType::AD_Native); });
 }
 
 void AdManager::Native::OnNativeClose(const std::string& unit) {
     Dispose(unit);
-    if (unit == AD_UNIT_NATIVE_FULL) Common::inst().OnVideoWatch(false);
+    if (unit == AD_UNIT_NATIVE_FULL) Common::Instance().OnVideoWatch(false);
 }
 
 }  // namespace brixel

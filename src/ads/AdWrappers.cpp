@@ -9,17 +9,14 @@
 #include "ads/MainThread.h"
 #include "host/Log.h"
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
+struct ModuleTag;
 AdPlatform::Module& InstalledModule() {
-    static auto* module = [] {
-        auto* m = new AdPlatform::Module();
-        host::Services::OnReset([m] { *m = nullptr; });
-        return m;
-    }();
-    return *module;
+    return ServiceValue<AdPlatform::Module, ModuleTag>();
 }
 
 constexpr const char* AD_MANAGER = "AdManager";

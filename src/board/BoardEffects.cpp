@@ -1,12 +1,16 @@
 #include "board/BoardEffects.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "board/TileDefaults.h"
 #include "boosters/ComboBoosterEffect.h"
+#include "core/BlockPalette.h"
 #include "host/Assets.h"
 #include "host/LineRenderer.h"
+#include "host/Log.h"
 #include "host/ParticleSystem.h"
 #include "host/PieceScatter.h"
 #include "host/SpriteRenderer.h"
@@ -87,77 +91,14 @@ FlashSprite* AddFlash(host::Object& o, float duration, float from, float to, flo
     return f;
 }
 
-// Sparks in each of the six block colours.
-void AddRainbowSparks(host::Object& fx, int each, float speed, float size) {
-    const auto& colors = BlockSparkColors();
-    for (size_t k = 0; k < colors.size(); ++k)
-        AddParticles(fx, "Sparks" + std::to_string(k + 1), "Effects/Spark", colors[k],
-                     {.count = each,
-                      .speedMin = speed * 0.4f,
-                      .speedMax = speed,
-                      .size = size,
-                      .sizeEnd = 0.2f,
-                      .lifetime = 0.7f,
-                      .spin = 180});
-}
-
-// A tile breaking: its own picture in pieces, shards of its colour and a few sparks.
-void DressShards(host::Object& fx, const std::string& tilePicture, int cut, const std::string& shard,
-                 host::Color sparks) {
-    if (auto* scatter = fx.GetComponent<host::PieceScatter>()) {
-        scatter->picture = tilePicture.empty() ? nullptr : Picture(tilePicture);
-        scatter->columns = scatter->rows = cut;
-        scatter->sortingLayerName = "Game";
-        scatter->sortingOrder = 400;
-    }
-    AddParticles(fx, "Shards", shard, host::Color::White(),
-                 {.count = 6,
-                  .speedMin = 2,
-                  .speedMax = 4.5f,
-                  .gravity = 11,
-                  .size = 0.17f,
-                  .sizeEnd = 0.7f,
-                  .lifetime = 0.75f,
-                  .spin = 420,
-                  .alphaEnd = 0.3f});
-    AddParticles(fx, "Sparks", "Effects/Spark", sparks,
-                 {.count = 8,
-                  .speedMin = 1.2f,
-                  .speedMax = 3,
-                  .size = 0.16f,
-                  .sizeEnd = 0,
-                  .lifetime = 0.4f,
-                  .spin = 200});
-}
-
-void DressLine(host::Object& fx, bool horizontal) {
-    const float along = CELL * 18, across = CELL * 0.9f;
-    if (auto* sr =
-            RootSprite(fx, horizontal ? host::Vec2{along, across} : host::Vec2{across, along}, "Game", 2000))
-        sr->color = host::Color::White();
-    auto* streak = AddFlash(fx, 0.45f, 0.1f, 1);
-    streak->axis = horizontal ? 1 : 2;
-    streak->alphaFrom = 1;
-    const float first = horizontal ? 0.0f : 90.0f;
-    for (float dir : {first, first + 180})
-        AddParticles(fx, "Jet" + std::to_string(int(dir)), "Effects/Spark", Hex(0xffe08a),
-                     {.count = 14,
-                      .speedMin = 8,
-                      .speedMax = 15,
-                      .size = 0.2f,
-                      .sizeEnd = 0.3f,
-                      .lifetime = 0.55f,
-                      .spin = 300,
-                      .direction = dir,
-                      .spread = 14},
-                     "Game", 2001);
-}
-
 }  // namespace
 
 const std::vector<host::Color>& BlockSparkColors() {
-    static const std::vector<host::Color> c{Hex(0x3d8ef0), Hex(0x56c13a), Hex(0xff9a2e),
-                                            Hex(0xa95ce8), Hex(0xef4b4b), Hex(0xffd02e)};
+    static const std::vector<host::Color> c = [] {
+        std::vector<host::Color> v;
+        for (const PaletteColor& p : BLOCK_PALETTE) v.push_back(Hex(p.rgb));
+        return v;
+    }();
     return c;
 }
 
@@ -260,232 +201,463 @@ void ComboPair::Update() {
     }
 }
 
-void DressEffect(std::string_view pathView, host::Object& fx) {
-    if (fx.GetComponent<EffectPlayer>()) return;
-    const std::string path(pathView);
-    auto* player = fx.AddComponent<EffectPlayer>();
-    const std::string name = path.substr(path.find('/') + 1);
-    const auto& colors = BlockDefault::Colors();
-    auto tableTint = [&colors](BlockType t, host::Color fallback) {
-        auto it = colors.find(t);
-        return it == colors.end() || it->second.empty() ? fallback : it->second.front();
-    };
+namespace {
 
+// ---- Effect recipes: what each effect template is dressed with, keyed by its name.
+
+// An emitter's picture that stands for the template's own (the pieces a breaking tile throws).
+constexpr std::string_view OWN_PICTURE = "<own>";
+
+// One particle system of an effect, on a child object of its root.
+struct Emitter {
+    std::string name;
+    std::string picture;  // "" draws plain dots
+    host::Color tint = host::Color::White();
+    Burst burst;
+    std::string layer = "Game";
+    int order = 500;
+    std::string under;  // made on a child of this name (the far end of a beam) instead of the root
+};
+
+// The root's piece scatter: what a breaking tile throws of itself.
+struct Pieces {
+    std::string tile;    // the tile picture that is cut up; "" keeps the template's
+    int cut = 0;         // pieces per side; 0 keeps the template's
+    bool none = false;   // throws nothing of the tile (the duck flies off whole)
+    bool sorted = true;  // drawn on the board, under the sparks
+};
+
+// The root's own renderer: its sprite, or the beam's line.
+struct Root {
+    host::Vec2 cells;  // the sprite's size in cells
+    std::string layer = "Game";
+    int order = 0;
+    float alpha = 1;
+    std::optional<host::Vec2> pivot;
+    std::string picture;  // replaces the template's picture
+};
+
+struct Flash {
+    float duration, from, to, spin = 0;
+    int axis = 0;
+    float alphaFrom = 1;
+};
+
+struct Glow {
+    float period, spin = 0;
+};
+
+// Sparks in each of the six block colours.
+struct Rainbow {
+    int each;
+    float speed, size;
+};
+
+// The two boosters of a combo circling into one another, over a swirl of the root's picture.
+struct Pair {
+    float cells;  // each booster's size
+    int order;
+};
+
+struct EffectRecipe {
+    std::optional<Pieces> pieces;
+    bool tintFromScatter = false;  // the sparks take the colour the board gives the pieces
+    std::optional<Root> root;
+    std::optional<Flash> flash;  // on the root, or on the swirl of a pair
+    std::optional<Glow> glow;
+    bool facesMotion = false;
+    bool beam = false;  // the laser's flickering width and running end
+    std::optional<Pair> pair;
+    std::vector<Emitter> emitters;
+    std::optional<Rainbow> rainbow;
+};
+
+using RecipeTable = std::map<std::string, EffectRecipe, std::less<>>;
+
+// The tile table's tint of a type, white when it has none.
+host::Color TableTint(BlockType t) {
+    const auto& colors = BlockDefault::Colors();
+    auto it = colors.find(t);
+    return it == colors.end() || it->second.empty() ? host::Color{} : it->second.front();
+}
+
+// A tile breaking: its own picture in pieces, shards of its colour and a few sparks.
+EffectRecipe Shards(const std::string& tile, int cut, host::Color sparks, int shardCount = 6,
+                    float sparkSpin = 200) {
+    EffectRecipe r;
+    r.pieces = Pieces{.tile = tile, .cut = cut};
+    r.emitters = {{.name = "Shards",
+                   .picture = std::string(OWN_PICTURE),
+                   .burst = {.count = shardCount,
+                             .speedMin = 2,
+                             .speedMax = 4.5f,
+                             .gravity = 11,
+                             .size = 0.17f,
+                             .sizeEnd = 0.7f,
+                             .lifetime = 0.75f,
+                             .spin = 420,
+                             .alphaEnd = 0.3f}},
+                  {.name = "Sparks",
+                   .picture = "Effects/Spark",
+                   .tint = sparks,
+                   .burst = {.count = 8,
+                             .speedMin = 1.2f,
+                             .speedMax = 3,
+                             .size = 0.16f,
+                             .sizeEnd = 0,
+                             .lifetime = 0.4f,
+                             .spin = sparkSpin}}};
+    return r;
+}
+
+// A line blast: a white streak along the line and sparks jetting both ways.
+EffectRecipe Line(bool horizontal) {
+    EffectRecipe r;
+    const host::Vec2 along{18, 0.9f};
+    r.root = Root{.cells = horizontal ? along : host::Vec2{along.y, along.x}, .order = 2000};
+    r.flash = Flash{.duration = 0.45f, .from = 0.1f, .to = 1, .axis = horizontal ? 1 : 2};
+    const float first = horizontal ? 0.0f : 90.0f;
+    for (float dir : {first, first + 180})
+        r.emitters.push_back({.name = "Jet" + std::to_string(int(dir)),
+                              .picture = "Effects/Spark",
+                              .tint = Hex(0xffe08a),
+                              .burst = {.count = 14,
+                                        .speedMin = 8,
+                                        .speedMax = 15,
+                                        .size = 0.2f,
+                                        .sizeEnd = 0.3f,
+                                        .lifetime = 0.55f,
+                                        .spin = 300,
+                                        .direction = dir,
+                                        .spread = 14},
+                              .order = 2001});
+    return r;
+}
+
+RecipeTable MakeRecipes() {
+    RecipeTable t;
     for (int k = 1; k <= 6; ++k)
-        if (name == "Shard_Block" + std::to_string(k))
-            return DressShards(fx, "Tiles/Block" + std::to_string(k), 3, path,
-                               BlockSparkColors()[size_t(k - 1)]);
-    if (name == "Shard_Ball") return DressShards(fx, "Tiles/Ball", 2, path, tableTint(BlockType::Ball, {}));
-    if (name == "Shard_Stone") {
-        DressShards(fx, "Tiles/Stone", 3, path, tableTint(BlockType::Stone, {}));
-        AddParticles(
-            fx, "Smoke", "Effects/Smoke", Hex(0xd8d2c8).WithAlpha(0.8f),
-            {.count = 5, .speedMin = 0.3f, .speedMax = 1, .size = 0.35f, .sizeEnd = 2.2f, .lifetime = 0.8f});
-        return;
+        t["Shard_Block" + std::to_string(k)] =
+            Shards("Tiles/Block" + std::to_string(k), 3, BlockSparkColors()[size_t(k - 1)]);
+    t["Shard_Ball"] = Shards("Tiles/Ball", 2, TableTint(BlockType::Ball));
+    t["Shard_SmallHorse"] = Shards("Tiles/SmallHorse", 2, TableTint(BlockType::SmallHorse));
+    {
+        EffectRecipe& r = t["Shard_Stone"] = Shards("Tiles/Stone", 3, TableTint(BlockType::Stone));
+        r.emitters.push_back({.name = "Smoke",
+                              .picture = "Effects/Smoke",
+                              .tint = Hex(0xd8d2c8).WithAlpha(0.8f),
+                              .burst = {.count = 5,
+                                        .speedMin = 0.3f,
+                                        .speedMax = 1,
+                                        .size = 0.35f,
+                                        .sizeEnd = 2.2f,
+                                        .lifetime = 0.8f}});
     }
-    if (name == "Shard_SmallHorse")
-        return DressShards(fx, "Tiles/SmallHorse", 2, path, tableTint(BlockType::SmallHorse, {}));
-    if (name == "Shard_White") {
+    {
         // The shared effect of obstacles: white pieces and sparks, tinted by the block's colour.
-        player->tintFromScatter = true;
-        if (auto* scatter = fx.GetComponent<host::PieceScatter>()) {
-            scatter->sortingLayerName = "Game";
-            scatter->sortingOrder = 400;
-        }
-        AddParticles(fx, "Shards", path, host::Color::White(),
-                     {.count = 7,
-                      .speedMin = 2,
-                      .speedMax = 4.5f,
-                      .gravity = 11,
-                      .size = 0.17f,
-                      .sizeEnd = 0.7f,
-                      .lifetime = 0.75f,
-                      .spin = 420,
-                      .alphaEnd = 0.3f});
-        AddParticles(
-            fx, "Sparks", "Effects/Spark", host::Color::White(),
-            {.count = 8, .speedMin = 1.2f, .speedMax = 3, .size = 0.16f, .sizeEnd = 0, .lifetime = 0.4f});
-        return;
+        EffectRecipe& r = t["Shard_White"] = Shards("", 0, host::Color::White(), 7, 0);
+        r.tintFromScatter = true;
     }
-    if (name == "Feather") {
+    {
         // The duck itself flies to the goal panel; only feathers stay behind.
-        if (auto* scatter = fx.GetComponent<host::PieceScatter>()) scatter->picture = nullptr;
-        AddParticles(fx, "Feathers", path, host::Color::White(),
-                     {.count = 7,
-                      .speedMin = 0.8f,
-                      .speedMax = 2.2f,
-                      .gravity = 1.5f,
-                      .size = 0.2f,
-                      .sizeEnd = 0.8f,
-                      .lifetime = 1.2f,
-                      .spin = 160,
-                      .alphaEnd = 0});
-        AddParticles(
-            fx, "Sparks", "Effects/Spark", Hex(0xfff3a0),
-            {.count = 6, .speedMin = 1, .speedMax = 2.5f, .size = 0.14f, .sizeEnd = 0, .lifetime = 0.4f});
-        return;
+        EffectRecipe& r = t["Feather"];
+        r.pieces = Pieces{.none = true, .sorted = false};
+        r.emitters = {{.name = "Feathers",
+                       .picture = std::string(OWN_PICTURE),
+                       .burst = {.count = 7,
+                                 .speedMin = 0.8f,
+                                 .speedMax = 2.2f,
+                                 .gravity = 1.5f,
+                                 .size = 0.2f,
+                                 .sizeEnd = 0.8f,
+                                 .lifetime = 1.2f,
+                                 .spin = 160,
+                                 .alphaEnd = 0}},
+                      {.name = "Sparks",
+                       .picture = "Effects/Spark",
+                       .tint = Hex(0xfff3a0),
+                       .burst = {.count = 6,
+                                 .speedMin = 1,
+                                 .speedMax = 2.5f,
+                                 .size = 0.14f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.4f}}};
     }
-    if (name == "Smoke") {  // dynamite blasts, small and big
-        RootSprite(fx, {CELL * 2.2f, CELL * 2.2f}, "Game", 1900);
-        fx.GetComponent<host::SpriteRenderer>()->sprite = Picture("Effects/Explosion");
-        AddFlash(fx, 0.45f, 0.4f, 1.6f);
-        AddParticles(fx, "Smoke", "Effects/Smoke", host::Color::White().WithAlpha(0.85f),
-                     {.count = 10,
-                      .speedMin = 0.5f,
-                      .speedMax = 1.8f,
-                      .size = 0.45f,
-                      .sizeEnd = 2.4f,
-                      .lifetime = 0.9f,
-                      .spin = 60},
-                     "Game", 1899);
-        AddParticles(fx, "Sparks", "Effects/Spark", Hex(0xffb347),
-                     {.count = 18,
-                      .speedMin = 3,
-                      .speedMax = 6.5f,
-                      .gravity = 4,
-                      .size = 0.18f,
-                      .sizeEnd = 0.2f,
-                      .lifetime = 0.6f,
-                      .spin = 300},
-                     "Game", 1901);
-        return;
+    {
+        // Dynamite blasts, small and big.
+        EffectRecipe& r = t["Smoke"];
+        r.root = Root{.cells = {2.2f, 2.2f}, .order = 1900, .picture = "Effects/Explosion"};
+        r.flash = Flash{.duration = 0.45f, .from = 0.4f, .to = 1.6f};
+        r.emitters = {{.name = "Smoke",
+                       .picture = "Effects/Smoke",
+                       .tint = host::Color::White().WithAlpha(0.85f),
+                       .burst = {.count = 10,
+                                 .speedMin = 0.5f,
+                                 .speedMax = 1.8f,
+                                 .size = 0.45f,
+                                 .sizeEnd = 2.4f,
+                                 .lifetime = 0.9f,
+                                 .spin = 60},
+                       .order = 1899},
+                      {.name = "Sparks",
+                       .picture = "Effects/Spark",
+                       .tint = Hex(0xffb347),
+                       .burst = {.count = 18,
+                                 .speedMin = 3,
+                                 .speedMax = 6.5f,
+                                 .gravity = 4,
+                                 .size = 0.18f,
+                                 .sizeEnd = 0.2f,
+                                 .lifetime = 0.6f,
+                                 .spin = 300},
+                       .order = 1901}};
     }
-    if (name == "ColorBurst" || name == "BigColorBurst") {
-        const bool big = name == "BigColorBurst";
-        RootSprite(fx, {CELL * 2, CELL * 2}, "Game", 1900);
-        AddFlash(fx, big ? 0.8f : 0.5f, 0.5f, big ? 5.0f : 2.2f, 180);
-        AddRainbowSparks(fx, big ? 8 : 4, big ? 9 : 5, big ? 0.26f : 0.2f);
-        return;
+    for (bool big : {false, true}) {
+        EffectRecipe& r = t[big ? "BigColorBurst" : "ColorBurst"];
+        r.root = Root{.cells = {2, 2}, .order = 1900};
+        r.flash = Flash{.duration = big ? 0.8f : 0.5f, .from = 0.5f, .to = big ? 5.0f : 2.2f, .spin = 180};
+        r.rainbow = Rainbow{.each = big ? 8 : 4, .speed = big ? 9.0f : 5.0f, .size = big ? 0.26f : 0.2f};
     }
-    if (name == "BoosterSpawn") {
-        RootSprite(fx, {CELL * 1.4f, CELL * 1.4f}, "Game", 1500);
-        AddFlash(fx, 0.4f, 0.4f, 1.5f, 90);
-        AddParticles(fx, "Sparks", "Effects/Spark", Hex(0xffe27a),
-                     {.count = 12,
-                      .speedMin = 1.5f,
-                      .speedMax = 3,
-                      .size = 0.18f,
-                      .sizeEnd = 0,
-                      .lifetime = 0.45f,
-                      .spin = 240},
-                     "Game", 1501);
-        return;
+    {
+        EffectRecipe& r = t["BoosterSpawn"];
+        r.root = Root{.cells = {1.4f, 1.4f}, .order = 1500};
+        r.flash = Flash{.duration = 0.4f, .from = 0.4f, .to = 1.5f, .spin = 90};
+        r.emitters = {{.name = "Sparks",
+                       .picture = "Effects/Spark",
+                       .tint = Hex(0xffe27a),
+                       .burst = {.count = 12,
+                                 .speedMin = 1.5f,
+                                 .speedMax = 3,
+                                 .size = 0.18f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.45f,
+                                 .spin = 240},
+                       .order = 1501}};
     }
-    if (name == "LineHorizontal") return DressLine(fx, true);
-    if (name == "LineVertical") return DressLine(fx, false);
-    if (name == "IceShard" || name == "BubbleDrop") {
-        const bool ice = name == "IceShard";
-        if (auto* sr = RootSprite(fx, {CELL, CELL}, "Game", 1400)) sr->color.a = 0;
-        AddParticles(fx, "Fragments", path, host::Color::White(),
-                     {.count = ice ? 8 : 9,
-                      .speedMin = 1.5f,
-                      .speedMax = ice ? 4.0f : 3.0f,
-                      .gravity = ice ? 11.0f : 6.0f,
-                      .size = ice ? 0.2f : 0.14f,
-                      .sizeEnd = 0.6f,
-                      .lifetime = 0.7f,
-                      .spin = ice ? 360.0f : 0.0f,
-                      .alphaEnd = 0.2f},
-                     "Game", 1400);
-        AddParticles(fx, "Sparks", ice ? "Effects/Spark" : "", ice ? Hex(0xe6f7ff) : Hex(0xbfe8ff),
-                     {.count = 6,
-                      .speedMin = 0.8f,
-                      .speedMax = 2,
-                      .size = ice ? 0.14f : 0.3f,
-                      .sizeEnd = 0,
-                      .lifetime = 0.35f},
-                     "Game", 1401);
-        return;
+    t["LineHorizontal"] = Line(true);
+    t["LineVertical"] = Line(false);
+    for (bool ice : {true, false}) {
+        // The blocker's picture in fragments; the bubble's drops are plain dots.
+        EffectRecipe& r = t[ice ? "IceShard" : "BubbleDrop"];
+        r.root = Root{.cells = {1, 1}, .order = 1400, .alpha = 0};
+        r.emitters = {{.name = "Fragments",
+                       .picture = std::string(OWN_PICTURE),
+                       .burst = {.count = ice ? 8 : 9,
+                                 .speedMin = 1.5f,
+                                 .speedMax = ice ? 4.0f : 3.0f,
+                                 .gravity = ice ? 11.0f : 6.0f,
+                                 .size = ice ? 0.2f : 0.14f,
+                                 .sizeEnd = 0.6f,
+                                 .lifetime = 0.7f,
+                                 .spin = ice ? 360.0f : 0.0f,
+                                 .alphaEnd = 0.2f},
+                       .order = 1400},
+                      {.name = "Sparks",
+                       .picture = ice ? "Effects/Spark" : "",
+                       .tint = ice ? Hex(0xe6f7ff) : Hex(0xbfe8ff),
+                       .burst = {.count = 6,
+                                 .speedMin = 0.8f,
+                                 .speedMax = 2,
+                                 .size = ice ? 0.14f : 0.3f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.35f},
+                       .order = 1401}};
     }
-    if (name == "Laser") {
-        if (auto* line = fx.GetComponent<host::LineRenderer>()) {
-            line->sortingLayerName = "Game";
-            line->sortingOrder = 3000;
-        }
-        fx.AddComponent<LaserPulse>();
-        host::Object* end = host::CreateObject("End", &fx);
-        (void)end;
-        AddParticles(*end, "Sparks", "Effects/Spark", Hex(0xfff6c0),
-                     {.count = 4,
-                      .speedMin = 0.8f,
-                      .speedMax = 2,
-                      .size = 0.16f,
-                      .sizeEnd = 0,
-                      .lifetime = 0.3f,
-                      .spin = 300,
-                      .rate = 30},
-                     "Game", 3001);
-        return;
+    {
+        EffectRecipe& r = t["Laser"];
+        r.root = Root{.order = 3000};
+        r.beam = true;
+        r.emitters = {{.name = "Sparks",
+                       .picture = "Effects/Spark",
+                       .tint = Hex(0xfff6c0),
+                       .burst = {.count = 4,
+                                 .speedMin = 0.8f,
+                                 .speedMax = 2,
+                                 .size = 0.16f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.3f,
+                                 .spin = 300,
+                                 .rate = 30},
+                       .order = 3001,
+                       .under = "End"}};
     }
-    if (name == "Highlight" || name == "ComboGlow") {
-        const bool combo = name == "ComboGlow";
+    for (bool combo : {false, true}) {
         // Above the tiles of the board, below the highlighted tile itself.
-        RootSprite(fx, {CELL * 1.45f, CELL * 1.45f}, "Game", 0);
-        auto* glow = fx.AddComponent<GlowPulse>();
-        glow->period = combo ? 0.7f : 1.0f;
-        glow->spin = combo ? 40 : 0;
+        EffectRecipe& r = t[combo ? "ComboGlow" : "Highlight"];
+        r.root = Root{.cells = {1.45f, 1.45f}, .order = 0};
+        r.glow = Glow{.period = combo ? 0.7f : 1.0f, .spin = combo ? 40.0f : 0.0f};
         if (combo)
-            AddParticles(fx, "Sparkles", "Effects/Spark", Hex(0xfff0a0),
-                         {.count = 0,
-                          .speedMin = 0.2f,
-                          .speedMax = 0.6f,
-                          .size = 0.12f,
-                          .sizeEnd = 0,
-                          .lifetime = 0.8f,
-                          .spin = 120,
-                          .rate = 5},
-                         "Game", 0);
-        return;
+            r.emitters = {{.name = "Sparkles",
+                           .picture = "Effects/Spark",
+                           .tint = Hex(0xfff0a0),
+                           .burst = {.count = 0,
+                                     .speedMin = 0.2f,
+                                     .speedMax = 0.6f,
+                                     .size = 0.12f,
+                                     .sizeEnd = 0,
+                                     .lifetime = 0.8f,
+                                     .spin = 120,
+                                     .rate = 5},
+                           .order = 0}};
     }
-    if (name == "Trail") {
-        if (auto* sr = RootSprite(fx, {CELL * 1.6f, CELL * 0.5f}, "OutUI", 999)) sr->pivot = {1, 0.5f};
-        fx.AddComponent<FaceMotion>();
-        AddParticles(fx, "Dust", "", Hex(0xfff7d6),
-                     {.count = 0,
-                      .speedMin = 0,
-                      .speedMax = 0.3f,
-                      .size = 0.22f,
-                      .sizeEnd = 0,
-                      .lifetime = 0.35f,
-                      .rate = 50},
-                     "OutUI", 998);
-        return;
+    {
+        EffectRecipe& r = t["Trail"];
+        r.root = Root{.cells = {1.6f, 0.5f}, .layer = "OutUI", .order = 999, .pivot = host::Vec2{1, 0.5f}};
+        r.facesMotion = true;
+        r.emitters = {{.name = "Dust",
+                       .tint = Hex(0xfff7d6),
+                       .burst = {.count = 0,
+                                 .speedMin = 0,
+                                 .speedMax = 0.3f,
+                                 .size = 0.22f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.35f,
+                                 .rate = 50},
+                       .layer = "OutUI",
+                       .order = 998}};
     }
-    if (name == "AwardSpark") {
-        RootSprite(fx, {CELL * 0.8f, CELL * 0.8f}, "OutUI", 900);
-        auto* glow = fx.AddComponent<GlowPulse>();
-        glow->period = 0.3f;
-        glow->spin = 360;
-        AddParticles(fx, "Trail", "Effects/Spark", Hex(0xffe27a),
-                     {.count = 0,
-                      .speedMin = 0,
-                      .speedMax = 0.5f,
-                      .size = 0.2f,
-                      .sizeEnd = 0,
-                      .lifetime = 0.3f,
-                      .spin = 200,
-                      .rate = 60},
-                     "OutUI", 899);
-        return;
+    {
+        EffectRecipe& r = t["AwardSpark"];
+        r.root = Root{.cells = {0.8f, 0.8f}, .layer = "OutUI", .order = 900};
+        r.glow = Glow{.period = 0.3f, .spin = 360};
+        r.emitters = {{.name = "Trail",
+                       .picture = "Effects/Spark",
+                       .tint = Hex(0xffe27a),
+                       .burst = {.count = 0,
+                                 .speedMin = 0,
+                                 .speedMax = 0.5f,
+                                 .size = 0.2f,
+                                 .sizeEnd = 0,
+                                 .lifetime = 0.3f,
+                                 .spin = 200,
+                                 .rate = 60},
+                       .layer = "OutUI",
+                       .order = 899}};
     }
-    if (name == "ComboSpawn" || name == "ComboColorBomb") {
+    for (bool bomb : {false, true}) {
         // The swirl turns and grows on its own child, so the two boosters keep their size.
-        host::SpriteRenderer* root = RootSprite(fx, {CELL * 1.6f, CELL * 1.6f}, "Game", 1600);
+        EffectRecipe& r = t[bomb ? "ComboColorBomb" : "ComboSpawn"];
+        r.root = Root{.cells = {1.6f, 1.6f}, .order = 1600, .alpha = 0};
+        r.flash = Flash{.duration = 0.7f, .from = 0.5f, .to = 1.8f, .spin = -360, .alphaFrom = 0.9f};
+        r.pair = Pair{.cells = 1, .order = 1601};
+        r.rainbow = Rainbow{.each = bomb ? 4 : 2, .speed = 3, .size = 0.16f};
+    }
+    return t;
+}
+
+const RecipeTable& Recipes() {
+    static const RecipeTable table = MakeRecipes();
+    return table;
+}
+
+// What every rainbow spark shares; the slowest flies at this part of the fastest's speed.
+constexpr Burst RAINBOW_SPARK{.sizeEnd = 0.2f, .lifetime = 0.7f, .spin = 180};
+constexpr float RAINBOW_SLOWEST = 0.4f;
+
+// Sparks in each of the six block colours.
+void AddRainbowSparks(host::Object& fx, const Rainbow& r) {
+    const auto& colors = BlockSparkColors();
+    Burst b = RAINBOW_SPARK;
+    b.count = r.each;
+    b.speedMin = r.speed * RAINBOW_SLOWEST;
+    b.speedMax = r.speed;
+    b.size = r.size;
+    for (size_t k = 0; k < colors.size(); ++k)
+        AddParticles(fx, "Sparks" + std::to_string(k + 1), "Effects/Spark", colors[k], b);
+}
+
+void Dress(const EffectRecipe& r, const std::string& path, host::Object& fx, EffectPlayer& player) {
+    player.tintFromScatter = r.tintFromScatter;
+    if (r.pieces)
+        if (auto* scatter = fx.GetComponent<host::PieceScatter>()) {
+            if (r.pieces->none) scatter->picture = nullptr;
+            if (!r.pieces->tile.empty()) scatter->picture = Picture(r.pieces->tile);
+            if (r.pieces->cut > 0) scatter->columns = scatter->rows = r.pieces->cut;
+            if (r.pieces->sorted) {
+                scatter->sortingLayerName = "Game";
+                scatter->sortingOrder = 400;
+            }
+        }
+    // A recipe without a root leaves the root's renderer as the template made it.
+    static const Root NO_ROOT;
+    const Root& root = r.root ? *r.root : NO_ROOT;
+    host::SpriteRenderer* sprite = nullptr;
+    if (r.root) {
+        if ((sprite = RootSprite(fx, {CELL * root.cells.x, CELL * root.cells.y}, root.layer, root.order))) {
+            if (!root.picture.empty()) sprite->sprite = Picture(root.picture);
+            if (root.pivot) sprite->pivot = *root.pivot;
+        }
+        if (auto* line = fx.GetComponent<host::LineRenderer>()) {
+            line->sortingLayerName = root.layer;
+            line->sortingOrder = root.order;
+        }
+    }
+    host::Object* flashed = &fx;
+    if (r.pair) {
         host::Object* swirl = host::CreateObject("Swirl", &fx);
-        auto* swirlSprite =
-            swirl->AddComponent<host::SpriteRenderer>(root ? root->sprite : nullptr, "Game", 1600);
-        swirlSprite->size = host::Vec2{CELL * 1.6f, CELL * 1.6f};
-        if (root) root->color.a = 0;
-        AddFlash(*swirl, 0.7f, 0.5f, 1.8f, -360)->alphaFrom = 0.9f;
+        auto* swirlSprite = swirl->AddComponent<host::SpriteRenderer>(sprite ? sprite->sprite : nullptr,
+                                                                      root.layer, root.order);
+        swirlSprite->size = host::Vec2{CELL * root.cells.x, CELL * root.cells.y};
         fx.AddComponent<ComboPair>();
+        flashed = swirl;
+    }
+    if (sprite) sprite->color.a = root.alpha;
+    if (r.flash) {
+        FlashSprite* f = AddFlash(*flashed, r.flash->duration, r.flash->from, r.flash->to, r.flash->spin);
+        f->axis = r.flash->axis;
+        f->alphaFrom = r.flash->alphaFrom;
+    }
+    if (r.glow) {
+        auto* glow = fx.AddComponent<GlowPulse>();
+        glow->period = r.glow->period;
+        glow->spin = r.glow->spin;
+    }
+    if (r.facesMotion) fx.AddComponent<FaceMotion>();
+    if (r.beam) fx.AddComponent<LaserPulse>();
+    for (const Emitter& e : r.emitters) {
+        host::Object* at = &fx;
+        if (!e.under.empty()) {
+            host::Transform* child = fx.transform().Find(e.under);
+            at = child ? &child->object() : host::CreateObject(e.under, &fx);
+        }
+        AddParticles(*at, e.name, e.picture == OWN_PICTURE ? path : e.picture, e.tint, e.burst, e.layer,
+                     e.order);
+    }
+    if (r.pair)
         for (const char* side : {"Booster1", "Booster2"}) {
             host::Object* o = host::CreateObject(side, &fx);
-            auto* sr = o->AddComponent<host::SpriteRenderer>(nullptr, "Game", 1601);
-            sr->size = host::Vec2{CELL, CELL};
+            auto* sr = o->AddComponent<host::SpriteRenderer>(nullptr, root.layer, r.pair->order);
+            sr->size = host::Vec2{CELL * r.pair->cells, CELL * r.pair->cells};
         }
-        AddRainbowSparks(fx, name == "ComboColorBomb" ? 4 : 2, 3, 0.16f);
+    if (r.rainbow) AddRainbowSparks(fx, *r.rainbow);
+}
+
+std::string_view EffectName(std::string_view path) {
+    return path.substr(path.find('/') + 1);
+}
+
+}  // namespace
+
+bool HasEffectRecipe(std::string_view path) {
+    return Recipes().count(EffectName(path)) > 0;
+}
+
+std::vector<std::string> EffectRecipeNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, recipe] : Recipes()) names.push_back(name);
+    return names;
+}
+
+void DressEffect(std::string_view pathView, host::Object& fx) {
+    if (fx.GetComponent<EffectPlayer>()) return;
+    auto* player = fx.AddComponent<EffectPlayer>();
+    const auto& recipes = Recipes();
+    auto it = recipes.find(EffectName(pathView));
+    if (it == recipes.end()) {
+        host::Log::Warn("Effect '{}' has no recipe: it shows only what its template has", pathView);
         return;
     }
+    Dress(it->second, std::string(pathView), fx, *player);
 }
 
 }  // namespace Tessel

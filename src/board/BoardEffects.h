@@ -1,6 +1,7 @@
 #pragma once
 // The board's effect objects: what each effect pool's template shows when it is taken (pieces,
 // sparks, smoke, flashes, glows, trails, lasers), tinted as the tile tables say.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,10 +85,14 @@ class ComboPair : public host::Cloneable<ComboPair, host::Behaviour> {
     float elapsed_ = 0;
 };
 
-// The sparks' colour of each colour block, Block1 … Block6.
+// The sparks' colour of each colour block, Block1 … Block6: the colour of its picture.
 const std::vector<host::Color>& BlockSparkColors();
 
-// Dresses an effect template made by a board pool ("Effects/…").
+// Dresses an effect template made by a board pool ("Effects/…") by the recipe of its name; a name
+// with no recipe is logged and keeps only what its template has.
 void DressEffect(std::string_view path, host::Object& effect);
+// Whether DressEffect has a recipe for `path` ("Effects/Smoke"), and the names of all it has.
+bool HasEffectRecipe(std::string_view path);
+std::vector<std::string> EffectRecipeNames();
 
 }  // namespace Tessel

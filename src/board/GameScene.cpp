@@ -299,7 +299,7 @@ void GameScene::PlaySound(std::string_view audioId) const {
 }
 
 std::string GameScene::Text(std::string_view key, std::string_view value) const {
-    auto& lang = brixel::LangProxy::GetSingleton();
+    auto& lang = brixel::LangProxy::Instance();
     if (value.empty()) return lang.getText(key);
     return lang.getText(key, {{"value", value}});
 }

@@ -9,6 +9,7 @@
 #include "host/Services.h"
 #include "player/GameData.h"
 #include "player/LivesSystem.h"
+#include "services/ServiceSlot.h"
 
 namespace Tessel {
 
@@ -18,12 +19,7 @@ brixel::LivesSettings LivesSettingsOf(const GameConfiguration& config) {
 namespace {
 
 host::Ref<BrixelManager>& Registered() {
-    static auto* slot = [] {
-        auto* s = new host::Ref<BrixelManager>();
-        host::Services::OnReset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *slot;
+    return brixel::ServiceValue<host::Ref<BrixelManager>>();
 }
 
 // Switches the player has never touched start on.
@@ -31,7 +27,7 @@ constexpr const char* SWITCH_KEYS[] = {"sound_enabled", "music_enabled", "notifi
 
 }  // namespace
 
-BrixelManager* BrixelManager::instance() {
+BrixelManager* BrixelManager::Instance() {
     return Registered().Get();
 }
 
@@ -41,7 +37,7 @@ BrixelManager* BrixelManager::Create() {
     o->AddComponent<brixel::LivesSystem>();
     o->AddComponent<brixel::CoinsSystem>();
     auto* manager = o->AddComponent<BrixelManager>();
-    return instance() == manager ? manager : instance();
+    return Instance() == manager ? manager : Instance();
 }
 
 void BrixelManager::Awake() {

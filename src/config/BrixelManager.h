@@ -20,7 +20,7 @@ class BrixelManager : public host::Behaviour {
     static constexpr const char* OBJECT_NAME = "BrixelManager";
 
     // The registered manager, or null before start-up made one (or after it was destroyed).
-    static BrixelManager* instance();
+    static BrixelManager* Instance();
     // A persistent "BrixelManager" object with its lives, coins and this component.
     static BrixelManager* Create();
 

@@ -7,7 +7,7 @@
 
 namespace brixel {
 
-LoginSystem* LoginSystem::GetSingleton() {
+LoginSystem* LoginSystem::Instance() {
     host::Object* manager = host::Object::Find("BrixelManager");
     if (manager == nullptr) return nullptr;
     if (auto* system = manager->GetComponent<LoginSystem>()) return system;
@@ -27,7 +27,7 @@ void LoginSystem::OnDestroy() {
 }
 
 void ButtonLoginReward::Update() {
-    LoginSystem* system = LoginSystem::GetSingleton();
+    LoginSystem* system = LoginSystem::Instance();
     if (system != nullptr && system->HasCheckInComplete()) {
         host::Destroy(&object());
         return;
@@ -46,7 +46,7 @@ void ButtonLoginReward::Update() {
 bool RedDotHint::ShouldShow(HintType type) {
     switch (type) {
         case HintType::CheckIn: {
-            LoginSystem* system = LoginSystem::GetSingleton();
+            LoginSystem* system = LoginSystem::Instance();
             return system != nullptr && system->HasCheckIn();
         }
         case HintType::Wheel:

@@ -20,7 +20,7 @@ class LoginSystem : public host::Behaviour {
 
     // The component on the puzzle manager ("BrixelManager"), added there on first use; null
     // without a puzzle manager.
-    static LoginSystem* GetSingleton();
+    static LoginSystem* Instance();
 
     bool IsLoadingSuccess() const { return false; }
     bool HasCheckIn() const { return false; }

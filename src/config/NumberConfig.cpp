@@ -6,17 +6,14 @@
 #include "host/Resources.h"
 #include "host/Services.h"
 #include "services/AesUtil.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 template <class T>
 T& LazyInstance() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<T>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<T>>();
     if (!*slot) *slot = std::make_unique<T>();
     return **slot;
 }
@@ -28,11 +25,7 @@ NumberConfig NumberConfig::FromResourceText(const std::string& text) {
 }
 
 NumberConfig& NumberConfig::Instance() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<NumberConfig>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<NumberConfig>>();
     if (*slot) return **slot;
     *slot = std::make_unique<NumberConfig>();
     if (auto text = host::Resources::LoadText(RESOURCE)) {

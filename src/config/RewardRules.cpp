@@ -12,6 +12,7 @@
 #include "host/Log.h"
 #include "host/Services.h"
 #include "player/GameData.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
@@ -58,11 +59,7 @@ float WheelAngle(int uId, int segments) {
 }
 
 int MaxLuckyCount() {
-    static std::optional<int>* cached = [] {
-        auto* c = new std::optional<int>();
-        host::Services::OnReset([c] { c->reset(); });
-        return c;
-    }();
+    auto* const cached = &ServiceValue<std::optional<int>, struct MaxLuckyCountTag>();
     if (!*cached) {
         try {
             const std::string text =

@@ -8,18 +8,17 @@
 #include "host/Log.h"
 #include "host/Random.h"
 #include "host/Resources.h"
-#include "host/Services.h"
 #include "host/Zlib.h"
 #include "player/GameData.h"
+#include "services/ServiceSlot.h"
 
 namespace zorvo {
 namespace {
 
 using brixel::ItemType;
 
-ZorvoConfig*& Slot() {
-    static ZorvoConfig* instance = nullptr;
-    return instance;
+std::unique_ptr<ZorvoConfig>& Slot() {
+    return brixel::ServiceValue<std::unique_ptr<ZorvoConfig>>();
 }
 
 ItemType BoosterItem(int boosterKind) {
@@ -29,16 +28,12 @@ ItemType BoosterItem(int boosterKind) {
 }  // namespace
 
 ZorvoConfig& ZorvoConfig::Instance() {
-    if (Slot() == nullptr) {
-        Slot() = new ZorvoConfig();
-        host::Services::OnReset([] { ResetForTests(); });
-    }
+    if (!Slot()) Slot().reset(new ZorvoConfig());
     return *Slot();
 }
 
 void ZorvoConfig::ResetForTests() {
-    delete Slot();
-    Slot() = nullptr;
+    Slot().reset();
 }
 
 void ZorvoConfig::Init(std::function<void()> complete, bool atOnce) {

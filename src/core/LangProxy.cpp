@@ -1,7 +1,5 @@
 #include "core/LangProxy.h"
 
-#include <zlib.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -10,47 +8,15 @@
 #include "host/Assets.h"
 #include "host/Log.h"
 #include "host/Resources.h"
-#include "host/Services.h"
+#include "host/Zlib.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
 namespace {
 
-LangProxy* instance = nullptr;
-bool resetRegistered = false;
-
 // A language file is a few hundred kilobytes at most; refuse to grow a broken stream without end.
 constexpr std::size_t MAX_INFLATED = 64u << 20;
-
-// The one place that inflates the language file.
-std::optional<std::string> Inflate(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        error = "inflateInit failed";
-        return std::nullopt;
-    }
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    std::string out;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (out.size() >= MAX_INFLATED) {
-            error = "inflated text too large";
-            break;
-        }
-        std::size_t used = out.size();
-        out.resize(used + 16384);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-        stream.avail_out = 16384;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(out.size() - stream.avail_out);
-        if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // input ended before the stream
-    }
-    if (status != Z_STREAM_END && error.empty()) error = stream.msg ? stream.msg : "truncated zlib stream";
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) return std::nullopt;
-    return out;
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
@@ -76,18 +42,14 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-LangProxy& LangProxy::GetSingleton() {
-    if (instance == nullptr) {
-        instance = new LangProxy();
-        if (!resetRegistered) host::Services::OnReset(&LangProxy::Reset);
-        resetRegistered = true;
-    }
-    return *instance;
+LangProxy& LangProxy::Instance() {
+    auto& slot = ServiceValue<std::unique_ptr<LangProxy>>();
+    if (!slot) slot.reset(new LangProxy());
+    return *slot;
 }
 
 void LangProxy::Reset() {
-    delete instance;
-    instance = nullptr;
+    ServiceValue<std::unique_ptr<LangProxy>>().reset();
 }
 
 void LangProxy::LoadResource(std::string_view path, LoadDone done) {
@@ -124,14 +86,15 @@ void LangProxy::Init(std::function<void()> onComplete) {
 void LangProxy::LoadText(const std::vector<std::uint8_t>& asset) {
     isInited = false;
     texts = PList();
-    std::string error;
-    std::optional<std::string> text = Inflate(asset, error);
-    if (!text) {
-        host::Log::Error("Lang file cannot be inflated: {}", error);
+    std::optional<std::vector<std::uint8_t>> inflated = host::Zlib::Inflate(asset, MAX_INFLATED);
+    if (!inflated) {
+        host::Log::Error("Lang file cannot be inflated ({} bytes)", asset.size());
         return;
     }
-    host::Log::Info("{}", *text);
-    std::optional<PList> parsed = PList::Parse(*text, &error);
+    const std::string text(inflated->begin(), inflated->end());
+    host::Log::Info("{}", text);
+    std::string error;
+    std::optional<PList> parsed = PList::Parse(text, &error);
     if (!parsed) {
         host::Log::Error("Lang file cannot be parsed: {}", error);
         return;

@@ -30,7 +30,7 @@ class LangProxy {
     using Loader = std::function<void(std::string_view path, LoadDone done)>;
 
     // Made on first use and kept for the run; Reset drops it (tests).
-    static LangProxy& GetSingleton();
+    static LangProxy& Instance();
     static void Reset();
 
     // Reads the resource through the engine's resources at once; while no asset roots are set (a test

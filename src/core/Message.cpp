@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Multicast.h"
-#include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
@@ -17,15 +17,20 @@ struct Bus {
 
 // Created on first use rather than at static initialisation, so a sender in another file's static
 // initialiser cannot find it unconstructed; Reset gives tests a fresh one.
-Bus* bus = nullptr;
-bool resetRegistered = false;
+void TakeDown(std::unique_ptr<Bus>& bus) {
+    if (!bus) return;
+    // The shared messages go while the bus still stands: taking one down may still reach it.
+    for (auto destroy : bus->sharedMessages) destroy();
+    bus.reset();
+}
+
+std::unique_ptr<Bus>& BusSlot() {
+    return ServiceValue<std::unique_ptr<Bus>>(&TakeDown);
+}
 
 Bus& TheBus() {
-    if (bus == nullptr) {
-        bus = new Bus();
-        if (!resetRegistered) host::Services::OnReset(&Message::Reset);
-        resetRegistered = true;
-    }
+    auto& bus = BusSlot();
+    if (!bus) bus = std::make_unique<Bus>();
     return *bus;
 }
 
@@ -55,10 +60,7 @@ bool Message::HasKey(MsgKey key) {
 }
 
 void Message::Reset() {
-    if (bus == nullptr) return;
-    for (auto destroy : bus->sharedMessages) destroy();
-    delete bus;
-    bus = nullptr;
+    TakeDown(BusSlot());
 }
 
 void Message::RegisterSharedMessage(void (*destroy)()) {

@@ -22,7 +22,7 @@ Navigation* installed = &unwired;
 
 }  // namespace
 
-Navigation& Navigation::Get() {
+Navigation& Navigation::Instance() {
     return *installed;
 }
 

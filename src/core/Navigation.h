@@ -21,7 +21,7 @@ class Navigation {
     virtual bool Switching() const = 0;
 
     // The installed navigation, or the stand-in that logs and does nothing.
-    static Navigation& Get();
+    static Navigation& Instance();
     // `navigation` must outlive its use; null puts the stand-in back.
     static void Install(Navigation* navigation);
 };

@@ -25,6 +25,7 @@
 #include "screens/RewardScreens.h"
 #include "screens/UGUINativeAdUI.h"
 #include "services/AnalyticsTool.h"
+#include "services/ServiceSlot.h"
 #include "services/ThirdSDK.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
@@ -36,13 +37,9 @@ namespace brixel {
 namespace {
 
 // Start-up runs once per process, also when the launcher scene is entered again.
+struct LaunchedTag;
 bool& Launched() {
-    static auto* flag = [] {
-        auto* f = new bool(false);
-        host::Services::OnReset([f] { *f = false; });
-        return f;
-    }();
-    return *flag;
+    return ServiceValue<bool, LaunchedTag>();
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ host::Task GameLaunch::Launch() {
             if (ref) ref->completed = true;
         };
         try {
-            LangProxy::GetSingleton().Init(done);
+            LangProxy::Instance().Init(done);
         } catch (const std::exception& e) {
             host::Log::Error("GameLaunch: the texts could not be loaded: {}", e.what());
             done();
@@ -81,12 +78,12 @@ host::Task GameLaunch::Launch() {
     co_await configured;
 
     LaunchView::SetProgress("", 7);
-    ThirdSdk::ThirdSDK::inst().Init();
-    AdTool::inst().Init();
+    ThirdSdk::ThirdSDK::Instance().Init();
+    AdTool::Instance().Init();
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 20);
-    AdTool::inst().RequestDefault("GameLaunch");
+    AdTool::Instance().RequestDefault("GameLaunch");
     auto remote = NumberHelper::Instance().RequestRemoteConfig({});
     co_await remote;
 
@@ -95,7 +92,7 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     GameData::Init();
-    if (!Tessel::BrixelManager::instance()) Tessel::BrixelManager::Create();
+    if (!Tessel::BrixelManager::Instance()) Tessel::BrixelManager::Create();
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 60);
@@ -105,8 +102,8 @@ host::Task GameLaunch::Launch() {
     ContextManager::Create();
     EventManager::Create();
     AudioManager::Instance();
-    SceneMgr::GetSingleton();
-    GlobalGameManager::GetSingleton();
+    SceneMgr::Instance();
+    GlobalGameManager::Instance();
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 100);
@@ -116,7 +113,7 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     const float loadTime = float(host::Time::RealtimeSinceStartup() - startTime);
-    AnalyticsTool::inst().EventBuild(
+    AnalyticsTool::Instance().EventBuild(
         LOAD_FINISH_EVENT, std::map<std::string, std::string>{{"loadTime", fmt::format("{}", loadTime)}});
 }
 
@@ -126,7 +123,7 @@ void GameLaunch::EnterHome() {
         GlobalGameManager::LaunchToHome();
         return;
     }
-    if (auto* manager = Tessel::BrixelManager::instance()) manager->lastSelectedLevel = 1;
+    if (auto* manager = Tessel::BrixelManager::Instance()) manager->lastSelectedLevel = 1;
     if (transition) transition->PerformTransition();
 }
 

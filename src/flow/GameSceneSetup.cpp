@@ -30,6 +30,7 @@
 #include "screens/SceneRewardQueue.h"
 #include "screens/StartGameView.h"
 #include "screens/UGUINativeAdUI.h"
+#include "services/ServiceSlot.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
@@ -42,12 +43,7 @@ constexpr int POPUP_CANVAS_ORDER = 50;  // over the game screen, under the end-o
 
 // The board's host outlives its board, whose destruction still tells it to pop the game screen.
 std::unique_ptr<GameBoardHost>& BoardHost() {
-    static auto* host = [] {
-        auto* h = new std::unique_ptr<GameBoardHost>();
-        host::Services::OnReset([h] { h->reset(); });
-        return h;
-    }();
-    return *host;
+    return ServiceValue<std::unique_ptr<GameBoardHost>>();
 }
 
 Tessel::BaseScene* MakePopupStack(host::Scene& scene) {
@@ -80,16 +76,16 @@ void BootGameServices() {
     GameData::Init();
     RegisterRewardViews();
     // As the launcher does, the table before the texts; here nothing can wait for a later frame.
-    zorvo::ZorvoConfig::Instance().Init([] { LangProxy::GetSingleton().Init({}); }, true);
+    zorvo::ZorvoConfig::Instance().Init([] { LangProxy::Instance().Init({}); }, true);
     UIManager::CreateInterfaceRoot();
     UIManager::Create();
     UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
     AudioManager::Instance();
     RegisterScreens();
-    if (!Tessel::BrixelManager::instance()) Tessel::BrixelManager::Create();
-    SceneMgr::GetSingleton();
-    GlobalGameManager::GetSingleton();
+    if (!Tessel::BrixelManager::Instance()) Tessel::BrixelManager::Create();
+    SceneMgr::Instance();
+    GlobalGameManager::Instance();
 }
 
 Tessel::GameScene* BuildGameScene(host::Scene& scene) {
@@ -105,7 +101,7 @@ Tessel::GameScene* BuildGameScene(host::Scene& scene) {
     auto* board = o->AddComponent<Tessel::GameScene>();
     board->host = BoardHost().get();
     board->mainCamera = camera;
-    auto* manager = Tessel::BrixelManager::instance();
+    auto* manager = Tessel::BrixelManager::Instance();
     board->levelNumber = manager ? manager->lastSelectedLevel : 1;
     return board;
 }
@@ -136,7 +132,7 @@ bool LoadLevel(int level) {
         host::Log::Warn("LoadLevel: there is no {}", path);
         return false;
     }
-    if (auto* manager = Tessel::BrixelManager::instance()) manager->lastSelectedLevel = level;
+    if (auto* manager = Tessel::BrixelManager::Instance()) manager->lastSelectedLevel = level;
     host::Engine::Current().scenes().LoadScene(GAME_SCENE);
     return true;
 }

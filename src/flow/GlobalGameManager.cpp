@@ -30,7 +30,7 @@ class FlowNavigation final : public Navigation {
     void GoHome(std::string_view source, float delay) override { GlobalGameManager::ToHome(source, delay); }
     void SwitchScene(const std::string& sceneName) override { SceneTransition::Perform(sceneName); }
     void ShowNextLevelOnMap() override {
-        if (auto* flow = GlobalGameManager::GetSingleton()) flow->GotoNextLevel = true;
+        if (auto* flow = GlobalGameManager::Instance()) flow->GotoNextLevel = true;
     }
     bool Switching() const override { return Transition::IsRunning(); }
 };
@@ -41,7 +41,7 @@ const bool navigationInstalled = (Navigation::Install(&flowNavigation), true);
 }  // namespace
 
 void GlobalGameManager::ToHome(std::string_view source, float) {
-    AdTool::inst().RequestDefault(source);
+    AdTool::Instance().RequestDefault(source);
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_STOP);
     Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, true);
@@ -70,20 +70,20 @@ void GlobalGameManager::OnApplicationPause(bool paused) {
 void GlobalGameManager::OnPause() {
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
     GameData::SaveData(true);
-    ThirdSdk::ThirdSDK::inst().OnPause();
-    isStandardPause = !AdTool::inst().IsShowing();
+    ThirdSdk::ThirdSDK::Instance().OnPause();
+    isStandardPause = !AdTool::Instance().IsShowing();
     if (isStandardPause) pauseStartTime = GameClock::Now();
 }
 
 void GlobalGameManager::OnResume() {
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
-    ThirdSdk::ThirdSDK::inst().OnResume();
+    ThirdSdk::ThirdSDK::Instance().OnResume();
     // A pause caused by an advertisement opening never earns another one.
-    if (!isStandardPause || AdTool::inst().IsShowing()) return;
-    AdTool::inst().RequestIntDefault("AppResume");
+    if (!isStandardPause || AdTool::Instance().IsShowing()) return;
+    AdTool::Instance().RequestIntDefault("AppResume");
     const double away = std::chrono::duration<double>(GameClock::Now() - pauseStartTime).count();
     if (away >= double(NumberConfig::Instance().APP_RESUME_TIME_AD))
-        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "AppResume");
+        AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "AppResume");
 }
 
 void GlobalGameManager::OnApplicationQuit() {

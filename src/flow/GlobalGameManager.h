@@ -12,7 +12,7 @@ namespace brixel {
 class GlobalGameManager : public host::Behaviour {
   public:
     // The one of the run (a persistent component); null once the application quits.
-    static GlobalGameManager* GetSingleton() { return PersistentSingleton<GlobalGameManager>::Instance(); }
+    static GlobalGameManager* Instance() { return PersistentSingleton<GlobalGameManager>::Instance(); }
     static constexpr float HOME_FADE = 0.5f;
 
     bool GotoNextLevel = false;  // the win popup's next button asks the map to open the next level

@@ -33,6 +33,7 @@
 #include "screens/SettingView.h"
 #include "screens/StartGameView.h"
 #include "screens/TopUpContexts.h"
+#include "services/ServiceSlot.h"
 #include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
 
@@ -52,12 +53,7 @@ constexpr float DOT_STEP = 46;     // canvas units between two stones of the pat
 constexpr Color TEXT_LOCKED = Color::RGB8(214, 220, 232);
 
 Ref<LevelScene>& Registered() {
-    static auto* slot = [] {
-        auto* s = new Ref<LevelScene>();
-        Services::OnReset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<Ref<LevelScene>>();
 }
 
 int StoredNext() {
@@ -257,7 +253,7 @@ void LevelScene::Locate2Level(int level, bool isSmooth, bool autoStart) {
 }
 
 void LevelScene::OpenStartGame() {
-    GlobalGameManager* flow = GlobalGameManager::GetSingleton();
+    GlobalGameManager* flow = GlobalGameManager::Instance();
     if (!flow || !flow->GotoNextLevel) return;
     flow->GotoNextLevel = false;
     if (_currentButton) _currentButton->OnButtonPressed();
@@ -268,7 +264,7 @@ void LevelScene::onMapLocate(const std::any& obj) {
     if (!msg || !*msg) return;
     const int level = (*msg)->levelId;
     const bool autoStart = (*msg)->autoStart;
-    if (GlobalGameManager* flow = GlobalGameManager::GetSingleton()) flow->GotoNextLevel = autoStart;
+    if (GlobalGameManager* flow = GlobalGameManager::Instance()) flow->GotoNextLevel = autoStart;
     Locate2Level(level, true, autoStart);
 }
 
@@ -294,7 +290,7 @@ Task LevelScene::Enter() {
     co_await WaitSeconds(0.1f);
 
     LevelButton* current = _currentButton.Get();
-    auto* manager = Tessel::BrixelManager::instance();
+    auto* manager = Tessel::BrixelManager::Instance();
     LevelButton* from =
         manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
     if (manager) manager->unlockedNextLevel = false;  // one walk per win
@@ -472,7 +468,7 @@ void BuildLevelScene(Scene& scene) {
     auto* signImg = sign->AddComponent<Image>();
     signImg->picture = LoadPicture("Map/Sign");
     signImg->raycastTarget = false;
-    art::Label(sign, "Text", LangProxy::GetSingleton().getText("LB_NO_LEVEL"), 38, art::TEXT_LIGHT, {0, 1},
+    art::Label(sign, "Text", LangProxy::Instance().getText("LB_NO_LEVEL"), 38, art::TEXT_LIGHT, {0, 1},
                {1, 1}, {-64, 160}, {0, -110});
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 

@@ -11,7 +11,7 @@ namespace brixel {
 class SceneMgr : public host::Behaviour {
   public:
     // The one of the run (a persistent component); null once the application quits.
-    static SceneMgr* GetSingleton() { return PersistentSingleton<SceneMgr>::Instance(); }
+    static SceneMgr* Instance() { return PersistentSingleton<SceneMgr>::Instance(); }
 
     // The active scene's name; empty before the first scene.
     static std::string CurrentSceneName();

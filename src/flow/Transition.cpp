@@ -19,6 +19,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "screens/LoadingView.h"
+#include "services/ServiceSlot.h"
 #include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIType.h"
@@ -36,12 +37,7 @@ struct TransitionState {
 };
 
 TransitionState& State() {
-    static auto* state = [] {
-        auto* s = new TransitionState();
-        Services::OnReset([s] { *s = TransitionState(); });
-        return s;
-    }();
-    return *state;
+    return ServiceValue<TransitionState>();
 }
 
 }  // namespace
@@ -152,7 +148,7 @@ void SceneTransition::PerformTransition() {
 void SceneTransition::Perform(const std::string& sceneName, float duration, host::Color color) {
     ContextManager::Instance().PopAll();
     Transition::LoadLevel(sceneName, duration, color, true);
-    AdTool::inst().RequestDefault("Load_" + sceneName);
+    AdTool::Instance().RequestDefault("Load_" + sceneName);
 }
 
 }  // namespace brixel

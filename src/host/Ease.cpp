@@ -33,11 +33,11 @@ float EaseValue(Ease ease, float t, float s) {
             return (u * u * ((s2 + 1) * u + s2) + 2) / 2;
         }
         case Ease::InSine:
-            return 1 - std::cos(t * kPi / 2);
+            return 1 - std::cos(t * PI / 2);
         case Ease::OutSine:
-            return std::sin(t * kPi / 2);
+            return std::sin(t * PI / 2);
         case Ease::InOutSine:
-            return (1 - std::cos(kPi * t)) / 2;
+            return (1 - std::cos(PI * t)) / 2;
         case Ease::SmoothStep:
             return t * t * (3 - 2 * t);
     }

@@ -6,7 +6,7 @@
 namespace host {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 6> kTable = {{
+constexpr std::array<std::pair<int, std::string_view>, 6> TABLE = {{
     {Layers::DEFAULT, "Default"},
     {Layers::UI, "UI"},
     {Layers::FORWARD_UI, "ForwardUI"},
@@ -18,13 +18,13 @@ constexpr std::array<std::pair<int, std::string_view>, 6> kTable = {{
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
-    for (auto& [n, s] : kTable)
+    for (auto& [n, s] : TABLE)
         if (s == name) return n;
     return -1;
 }
 
 std::string_view Layers::LayerToName(int layer) {
-    for (auto& [n, s] : kTable)
+    for (auto& [n, s] : TABLE)
         if (n == layer) return s;
     return {};
 }

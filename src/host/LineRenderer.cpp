@@ -26,7 +26,7 @@ void LineRenderer::Draw(Graphics& g, const Camera* camera) {
     DrawParams p;
     p.dst = {a.x, a.y - wpx / 2, len, wpx};
     p.pivot = {0, 0.5f};
-    p.angle = std::atan2(d.y, d.x) * kRad2Deg;  // clockwise on a y-down screen
+    p.angle = std::atan2(d.y, d.x) * RAD_TO_DEG;  // clockwise on a y-down screen
     p.tint = color;
     g.DrawPicture(*picture, p);
 }

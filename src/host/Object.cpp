@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 Vec2 Rotate(Vec2 v, float degrees) {
-    const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    const float r = degrees * DEG_TO_RAD, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -54,7 +54,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = transform().position();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
-        const float angle = (direction + Random(-spreadAngle / 2, spreadAngle / 2)) * kDeg2Rad;
+        const float angle = (direction + Random(-spreadAngle / 2, spreadAngle / 2)) * DEG_TO_RAD;
         const float speed = Random(startSpeedMin, startSpeedMax);
         particles_.push_back({origin.xy(), Vec2{std::cos(angle), std::sin(angle)} * speed, 0, startSize,
                               Random(0, 360), Random(-spinMax, spinMax)});

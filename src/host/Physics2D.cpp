@@ -135,7 +135,7 @@ void Physics2D::Sync() {
     for (Rigidbody2D* r : rigidbodies_) {
         const Transform& t = r->transform();
         const Vec2 pos = t.position().xy();
-        const float angle = t.rotation() * kDeg2Rad;
+        const float angle = t.rotation() * DEG_TO_RAD;
         if (!r->body_) {
             b2BodyDef def;
             def.type = ToB2(r->type_);
@@ -161,7 +161,7 @@ void Physics2D::Sync() {
         const Vec3 scale = t.lossyScale();
         ColliderShape shape = c->Shape({scale.x, scale.y});
         const Vec2 pos = t.position().xy();
-        const float angle = t.rotation() * kDeg2Rad;
+        const float angle = t.rotation() * DEG_TO_RAD;
         if (carrier && &carrier->object() != &c->object()) {
             // Into the frame of the ancestor's body.
             const float bodyAngle = carrier->writtenAngle_;
@@ -233,10 +233,10 @@ void Physics2D::Step(float dt) {
         Transform& t = r->transform();
         const b2Vec2 p = r->body_->GetPosition();
         t.SetPosition({p.x, p.y, t.position().z});
-        t.SetRotation(r->body_->GetAngle() * kRad2Deg);
+        t.SetRotation(r->body_->GetAngle() * RAD_TO_DEG);
         // What the transform reads back, so that only a move by hand teleports the body.
         r->writtenPosition_ = t.position().xy();
-        r->writtenAngle_ = t.rotation() * kDeg2Rad;
+        r->writtenAngle_ = t.rotation() * DEG_TO_RAD;
     }
 }
 
@@ -339,7 +339,7 @@ ColliderShape CircleCollider2D::Shape(Vec2 s) const {
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Cloneable(o), type_(o.type_), gravityScale_(o.gravityScale_), mass_(o.mass_) {
     velocity_ = o.velocity();
-    angularVelocity_ = o.angularVelocity() * kDeg2Rad;
+    angularVelocity_ = o.angularVelocity() * DEG_TO_RAD;
 }
 
 Rigidbody2D::~Rigidbody2D() {
@@ -419,11 +419,11 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 }
 
 float Rigidbody2D::angularVelocity() const {
-    return (body_ ? body_->GetAngularVelocity() : angularVelocity_) * kRad2Deg;
+    return (body_ ? body_->GetAngularVelocity() : angularVelocity_) * RAD_TO_DEG;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    angularVelocity_ = degreesPerSecond * kDeg2Rad;
+    angularVelocity_ = degreesPerSecond * DEG_TO_RAD;
     if (body_) body_->SetAngularVelocity(angularVelocity_);
 }
 

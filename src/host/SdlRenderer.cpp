@@ -18,7 +18,7 @@ namespace host {
 namespace {
 
 // Sizes kept per picture and renderer before the least recently drawn is dropped.
-constexpr size_t kRastersPerPicture = 6;
+constexpr size_t RASTERS_PER_PICTURE = 6;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -247,7 +247,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     }
     SDL_Texture* t = Upload(renderer_, s);
     SDL_FreeSurface(s);
-    if (t) src->slots().Add(token_, tw, th, t, frame_, kRastersPerPicture);
+    if (t) src->slots().Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
 }
 

@@ -9,9 +9,9 @@
 namespace host {
 namespace {
 
-constexpr std::array<std::string_view, 8> kNames = {"Bg", "Default", "Game",          "ForwardUI",
-                                                    "UI", "OutUI",   "ForwardEffect", "ForwardGame"};
-constexpr int kDefaultRank = 1;
+constexpr std::array<std::string_view, 8> NAMES = {"Bg", "Default", "Game",          "ForwardUI",
+                                                   "UI", "OutUI",   "ForwardEffect", "ForwardGame"};
+constexpr int DEFAULT_RANK = 1;
 
 std::set<std::string, std::less<>>& Reported() {
     static auto* reported = [] {
@@ -25,19 +25,19 @@ std::set<std::string, std::less<>>& Reported() {
 }  // namespace
 
 std::span<const std::string_view> SortingLayers::Names() {
-    return kNames;
+    return NAMES;
 }
 
 int SortingLayers::Rank(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return int(i);
+    for (size_t i = 0; i < NAMES.size(); ++i)
+        if (NAMES[i] == name) return int(i);
     if (Reported().insert(std::string(name)).second)
         Log::Warn("unknown sorting layer \"{}\", drawn as \"Default\"", name);
-    return kDefaultRank;
+    return DEFAULT_RANK;
 }
 
 bool SortingLayers::Exists(std::string_view name) {
-    for (auto n : kNames)
+    for (auto n : NAMES)
         if (n == name) return true;
     return false;
 }

@@ -9,7 +9,7 @@ namespace host {
 namespace {
 // A wait set in frame N is first checked in frame N + 1; a tiny tolerance keeps 30 steps of
 // 1/60 s from missing 0.5 s by a rounding error.
-constexpr double kTimeEpsilon = 1e-7;
+constexpr double TIME_EPSILON = 1e-7;
 
 Task::Wait MakeWait(Task::Wait::Kind kind) {
     Task::Wait w;
@@ -99,9 +99,9 @@ bool TaskScheduler::Ready(const Task::Wait& w, bool endOfFrame) const {
         case Task::Wait::Kind::None:
             return true;
         case Task::Wait::Kind::Seconds:
-            return eng.gameTime() + kTimeEpsilon >= w.until;
+            return eng.gameTime() + TIME_EPSILON >= w.until;
         case Task::Wait::Kind::RealSeconds:
-            return eng.realTime() + kTimeEpsilon >= w.until;
+            return eng.realTime() + TIME_EPSILON >= w.until;
         case Task::Wait::Kind::Frames:
             return eng.frameCount() >= w.frame;
         case Task::Wait::Kind::Until:

@@ -169,7 +169,7 @@ void TweenManager::MakeShake(TweenCore& t) {
         // Each shake heads roughly back the way the last one came, turned by up to `randomness`.
         if (i > 0) angle += 180.0f + (random_.Value() * 2 - 1) * randomness;
         const float k = t.shake.fadeOut ? 1.0f - float(i) / float(n - 1) : 1.0f;
-        const float rad = angle * kDeg2Rad;
+        const float rad = angle * DEG_TO_RAD;
         const Vec3& s = t.shakeStrength;
         t.offsets.push_back(Vec3{std::cos(rad) * s.x, std::sin(rad) * s.y, (random_.Value() * 2 - 1) * s.z} *
                             k);

@@ -15,17 +15,13 @@
 #include "services/Clock.h"
 #include "services/GameUtil.h"
 #include "services/JsonHelper.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 std::unique_ptr<GameData>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<GameData>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::unique_ptr<GameData>>();
 }
 
 }  // namespace

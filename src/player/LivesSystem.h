@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Listeners.h"
+#include "core/Multicast.h"
 #include "host/Object.h"
 #include "services/Clock.h"
 

@@ -6,6 +6,7 @@
 
 #include "host/Files.h"
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
@@ -18,12 +19,7 @@ struct Store {
 };
 
 Store& S() {
-    static auto* s = [] {
-        auto* st = new Store();
-        host::Services::OnReset([st] { *st = Store(); });
-        return st;
-    }();
-    return *s;
+    return ServiceValue<Store>();
 }
 
 // ---- UTF-8 <-> UTF-16 units for the scrambling. Lone surrogates, which the XOR can produce,

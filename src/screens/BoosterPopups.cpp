@@ -26,6 +26,7 @@
 #include "player/LivesSystem.h"
 #include "screens/EndScreens.h"
 #include "screens/ItemWidgets.h"
+#include "services/ServiceSlot.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogArt.h"
 #include "ui/LocalizedLabel.h"
@@ -40,7 +41,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 void Play(std::string_view id) {
@@ -60,11 +61,7 @@ int Lookup(const std::map<Tessel::BoosterType, int>& table, Tessel::BoosterType 
 }  // namespace
 
 const Tessel::GameConfiguration& ScreensConfig() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<Tessel::GameConfiguration>();
-        Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<Tessel::GameConfiguration>, struct ScreensConfigTag>();
     if (!*slot) {
         *slot = std::make_unique<Tessel::GameConfiguration>();
         try {
@@ -169,7 +166,7 @@ void BuyBoostersPopup::OnAdBuy() {
     if (isClosing() || !button) return;
     const std::string source = fmt::format("BUY_{0}_SHOP", EnumName(button->boosterType));
     Ref<BuyBoostersPopup> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    AdTool::Instance().ShowVideo(source, [self] {
         if (self) self->OnAdReward();
     });
 }
@@ -193,7 +190,7 @@ void BuyCoinsPopup::Start() {
 void BuyCoinsPopup::OnBuy() {
     if (isClosing()) return;
     Ref<BuyCoinsPopup> self(this);
-    AdTool::inst().ShowVideo(object().name, [self] {
+    AdTool::Instance().ShowVideo(object().name, [self] {
         if (self) self->OnAdReward();
     });
 }

@@ -1,5 +1,7 @@
 #include "screens/DialogView.h"
 
+#include <utility>
+
 #include "ads/AdTool.h"
 #include "host/Log.h"
 #include "host/ui/Button.h"
@@ -64,11 +66,13 @@ void DialogView::OnExit(std::shared_ptr<BaseContext> context) {
     const bool afterAnimation = !dialog || dialog->isExitAnimCall;
     const bool hideNow = dialog && dialog->isNoHideAnim;
     std::function<void()> action = TakeChosenAction();
-    closing_ =
-        Closing{afterAnimation ? std::move(action) : nullptr, dialog && dialog->isShowAD, afterAnimation};
+    // Run at once, or kept for the end of the closing animation.
+    std::function<void()> runNow;
+    if (!afterAnimation) runNow = std::exchange(action, nullptr);
+    closing_ = Closing{std::move(action), dialog && dialog->isShowAD, afterAnimation};
     const int entry = entries_;
     AnimateView::OnExit(context);
-    if (!afterAnimation && action) action();
+    if (runNow) runNow();
     // Unless the action opened this view again for another dialog.
     if (hideNow && entry == entries_) SetActive(false);
 }
@@ -95,7 +99,7 @@ void DialogView::FinishClosing() {
     Closing closing = std::move(*closing_);
     closing_.reset();
     if (closing.isShowAD) {
-        AdTool::inst().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
+        AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, source, [action = std::move(closing.action)] {
             if (action) action();
         });
     } else if (closing.action) {

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* BRIXEL_MANAGER = "BrixelManager";
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 void Play(std::string_view id) {
@@ -94,7 +94,7 @@ std::pair<int, int> WinStars(const Tessel::Level& level, int score, int previous
 // Popups
 
 void LevelGoalsPopup::Fill(const Tessel::GameScene& scene) {
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene.level.id)}});
     const auto& ui = scene.gameUi;
     headline->text = ui.scoreGoalHeadline
@@ -107,11 +107,11 @@ void LevelGoalsPopup::Fill(const Tessel::GameScene& scene) {
 }
 
 void EndGamePopup::SetLevel(int level) {
-    levelText->text = LangProxy::GetSingleton().getText("LB_GAME_LEVEL", {{"level", std::to_string(level)}});
+    levelText->text = LangProxy::Instance().getText("LB_GAME_LEVEL", {{"level", std::to_string(level)}});
 }
 
 void EndGamePopup::SetScore(int score) {
-    scoreText->text = LangProxy::GetSingleton().getText("LB_END_SCORE", {{"score", std::to_string(score)}});
+    scoreText->text = LangProxy::Instance().getText("LB_END_SCORE", {{"score", std::to_string(score)}});
 }
 
 void EndGamePopup::CopyGoals(const Tessel::GameUi& gameUi) {
@@ -146,18 +146,18 @@ void WinPopup::SetStars(int count) {
 
 void WinPopup::OnNext() {
     Tessel::GameScene* scene = gameScene.Get();
-    Navigation& flow = Navigation::Get();
+    Navigation& flow = Navigation::Instance();
     if (!scene || isClosing() || flow.Switching()) return;
-    if (auto* manager = Tessel::BrixelManager::instance()) manager->TakeBoardResult(*scene);
+    if (auto* manager = Tessel::BrixelManager::Instance()) manager->TakeBoardResult(*scene);
     flow.ShowNextLevelOnMap();
     flow.SwitchScene(LEVEL_SCENE);
 }
 
 void LosePopup::OnMap() {
     Tessel::GameScene* scene = gameScene.Get();
-    if (!scene || isClosing() || Navigation::Get().Switching()) return;
-    if (auto* manager = Tessel::BrixelManager::instance()) manager->TakeBoardResult(*scene);
-    Navigation::Get().GoHome("GameLose");
+    if (!scene || isClosing() || Navigation::Instance().Switching()) return;
+    if (auto* manager = Tessel::BrixelManager::Instance()) manager->TakeBoardResult(*scene);
+    Navigation::Instance().GoHome("GameLose");
 }
 
 void NoMovesOrTimePopup::Start() {
@@ -169,7 +169,7 @@ void NoMovesOrTimePopup::Start() {
 void NoMovesOrTimePopup::SetGameScene(Tessel::GameScene* scene, int price) {
     gameScene = scene;
     cost = price;
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     const auto& config = scene->gameConfig;
     if (scene->level.limitType == Tessel::LimitType::Time) {
         title1Text->text = lang.getText("LB_NO_TIME_TITLE");

@@ -119,12 +119,12 @@ void GameBoardHost::ShowAlert(std::string_view text) {
 void GameBoardHost::TrackEvent(std::string_view name, const Tessel::EventParams& params) {
     if (listener) listener->TrackEvent(name, params);
     if (params.empty()) {
-        AnalyticsTool::inst().EventBuild(name);
+        AnalyticsTool::Instance().EventBuild(name);
         return;
     }
-    AnalyticsParams& shared = AnalyticsTool::inst().GetTempDic();
+    AnalyticsParams& shared = AnalyticsTool::Instance().GetTempDic();
     for (const auto& [k, v] : params) shared[k] = v;
-    AnalyticsTool::inst().EventBuild(name, &shared);
+    AnalyticsTool::Instance().EventBuild(name, &shared);
 }
 
 int GameBoardHost::StoredStars(int level) const {

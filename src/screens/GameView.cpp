@@ -35,8 +35,8 @@ using namespace host::ui;
 
 namespace {
 
-constexpr float kGoalIcon = 88;
-constexpr float kBarWidth = 860;
+constexpr float GOAL_ICON = 88;
+constexpr float BAR_WIDTH = 860;
 constexpr int TIP_TWEEN_ID = 0x7195;
 
 }  // namespace
@@ -86,9 +86,8 @@ void GameView::Build(Object& root) {
 
     Object* goalPanel =
         &art::Panel(top, "GoalPanel", "Bar", {0.5f, 1}, {0.5f, 1}, {520, 200}, {0, -200})->object();
-    view->goalHeadline =
-        art::Label(goalPanel, "GoalHeadline", LangProxy::GetSingleton().getText("LB_GAME_GOALS"), 40,
-                   art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
+    view->goalHeadline = art::Label(goalPanel, "GoalHeadline", LangProxy::Instance().getText("LB_GAME_GOALS"),
+                                    40, art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 50}, {0, -34});
     // A score goal has no icons under it, so its line takes the whole panel.
     view->scoreGoalHeadline = art::Label(goalPanel, "ScoreGoalHeadline", "", 56, art::TEXT_GOLD, {0, 0},
                                          {1, 1}, {-30, -20}, {0, 0});
@@ -102,13 +101,13 @@ void GameView::Build(Object& root) {
 
     Object* scorePanel =
         &art::Panel(top, "ScorePanel", "Bar", {1, 1}, {1, 1}, {250, 200}, {-150, -200})->object();
-    art::Label(scorePanel, "ScoreTitle", LangProxy::GetSingleton().getText("LB_GAME_SCORE"), 40,
-               art::TEXT_LIGHT, {0, 1}, {1, 1}, {0, 60}, {0, -40});
+    art::Label(scorePanel, "ScoreTitle", LangProxy::Instance().getText("LB_GAME_SCORE"), 40, art::TEXT_LIGHT,
+               {0, 1}, {1, 1}, {0, 60}, {0, -40});
     view->scoreText =
         art::Label(scorePanel, "ScoreText", "0", 60, art::TEXT_LIGHT, {0, 0}, {1, 0}, {0, 120}, {0, 70});
 
     Object* bar =
-        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {kBarWidth + 20, 56}, {0, -338})
+        &art::Panel(top, "ProgressBar", "Track", {0.5f, 1}, {0.5f, 1}, {BAR_WIDTH + 20, 56}, {0, -338})
              ->object();
     Object* fillObj = CreateUiObject("Fill", bar, {0, 0}, {1, 1}, {-20, -20});
     auto* fill = fillObj->AddComponent<Image>();
@@ -118,7 +117,7 @@ void GameView::Build(Object& root) {
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     view->progressBarImage = fill;
-    view->barWidth = kBarWidth;
+    view->barWidth = BAR_WIDTH;
     for (int k = 0; k < 3; ++k)
         view->starMarks[k] = art::Picture(bar, fmt::format("Star{}", k + 1), art::StarPicture(false),
                                           {0, 0.5f}, {76, 76}, {0, 0});
@@ -215,7 +214,7 @@ void GameView::SetTip(bool active, bool tween, std::string_view context) {
     Tweens::Kill(TIP_TWEEN_ID);
     Transform& t = tip->transform();
     if (active) {
-        if (tipTxt) tipTxt->text = LangProxy::GetSingleton().getText(context);
+        if (tipTxt) tipTxt->text = LangProxy::Instance().getText(context);
         tip->SetActive(true);
         tip->transform().SetAsLastSibling();
         // Text sizes are known once the text has been laid out; the bubble follows a turn later.
@@ -332,7 +331,7 @@ void GameView::SyncGoals() {
             if (g.root) Destroy(g.root.Get());
         goals_.clear();
         for (const auto& e : elements) {
-            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), kGoalIcon);
+            GoalIcon icon = MakeGoalIcon(goalRoot.Get(), GOAL_ICON);
             goals_.push_back({icon.root, icon.icon, icon.tick, icon.amount, e.CurrentGoal});
         }
     }
@@ -353,13 +352,13 @@ void GameView::OnSettingBtnClick() {
         return;
     }
     Ref<Tessel::BaseScene> popups(stack);
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "PauseResume", [popups] {
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "PauseResume", [popups] {
         if (popups) popups->CloseCurrentPopup();
     });
 }
 
 void GameView::OnHomeBtnClick() {
-    if (!DialogContext::isOpenExit) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
+    if (!DialogContext::isOpenExit()) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
 }
 
 void GameView::Update() {
@@ -375,7 +374,7 @@ void GameView::Update() {
         if (top && dynamic_cast<GameContext*>(top.get())) OnHomeBtnClick();
     }
     const Tessel::GameUi& ui = scene->gameUi;
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(scene->level.id)}});
     limitTitleText->text = ui.limitTitleText;
     limitText->text = ui.limitText;

@@ -22,27 +22,27 @@ using namespace host::ui;
 
 namespace {
 
-constexpr const char* kBoosterIcons[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb",
+constexpr const char* BOOSTER_ICONS[] = {"Boosters/HorizontalBomb", "Boosters/VerticalBomb",
                                          "Boosters/Dynamite", "Boosters/ColorBomb"};
 
-constexpr float kBoosterButton = 180;
-constexpr float kBoosterPitch = 215;
-constexpr Tessel::BoosterType kBoosterKinds[] = {
+constexpr float BOOSTER_BUTTON = 180;
+constexpr float BOOSTER_PITCH = 215;
+constexpr Tessel::BoosterType BOOSTER_KINDS[] = {
     Tessel::BoosterType::HorizontalBomb, Tessel::BoosterType::VerticalBomb, Tessel::BoosterType::Dynamite,
     Tessel::BoosterType::ColorBomb};
 BuyBoosterButtonView* BoosterSlot(Object* parent, int i) {
     Object* o = CreateUiObject(fmt::format("BuyBooster{}Button", i + 1), parent, {0.5f, 0}, {0.5f, 0},
-                               {kBoosterButton, kBoosterButton}, {(float(i) - 1.5f) * kBoosterPitch, 108});
+                               {BOOSTER_BUTTON, BOOSTER_BUTTON}, {(float(i) - 1.5f) * BOOSTER_PITCH, 108});
     auto* img = o->AddComponent<Image>();
     img->picture = LoadPicture("UI/BoosterSlot");
     img->type = ImageType::Sliced;
     img->border = {48, 48, 48, 48};
     auto* button = o->AddComponent<Button>();
     button->transition = Transition::Scale;
-    art::Picture(o, "Icon", LoadPicture(kBoosterIcons[i]), {0.5f, 0.5f}, {122, 122}, {0, -2});
+    art::Picture(o, "Icon", LoadPicture(BOOSTER_ICONS[i]), {0.5f, 0.5f}, {122, 122}, {0, -2});
 
     auto* view = o->AddComponent<BuyBoosterButtonView>();
-    view->boosterType = kBoosterKinds[i];
+    view->boosterType = BOOSTER_KINDS[i];
     view->button = button;
     // The badges sit on the button's top-right corner.
     Object* amount = CreateUiObject("AmountGroup", o, {1, 1}, {1, 1}, {124, 66}, {-28, -6});
@@ -138,7 +138,7 @@ void GameView::SyncBoosters() {
     int slot = 0;
     for (auto& b : buyBoosterButtons) {
         if (!b || !b->object().activeSelf()) continue;
-        RectOf(b->object()).anchoredPosition.x = (float(slot++) - float(shown - 1) / 2) * kBoosterPitch;
+        RectOf(b->object()).anchoredPosition.x = (float(slot++) - float(shown - 1) / 2) * BOOSTER_PITCH;
     }
     const Tessel::InGameBoosterPanel& model = scene->ingameBoosterPanel;
     if (CanvasGroup* panel = ingameBoosterPanel.Get()) {

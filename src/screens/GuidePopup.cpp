@@ -26,12 +26,12 @@ using namespace host::ui;
 
 namespace {
 
-constexpr float kTipWidth = 940;
-constexpr float kTipTextWidth = 840;
-constexpr float kHandSize = 210;
+constexpr float TIP_WIDTH = 940;
+constexpr float TIP_TEXT_WIDTH = 840;
+constexpr float HAND_SIZE = 210;
 // The fingertip in the hand picture, as a pivot (x from the left, y from the bottom).
-constexpr Vec2 kFingertip{0.21f, 0.90f};
-constexpr float kArrowBob = 18;  // canvas units the overlay arrows move up and down
+constexpr Vec2 FINGERTIP{0.21f, 0.90f};
+constexpr float ARROW_BOB = 18;  // canvas units the overlay arrows move up and down
 
 Object* FindInChildren(Object& root, std::string_view name) {
     if (root.name == name) return &root;
@@ -104,8 +104,8 @@ void GuidePopup::Build(Object& root) {
     popup->mask = maskObject->AddComponent<CanvasGroup>();
 
     // The hand goes over the mask and its overlays, the tip box over everything.
-    Object* handObject = CreateUiObject("Hand", &root, {0, 0}, {0, 0}, {kHandSize, kHandSize});
-    RectOf(*handObject).pivot = kFingertip;
+    Object* handObject = CreateUiObject("Hand", &root, {0, 0}, {0, 0}, {HAND_SIZE, HAND_SIZE});
+    RectOf(*handObject).pivot = FINGERTIP;
     auto* handImage = handObject->AddComponent<Image>();
     handImage->picture = LoadPicture("Guide/Hand");
     handImage->preserveAspect = true;
@@ -113,22 +113,22 @@ void GuidePopup::Build(Object& root) {
     handObject->SetActive(false);
     popup->hand = handImage;
 
-    Object* tip = CreateUiObject("ContextRoot", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {kTipWidth, 300});
+    Object* tip = CreateUiObject("ContextRoot", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {TIP_WIDTH, 300});
     auto* tipCanvas = tip->AddComponent<Canvas>();
     tipCanvas->overrideSorting = true;
     tipCanvas->sortingLayerName = "ForwardEffect";
     tipCanvas->sortingOrder = 9999;
     popup->contextRoot = tip;
-    Image* box = art::Panel(tip, "ContextImg", "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {kTipWidth, 300});
+    Image* box = art::Panel(tip, "ContextImg", "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {TIP_WIDTH, 300});
     box->raycastTarget = false;
     popup->contextImg = box;
     Text* text = art::Label(&box->object(), "ContextTxt", "", 50, art::TEXT_DARK, {0.5f, 0.5f}, {0.5f, 0.5f},
-                            {kTipTextWidth, 150});
+                            {TIP_TEXT_WIDTH, 150});
     popup->contextTxt = text;
     Object* buttons = CreateUiObject("BtnRoot", &box->object(), {0.5f, 0}, {0.5f, 0}, {360, 130}, {0, -70});
     popup->btnRoot = buttons;
     popup->continueBtn =
-        art::MakeButton(buttons, "ContinueBtn", LangProxy::GetSingleton().getText("LB_GUIDE_CONTINUE"),
+        art::MakeButton(buttons, "ContinueBtn", LangProxy::Instance().getText("LB_GUIDE_CONTINUE"),
                         art::ButtonStyle::Green, {0.5f, 0.5f}, {340, 120}, {0, 0});
 
     // As it is created: no button, no mask, no tip.
@@ -174,7 +174,7 @@ void GuidePopup::SetContext(const std::string& context, int tipY) {
     Text* text = contextTxt.Get();
     Image* box = contextImg.Get();
     if (!text || !box) return;
-    text->text = LangProxy::GetSingleton().getText(context);
+    text->text = LangProxy::Instance().getText(context);
     // Whole steps of 4 units: a sliced box of a fractional height can show a seam between its slices.
     const float textHeight = std::ceil(text->PreferredHeight() / 4) * 4;
     RectOf(text->object()).sizeDelta.y = textHeight;
@@ -251,7 +251,7 @@ Object* GuidePopup::GameViewPart(const std::string& name) const {
 }
 
 void GuidePopup::PlaceOverlays() {
-    const float bob = kArrowBob * std::sin(time_ * 6.0f);
+    const float bob = ARROW_BOB * std::sin(time_ * 6.0f);
     for (const auto& ref : overlays_) {
         Object* o = ref.Get();
         auto* overlay = o ? o->GetComponent<GuideOverlay>() : nullptr;
@@ -329,9 +329,9 @@ void GuidePopup::UpdateHand() {
     const float k = press ? press->PressScale() : 1.0f;
     RectTransform& rect = RectOf(img->object());
     rect.SetAnchors({0, 0}, {0, 0});
-    rect.pivot = kFingertip;
+    rect.pivot = FINGERTIP;
     rect.anchoredPosition = {r.x, r.y};
-    rect.sizeDelta = {kHandSize * k, kHandSize * k};
+    rect.sizeDelta = {HAND_SIZE * k, HAND_SIZE * k};
 }
 
 void RegisterGuidePopup() {

@@ -203,7 +203,7 @@ void ExitGamePopup::OnExitButtonPressed() {
         lives->RemoveLife();
     else
         Log::Error("ExitGamePopup: no lives on {}; leaving without taking one", BRIXEL_MANAGER);
-    Navigation::Get().GoHome(SOURCE);
+    Navigation::Instance().GoHome(SOURCE);
 }
 
 void ExitGamePopup::Build(Object& root) {

@@ -15,6 +15,7 @@
 #include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/ItemIcons.h"
+#include "services/ServiceSlot.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/ScreenArt.h"
 
@@ -24,11 +25,7 @@ using namespace host;
 using namespace host::ui;
 
 ItemIcons& ItemFactory() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<ItemIcons>();
-        Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+    auto* const slot = &ServiceValue<std::unique_ptr<ItemIcons>>();
     if (!*slot) *slot = std::make_unique<ItemIcons>();
     return **slot;
 }

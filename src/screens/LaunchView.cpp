@@ -9,6 +9,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "services/ServiceSlot.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -19,12 +20,7 @@ using namespace host::ui;
 namespace {
 
 Ref<LaunchView>& Registered() {
-    static auto* slot = [] {
-        auto* s = new Ref<LaunchView>();
-        Services::OnReset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<Ref<LaunchView>>();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ SceneLoadingContext::SceneLoadingContext() : BaseContext(UIType::SceneLoadingVie
 
 void SceneLoadingView::OnInit() {
     BaseView::OnInit();
-    tips = LangProxy::GetSingleton().getTexts("LB_LOADING_TIPS");
+    tips = LangProxy::Instance().getTexts("LB_LOADING_TIPS");
     if (tipIcons.empty())
         for (const char* path : TIP_ICONS) tipIcons.push_back(LoadPicture(path));
 }

@@ -148,7 +148,7 @@ void RewardLuckyView::OnStart() {
         return;
     }
     host::Ref<RewardLuckyView> self(this);
-    AdTool::inst().ShowVideo(fmt::format("{0}_{1}", source, today), [self] {
+    AdTool::Instance().ShowVideo(fmt::format("{0}_{1}", source, today), [self] {
         if (self) self->Spin();
     });
 }
@@ -248,7 +248,7 @@ void FreeRewardView::OnAdGet() {
     }
     Enable(adGet, false);
     host::Ref<FreeRewardView> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    AdTool::Instance().ShowVideo(source, [self] {
         if (self) self->SwitchPage(1);
     });
 }

@@ -33,12 +33,12 @@ using namespace host::ui;
 namespace {
 
 LivesSystem* Lives() {
-    auto* m = Tessel::BrixelManager::instance();
+    auto* m = Tessel::BrixelManager::Instance();
     return m ? m->livesSystem.Get() : nullptr;
 }
 
 CoinsSystem* Coins() {
-    auto* m = Tessel::BrixelManager::instance();
+    auto* m = Tessel::BrixelManager::Instance();
     return m ? m->coinsSystem.Get() : nullptr;
 }
 
@@ -88,7 +88,7 @@ void BarVit::OnDestroy() {
 void BarVit::OnCountdownUpdated(std::chrono::seconds timeSpan, int lives) {
     const int max = MaxLives();
     if (timerText)
-        timerText->text = lives >= max ? LangProxy::GetSingleton().getText("LB_FULL")
+        timerText->text = lives >= max ? LangProxy::Instance().getText("LB_FULL")
                                        : LivesText::BarTimer(timeSpan, lives, max);
     OnCountdownFinished(lives);
 }
@@ -211,15 +211,16 @@ void MapView::OnInit() {
 }
 
 void MapView::OnSettingClick() {
-    AdTool::inst().ShowIntAd(AdTool::IntType::Type2, "MapSetting",
-                             [] { ContextManager::PushContext(std::make_shared<SettingContext>(), true); });
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type2, "MapSetting", [] {
+        ContextManager::PushContext(std::make_shared<SettingContext>(), true);
+    });
 }
 
 void MapView::OnEnter(std::shared_ptr<BaseContext> context) {
     BaseView::OnEnter(context);
     SetActive(true);
     if (bottomLayer) bottomLayer->SetActive(false);
-    if (LoginSystem* login = LoginSystem::GetSingleton()) login->RequestData();
+    if (LoginSystem* login = LoginSystem::Instance()) login->RequestData();
     // The map's canvas is made anew with each visit to the map; so is its box button.
     auto map = std::dynamic_pointer_cast<MapContext>(context);
     if (!rewardBox && map && map->mapCanvas)
@@ -281,7 +282,7 @@ Button* SideButton(Object& root, std::string name, Vec2 anchor, Vec2 pos, const 
     button->transition = host::ui::Transition::Scale;
     art::Picture(o, "Icon", LoadPicture(picture), {0.5f, 1}, {176, 176}, {0, -90});
     Object* plate = &art::Panel(o, "Name", "Bar", {0.5f, 0}, {0.5f, 0}, {200, 60}, {0, 32})->object();
-    art::Label(plate, "Text", LangProxy::GetSingleton().getText(labelKey), 36, art::TEXT_LIGHT);
+    art::Label(plate, "Text", LangProxy::Instance().getText(labelKey), 36, art::TEXT_LIGHT);
     if (red) {
         Image* dot = art::Picture(o, "Red", LoadPicture("UI/Rewards/RedDot"), {1, 1}, {56, 56}, {-30, -30});
         dot->object().SetActive(false);

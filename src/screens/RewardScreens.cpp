@@ -26,7 +26,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 Object* Holder(Object* parent, std::string name, Vec2 size = {1080, 1920}, Vec2 pos = {}) {

@@ -35,7 +35,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 void AddCloseAnimation(Object& root) {
@@ -76,7 +76,7 @@ void Backdrop(Object& root, float alpha) {
 
 bool StartGamePopup::LoadLevelData(int level) {
     numLevel = level;
-    auto& lang = LangProxy::GetSingleton();
+    auto& lang = LangProxy::Instance();
     if (levelText) levelText->text = lang.getText("LB_GAME_LEVEL", {{"level", std::to_string(level)}});
     shownStars = GameData::GetStarCount(level);
     for (int k = 0; k < 3; ++k)
@@ -119,8 +119,8 @@ bool StartGamePopup::LoadLevelData(int level) {
 void StartGamePopup::OnPlay() {
     if (isClosing()) return;
     Close();
-    if (auto* manager = Tessel::BrixelManager::instance()) manager->lastSelectedLevel = numLevel;
-    Navigation::Get().SwitchScene(GAME_SCENE);
+    if (auto* manager = Tessel::BrixelManager::Instance()) manager->lastSelectedLevel = numLevel;
+    Navigation::Instance().SwitchScene(GAME_SCENE);
 }
 
 void StartGamePopup::OnCloseClick() {

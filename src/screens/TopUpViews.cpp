@@ -31,7 +31,7 @@ using namespace host::ui;
 namespace {
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 template <class C>
@@ -115,7 +115,7 @@ void AddVitView::OnCoinClick() {
 
 void AddVitView::OnADClick() {
     Ref<AddVitView> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    AdTool::Instance().ShowVideo(source, [self] {
         if (self) self->OnAdReward();
     });
 }
@@ -146,7 +146,7 @@ void AddCoinView::OnExitAnimateEnd(std::shared_ptr<BaseContext>) {
 
 void AddCoinView::OnADClick() {
     Ref<AddCoinView> self(this);
-    AdTool::inst().ShowVideo(source, [self] {
+    AdTool::Instance().ShowVideo(source, [self] {
         if (self) self->OnAdReward();
     });
 }

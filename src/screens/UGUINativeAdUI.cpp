@@ -16,6 +16,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "services/GameUtil.h"
+#include "services/ServiceSlot.h"
 #include "ui/BaseView.h"
 #include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
@@ -24,12 +25,7 @@ namespace brixel {
 namespace {
 
 host::Ref<UGUINativeAdRoot>& RootSlot() {
-    static auto* ref = [] {
-        auto* r = new host::Ref<UGUINativeAdRoot>();
-        host::Services::OnReset([r] { r->Reset(); });
-        return r;
-    }();
-    return *ref;
+    return ServiceValue<host::Ref<UGUINativeAdRoot>>();
 }
 
 void SetVisible(host::Object* o, bool visible) {
@@ -181,9 +177,9 @@ void UGUINativeAdUI::Hide(BaseView* view, bool needUnReady) {
 bool UGUINativeAdUI::IsAdAvaiable() const {
     switch (nativeAdType) {
         case NativeAdType::LevelComplete:
-            return AdTool::inst().IsNativeAvaiable();
+            return AdTool::Instance().IsNativeAvaiable();
         case NativeAdType::Banner:
-            return AdTool::inst().IsBannerAvaiable();
+            return AdTool::Instance().IsBannerAvaiable();
         case NativeAdType::None:
             break;
     }
@@ -204,7 +200,7 @@ void UGUINativeAdUI::SetAvaiable(bool value, bool isCheck, BaseView* view, std::
 void UGUINativeAdUI::SetAvaiable(bool value) {
     if (nativeAdType == NativeAdType::None) return;
     InitAd();
-    AdTool& ads = AdTool::inst();
+    AdTool& ads = AdTool::Instance();
     const bool card = nativeAdType == NativeAdType::LevelComplete;
     if (value) {
         isShow = card ? ads.ShowNativeDefault(Slot(), source, [] {}) : ads.ShowBannerDefault(Slot(), source);
@@ -225,7 +221,7 @@ void UGUINativeAdUI::SetAvaiable(bool value) {
 // ---------------------------------------------------------------------------------------------
 // Root
 
-UGUINativeAdRoot* UGUINativeAdRoot::inst() {
+UGUINativeAdRoot* UGUINativeAdRoot::Instance() {
     return RootSlot().Get();
 }
 

@@ -100,7 +100,7 @@ class UGUINativeAdRoot : public host::Behaviour {
     static constexpr int SORTING_ORDER = 30000;
 
     // The root, or null before the first slot was asked for (or after it went).
-    static UGUINativeAdRoot* inst();
+    static UGUINativeAdRoot* Instance();
 
     std::map<NativeAdType, host::Ref<UGUINativeAdUI>> adDic;
     host::Ref<host::ui::CanvasScaler> scaler;

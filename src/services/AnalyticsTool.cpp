@@ -3,16 +3,13 @@
 #include <memory>
 
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 #include "services/ThirdSDK.h"
 
 namespace brixel {
 
-AnalyticsTool& AnalyticsTool::inst() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<AnalyticsTool>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+AnalyticsTool& AnalyticsTool::Instance() {
+    auto* const slot = &ServiceValue<std::unique_ptr<AnalyticsTool>>();
     if (!*slot) *slot = std::make_unique<AnalyticsTool>();
     return **slot;
 }
@@ -32,11 +29,11 @@ void AnalyticsTool::EventBuild(std::string_view eventType, std::span<const std::
 void AnalyticsTool::EventBuild(std::string_view eventType, const AnalyticsParams* eventParameter) {
     // A copy, so a caller refilling the scratch map later cannot change what was sent.
     const AnalyticsParams params = eventParameter ? *eventParameter : AnalyticsParams{};
-    ThirdSdk::ThirdSDK::inst().SendAnalyticsEvent(eventType, &params);
+    ThirdSdk::ThirdSDK::Instance().SendAnalyticsEvent(eventType, &params);
 }
 
 void AnalyticsTool::EventBuild(std::string_view eventType) {
-    ThirdSdk::ThirdSDK::inst().SendAnalyticsEvent(eventType, nullptr);
+    ThirdSdk::ThirdSDK::Instance().SendAnalyticsEvent(eventType, nullptr);
 }
 
 }  // namespace brixel

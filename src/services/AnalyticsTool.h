@@ -14,7 +14,7 @@ namespace brixel {
 
 class AnalyticsTool {
   public:
-    static AnalyticsTool& inst();
+    static AnalyticsTool& Instance();
 
     // The shared scratch map, cleared. Fill it and send at once: the next GetTempDic empties it.
     AnalyticsParams& GetTempDic();

@@ -5,17 +5,13 @@
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 std::optional<AppSettings>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::optional<AppSettings>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::optional<AppSettings>>();
 }
 
 }  // namespace
@@ -24,7 +20,7 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& file)
     return host::json::FromText<AppSettings>(text, file);
 }
 
-const AppSettings& AppSettings::Get() {
+const AppSettings& AppSettings::Instance() {
     auto& slot = Slot();
     if (slot) return *slot;
     slot.emplace();

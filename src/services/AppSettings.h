@@ -27,7 +27,7 @@ struct AppSettings {
 
     // Loaded from the resource on first use; a missing or unreadable resource gives empty
     // settings and an error line (encrypted resources then fail to open, analytics has no ids).
-    static const AppSettings& Get();
+    static const AppSettings& Instance();
     // Parses settings text; throws host::JsonError. Shared with the packaging tool.
     static AppSettings Parse(const std::string& text, const std::string& file);
     // Tests replace the settings for one run.
@@ -36,8 +36,8 @@ struct AppSettings {
 
 // Holds the cipher's texts as the resource loaders read them.
 struct ServiceDefine {
-    static const std::string& KEY() { return AppSettings::Get().aesKey; }
-    static const std::string& IV() { return AppSettings::Get().aesIv; }
+    static const std::string& KEY() { return AppSettings::Instance().aesKey; }
+    static const std::string& IV() { return AppSettings::Instance().aesIv; }
 };
 
 }  // namespace brixel

@@ -5,16 +5,13 @@
 #include <ctime>
 
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
 
 std::function<GameClock::TimePoint()>& Override() {
-    static auto* now = [] {
-        auto* f = new std::function<GameClock::TimePoint()>();
-        host::Services::OnReset([f] { *f = nullptr; });
-        return f;
-    }();
+    auto* const now = &ServiceValue<std::function<GameClock::TimePoint()>, struct ClockOverrideTag>();
     return *now;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
@@ -17,11 +18,7 @@ struct Memo {
 };
 
 Memo& TheMemo() {
-    static Memo* memo = [] {
-        auto* m = new Memo();
-        host::Services::OnReset([m] { *m = Memo(); });
-        return m;
-    }();
+    auto* const memo = &ServiceValue<Memo>();
     return *memo;
 }
 

@@ -4,7 +4,7 @@
 
 #include "host/Device.h"
 #include "host/Prefs.h"
-#include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 namespace {
@@ -15,15 +15,7 @@ struct State {
 };
 
 State& S() {
-    static auto* s = [] {
-        auto* st = new State();
-        host::Services::OnReset([st] {
-            st->instance.reset();
-            st->vibrator = nullptr;
-        });
-        return st;
-    }();
-    return *s;
+    return ServiceValue<State>();
 }
 
 }  // namespace

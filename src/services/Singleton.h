@@ -1,22 +1,24 @@
 #pragma once
-// The four ways a process-wide service of the game exists. Each forgets its instance when the
-// engine's services are reset, so a test (or the next engine) starts clean.
+// The four ways a process-wide service of the game exists, all kept in a ServiceValue (so each
+// forgets its instance when the engine's services are reset, and a test or the next engine starts
+// clean) and all reached as `Instance()`: a reference for a plain object, a pointer for a
+// component (which may be gone).
 //
 //   Singleton<T>            a plain object: made by Create at start-up, or by the first Instance.
-//   SimpleSingleton<T>      a plain object made by the first GetSingleton.
+//   SimpleSingleton<T>      a plain object made by the first Instance.
 //   PersistentSingleton<T>  a component, one per type: the first Instance takes one already in
 //                           the loaded scenes, or makes an object carrying one, kept across scene
 //                           loads. Once the application has begun to quit, Instance gives null.
 //   SelfCreatingSingleton<T> a component on a new object named after the type, made by the first
-//                           GetSingleton and kept across scene loads.
+//                           Instance and kept across scene loads.
 #include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "host/Engine.h"
 #include "host/Object.h"
-#include "host/Services.h"
 #include "services/JsonHelper.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
@@ -31,32 +33,20 @@ class Singleton {
     static bool Exists() { return Slot() != nullptr; }
 
   private:
-    static std::unique_ptr<T>& Slot() {
-        static auto* slot = [] {
-            auto* s = new std::unique_ptr<T>();
-            host::Services::OnReset([s] { s->reset(); });
-            return s;
-        }();
-        return *slot;
-    }
+    static std::unique_ptr<T>& Slot() { return ServiceValue<std::unique_ptr<T>>(); }
 };
 
 template <class T>
 class SimpleSingleton {
   public:
-    static T& GetSingleton() { return Singleton<T>::Instance(); }
+    static T& Instance() { return Singleton<T>::Instance(); }
 };
 
 namespace singleton_detail {
 
 template <class T>
 host::Ref<T>& Cached() {
-    static auto* ref = [] {
-        auto* r = new host::Ref<T>();
-        host::Services::OnReset([r] { r->Reset(); });
-        return r;
-    }();
-    return *ref;
+    return ServiceValue<host::Ref<T>>();
 }
 
 template <class T>
@@ -89,7 +79,7 @@ class PersistentSingleton {
 template <class T>
 class SelfCreatingSingleton {
   public:
-    static T& GetSingleton() {
+    static T& Instance() {
         auto& cached = singleton_detail::Cached<T>();
         if (!cached) cached = singleton_detail::MakeOnPersistentObject<T>();
         return *cached;

@@ -7,6 +7,7 @@
 #include "host/Services.h"
 #include "services/AnalyticsDefine.h"
 #include "services/AppSettings.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
@@ -14,7 +15,7 @@ namespace ThirdInnerSdk {
 
 void TKDataSDK::Init() {
     host::Log::Info("TKData Inited");
-    const AppSettings& settings = AppSettings::Get();
+    const AppSettings& settings = AppSettings::Instance();
     TalkingDataPlugin::SessionStarted(settings.talkingDataAppId, settings.talkingDataChannelId);
 }
 
@@ -23,7 +24,7 @@ void TKDataSDK::OnPause() {
 }
 
 std::string TKDataSDK::AdKindOf(std::string_view adUnit) {
-    const AppSettings& settings = AppSettings::Get();
+    const AppSettings& settings = AppSettings::Instance();
     if (!adUnit.empty() && adUnit == settings.adInterstitialUnit) return "INT_NORMAL";
     if (!adUnit.empty() && adUnit == settings.adRewardUnit) return "REWARD";
     if (adUnit == "AD_UNIT_NATIVE_BANNER") return "NATIVE_BANNER";
@@ -55,12 +56,8 @@ void ReYunSDK::SendAnalyticsEvent(std::string_view eventName, const AnalyticsPar
 
 namespace ThirdSdk {
 
-ThirdSDK& ThirdSDK::inst() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<ThirdSDK>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
+ThirdSDK& ThirdSDK::Instance() {
+    auto* const slot = &ServiceValue<std::unique_ptr<ThirdSDK>>();
     if (!*slot) *slot = std::make_unique<ThirdSDK>();
     return **slot;
 }

@@ -54,7 +54,7 @@ namespace ThirdSdk {
 
 class ThirdSDK {
   public:
-    static ThirdSDK& inst();
+    static ThirdSDK& Instance();
 
     // Once, at start-up.
     void Init();

@@ -7,6 +7,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/RectTransform.h"
 #include "services/AnalyticsDefine.h"
+#include "services/ServiceSlot.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/UIManager.h"
@@ -14,13 +15,9 @@
 namespace brixel {
 namespace {
 
+struct NativeAdFactoryTag;
 BaseView::NativeAdFactory& Factory() {
-    static auto* factory = [] {
-        auto* f = new BaseView::NativeAdFactory();
-        host::Services::OnReset([f] { *f = nullptr; });
-        return f;
-    }();
-    return *factory;
+    return ServiceValue<BaseView::NativeAdFactory, NativeAdFactoryTag>();
 }
 
 std::string WithoutClone(std::string name) {

@@ -9,6 +9,7 @@
 #include "host/Log.h"
 #include "host/Services.h"
 #include "services/AnalyticsDefine.h"
+#include "services/ServiceSlot.h"
 #include "ui/AnimateView.h"
 #include "ui/BaseView.h"
 #include "ui/EventManager.h"
@@ -20,15 +21,7 @@ namespace brixel {
 namespace {
 
 std::unique_ptr<ContextManager>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<ContextManager>();
-        host::Services::OnReset([s] {
-            if (*s && host::Engine::CurrentOrNull()) (*s)->_timer.Cancel();
-            s->reset();
-        });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::unique_ptr<ContextManager>>();
 }
 
 void SetLayer(host::Object& o, int layer) {
@@ -67,6 +60,10 @@ void ContextManager::Reset() {
 
 ContextManager::ContextManager()
     : FORWARD_UI_LAYER(host::Layers::NameToLayer("ForwardUI")), OUTUI(host::Layers::NameToLayer("OutUI")) {}
+
+ContextManager::~ContextManager() {
+    if (host::Engine::CurrentOrNull()) _timer.Cancel();
+}
 
 void ContextManager::PushContext(std::shared_ptr<BaseContext> next, bool isCallPause) {
     Instance().Push(std::move(next), isCallPause);
@@ -199,7 +196,7 @@ void ContextManager::PushGameTip(std::string_view text, float duration) {
 }
 
 void ContextManager::HintNetError(std::string_view message) {
-    std::string text = LangProxy::GetSingleton().getText("网络异常");
+    std::string text = LangProxy::Instance().getText("网络异常");
     if (!message.empty()) text += ":" + std::string(message);
     PushTip(text, 2.0f);
 }

@@ -53,6 +53,9 @@ class ContextManager {
     std::shared_ptr<BaseContext> popPreContext;
     host::Timer _timer;
 
+    // Cancels the pending timer while there is still an engine to cancel it in.
+    ~ContextManager();
+
   private:
     ContextManager();
     void PushTipOf(const UIType& viewType, std::string_view text, float duration);

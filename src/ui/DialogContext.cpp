@@ -7,11 +7,14 @@
 #include "core/Navigation.h"
 #include "host/Engine.h"
 #include "host/Services.h"
+#include "services/ServiceSlot.h"
 #include "ui/ContextManager.h"
 
 namespace brixel {
 
-bool DialogContext::isOpenExit = false;
+bool& DialogContext::isOpenExit() {
+    return ServiceValue<bool, struct ExitOpenTag>();
+}
 
 DialogContext::DialogContext(const UIType& viewType, std::string title, std::string content, bool isShowAD,
                              std::function<void()> onOk, std::function<void()> onCenter)
@@ -32,24 +35,18 @@ void DialogContext::PushDialog(std::string title, std::string content, std::func
 }
 
 void DialogContext::PushExitAffirm(std::string_view source, std::function<void()> ok) {
-    // The flag outlives views and scenes; a test run starts without it.
-    static const bool registered = [] {
-        host::Services::OnReset([] { isOpenExit = false; });
-        return true;
-    }();
-    (void)registered;
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_PAUSE);
-    isOpenExit = true;
+    isOpenExit() = true;
     auto onOk = [source = std::string(source), ok = std::move(ok)] {
         Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
-        isOpenExit = false;
-        Navigation::Get().GoHome(source);
+        isOpenExit() = false;
+        Navigation::Instance().GoHome(source);
         if (ok) ok();
     };
     // Also run when the dialog goes without a choice (a scene change clears the stack), so the back
     // key is never left blocked.
     auto onCenter = [] {
-        isOpenExit = false;
+        isOpenExit() = false;
         Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_RESUME);
     };
     auto dialog = std::make_shared<DialogContext>(UIType::ExitAffirmView, "LB_DIALOG_EXITAFFIRM_TITLE",

@@ -23,7 +23,8 @@ class DialogContext : public BaseContext {
     bool hasCloseBtn = true;
     bool isExitAnimCall = true;  // run the chosen action after the exit animation
     bool isNoHideAnim = false;
-    static bool isOpenExit;  // an exit confirmation is open
+    // An exit confirmation is open; the flag outlives views and scenes, a test run starts without it.
+    static bool& isOpenExit();
 
     static void PushDialog(std::string title, std::string content, std::function<void()> ok,
                            std::function<void()> center, bool isShowAd, const UIType* viewType = nullptr);

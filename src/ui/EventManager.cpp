@@ -2,33 +2,25 @@
 
 #include <stdexcept>
 
-#include "host/Services.h"
+#include <memory>
+
+#include "services/ServiceSlot.h"
 #include "ui/HUIEventManager.h"
 
 namespace brixel {
 
-namespace {
-EventManager* eventManager = nullptr;
-HUIEventManager* huiEventManager = nullptr;
-bool eventManagerResetRegistered = false;
-bool huiEventManagerResetRegistered = false;
-}  // namespace
-
 EventManager& EventManager::Instance() {
     Create();
-    return *eventManager;
+    return *ServiceValue<std::unique_ptr<EventManager>>();
 }
 
 void EventManager::Create() {
-    if (eventManager != nullptr) return;
-    eventManager = new EventManager();
-    if (!eventManagerResetRegistered) host::Services::OnReset(&EventManager::Reset);
-    eventManagerResetRegistered = true;
+    auto& slot = ServiceValue<std::unique_ptr<EventManager>>();
+    if (!slot) slot.reset(new EventManager());
 }
 
 void EventManager::Reset() {
-    delete eventManager;
-    eventManager = nullptr;
+    ServiceValue<std::unique_ptr<EventManager>>().reset();
 }
 
 void EventManager::AddUIEventListener(const std::any&, const std::any&) {
@@ -37,19 +29,16 @@ void EventManager::AddUIEventListener(const std::any&, const std::any&) {
 
 HUIEventManager& HUIEventManager::Instance() {
     Create();
-    return *huiEventManager;
+    return *ServiceValue<std::unique_ptr<HUIEventManager>>();
 }
 
 void HUIEventManager::Create() {
-    if (huiEventManager != nullptr) return;
-    huiEventManager = new HUIEventManager();
-    if (!huiEventManagerResetRegistered) host::Services::OnReset(&HUIEventManager::Reset);
-    huiEventManagerResetRegistered = true;
+    auto& slot = ServiceValue<std::unique_ptr<HUIEventManager>>();
+    if (!slot) slot.reset(new HUIEventManager());
 }
 
 void HUIEventManager::Reset() {
-    delete huiEventManager;
-    huiEventManager = nullptr;
+    ServiceValue<std::unique_ptr<HUIEventManager>>().reset();
 }
 
 }  // namespace brixel

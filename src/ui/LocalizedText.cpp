@@ -20,7 +20,7 @@ void LocalizedText::Awake() {
     if (awake_) return;
     awake_ = true;
     Message::AddListener<&LocalizedText::OnChangeLanguage>(MsgType::CHANGE_LANGUAGE, this);
-    if (!LangProxy::GetSingleton().hasInit) {
+    if (!LangProxy::Instance().hasInit) {
         waitingForTable_ = true;
         Message::AddListener<&LocalizedText::OnInitLangCompleted>(MsgType::INIT_LANG_COMPLETED, this);
     } else if (!_textID.empty()) {
@@ -72,7 +72,7 @@ void LocalizedText::OnChangeLanguage() {
 // A text without a key keeps what its template shows.
 void LocalizedText::Show() {
     if (_label == nullptr || _textID.empty()) return;
-    _label->SetText(LangProxy::GetSingleton().getText(_textID, replaces));
+    _label->SetText(LangProxy::Instance().getText(_textID, replaces));
 }
 
 void SetLocalizedText::SetupTextID(std::string_view key) {

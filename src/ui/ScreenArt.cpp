@@ -8,6 +8,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel::art {
 
@@ -16,7 +17,7 @@ using namespace host::ui;
 
 namespace {
 
-constexpr const char* kCardSvg =
+constexpr const char* CARD_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff6df"/>
 <stop offset="1" stop-color="#f3dcae"/></linearGradient></defs>
@@ -24,25 +25,25 @@ constexpr const char* kCardSvg =
 <rect x="2" y="2" width="116" height="110" rx="30" fill="#c98d45"/>
 <rect x="8" y="8" width="104" height="98" rx="24" fill="url(#g)"/></svg>)svg";
 
-constexpr const char* kBarSvg =
+constexpr const char* BAR_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
 <rect x="0" y="0" width="120" height="120" rx="32" fill="#14203f" fill-opacity="0.82"/>
 <rect x="4" y="4" width="112" height="112" rx="28" fill="none" stroke="#6f8fd6" stroke-opacity="0.7" stroke-width="4"/></svg>)svg";
 
-constexpr const char* kSlotSvg =
+constexpr const char* SLOT_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
 <rect x="0" y="0" width="120" height="120" rx="40" fill="#0b1430" fill-opacity="0.75"/></svg>)svg";
 
-constexpr const char* kShadeSvg =
+constexpr const char* SHADE_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8">
 <rect x="0" y="0" width="8" height="8" fill="#060a1c"/></svg>)svg";
 
-constexpr const char* kTrackSvg =
+constexpr const char* TRACK_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="60" viewBox="0 0 120 60">
 <rect x="0" y="0" width="120" height="60" rx="30" fill="#0b1430"/>
 <rect x="4" y="4" width="112" height="52" rx="26" fill="#223563"/></svg>)svg";
 
-constexpr const char* kFillSvg =
+constexpr const char* FILL_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="60" viewBox="0 0 400 60">
 <defs><linearGradient id="f" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff18a"/>
 <stop offset="0.55" stop-color="#ffc21e"/><stop offset="1" stop-color="#e68a00"/></linearGradient></defs>
@@ -60,7 +61,7 @@ std::string ButtonSvg(const char* top, const char* bottom, const char* edge) {
 <rect x="18" y="10" width="124" height="26" rx="13" fill="#ffffff" fill-opacity="0.35"/></svg>)svg";
 }
 
-constexpr const char* kStarOnSvg =
+constexpr const char* STAR_ON_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff38a"/>
 <stop offset="1" stop-color="#f5a300"/></linearGradient></defs>
@@ -68,23 +69,19 @@ constexpr const char* kStarOnSvg =
 <polygon points="50,9 60,38 91,39 66,57 75,87 50,69 25,87 34,57 9,39 40,38" fill="url(#s)"/>
 <ellipse cx="42" cy="36" rx="10" ry="6" fill="#ffffff" fill-opacity="0.6"/></svg>)svg";
 
-constexpr const char* kStarOffSvg =
+constexpr const char* STAR_OFF_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <polygon points="50,4 62,36 96,37 69,58 79,92 50,72 21,92 31,58 4,37 38,36" fill="#5b4a3a"/>
 <polygon points="50,9 60,38 91,39 66,57 75,87 50,69 25,87 34,57 9,39 40,38" fill="#9c8b78"/></svg>)svg";
 
-constexpr const char* kTickSvg =
+constexpr const char* TICK_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
 <circle cx="50" cy="50" r="46" fill="#1f8a2e"/><circle cx="50" cy="50" r="40" fill="#47c655"/>
 <path d="M28 52 L44 68 L74 34" fill="none" stroke="#ffffff" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
 
 // Each picture is rasterised once per run; the screens ask for them every frame.
 PicturePtr Svg(const std::string& name, std::string_view svg) {
-    static auto* cache = [] {
-        auto* c = new std::map<std::string, PicturePtr>();
-        Services::OnReset([c] { c->clear(); });
-        return c;
-    }();
+    auto* const cache = &ServiceValue<std::map<std::string, PicturePtr>, struct SvgCacheTag>();
     auto it = cache->find(name);
     if (it == cache->end()) it = cache->emplace(name, MakeSvgPicture(name, svg)).first;
     return it->second;
@@ -93,11 +90,11 @@ PicturePtr Svg(const std::string& name, std::string_view svg) {
 }  // namespace
 
 PicturePtr PanelPicture(std::string_view kind) {
-    if (kind == "Card") return Svg("UiCard", kCardSvg);
-    if (kind == "Slot") return Svg("UiSlot", kSlotSvg);
-    if (kind == "Track") return Svg("UiTrack", kTrackSvg);
-    if (kind == "Shade") return Svg("UiShade", kShadeSvg);
-    return Svg("UiBar", kBarSvg);
+    if (kind == "Card") return Svg("UiCard", CARD_SVG);
+    if (kind == "Slot") return Svg("UiSlot", SLOT_SVG);
+    if (kind == "Track") return Svg("UiTrack", TRACK_SVG);
+    if (kind == "Shade") return Svg("UiShade", SHADE_SVG);
+    return Svg("UiBar", BAR_SVG);
 }
 
 PicturePtr ButtonPicture(ButtonStyle style) {
@@ -112,13 +109,13 @@ PicturePtr ButtonPicture(ButtonStyle style) {
 }
 
 PicturePtr StarPicture(bool lit) {
-    return lit ? Svg("UiStarOn", kStarOnSvg) : Svg("UiStarOff", kStarOffSvg);
+    return lit ? Svg("UiStarOn", STAR_ON_SVG) : Svg("UiStarOff", STAR_OFF_SVG);
 }
 PicturePtr BarFillPicture() {
-    return Svg("UiBarFill", kFillSvg);
+    return Svg("UiBarFill", FILL_SVG);
 }
 PicturePtr TickPicture() {
-    return Svg("UiTick", kTickSvg);
+    return Svg("UiTick", TICK_SVG);
 }
 
 Image* Panel(Object* parent, std::string name, std::string_view kind, Vec2 anchorMin, Vec2 anchorMax,

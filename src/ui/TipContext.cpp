@@ -1,29 +1,18 @@
 #include "ui/TipContext.h"
 
 #include "core/LangProxy.h"
-#include "host/Services.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
-namespace {
-
-int g_lastTipId = 0;
-
-}  // namespace
-
 int TipContext::NextId() {
-    static const bool registered = [] {
-        host::Services::OnReset([] { g_lastTipId = 0; });
-        return true;
-    }();
-    (void)registered;
-    return ++g_lastTipId;
+    return ++ServiceValue<int, struct LastTipIdTag>();
 }
 
 TipContext::TipContext(const UIType& viewType, std::string_view key, float duration,
                        std::function<void()> onCompleted)
     : BaseContext(viewType),
       id(NextId()),
-      content(LangProxy::GetSingleton().getText(key)),
+      content(LangProxy::Instance().getText(key)),
       duraction(duration),
       completed(std::move(onCompleted)) {}
 

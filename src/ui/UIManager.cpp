@@ -12,6 +12,7 @@
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/RectTransform.h"
 #include "services/AnalyticsTool.h"
+#include "services/ServiceSlot.h"
 #include "ui/ButtonAudio.h"
 #include "ui/EventManager.h"
 #include "ui/UIAutoLayer.h"
@@ -20,12 +21,7 @@ namespace brixel {
 namespace {
 
 std::unique_ptr<UIManager>& Slot() {
-    static auto* slot = [] {
-        auto* s = new std::unique_ptr<UIManager>();
-        host::Services::OnReset([s] { s->reset(); });
-        return s;
-    }();
-    return *slot;
+    return ServiceValue<std::unique_ptr<UIManager>>();
 }
 
 void SetLayerRecursive(host::Object& o, int layer) {
@@ -278,11 +274,11 @@ host::Vec3 UIManager::UI2WorldPosition(const host::ui::RectTransform& element) c
 }
 
 void UIManager::SendAnalytics(std::string_view name, std::span<const std::string> parameters) {
-    AnalyticsTool::inst().EventBuild(name, parameters);
+    AnalyticsTool::Instance().EventBuild(name, parameters);
 }
 
 void UIManager::SendAnalytics(std::string_view name, const AnalyticsParams& parameters) {
-    AnalyticsTool::inst().EventBuild(name, &parameters);
+    AnalyticsTool::Instance().EventBuild(name, &parameters);
 }
 
 }  // namespace brixel

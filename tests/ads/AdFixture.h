@@ -21,7 +21,7 @@
 
 namespace brixel::testing {
 
-inline constexpr float kAdFrame = 1.0f / 60.0f;
+inline constexpr float AD_FRAME = 1.0f / 60.0f;
 
 class AdFixture : public PlayerFixture {
   protected:
@@ -30,7 +30,7 @@ class AdFixture : public PlayerFixture {
         engine = std::make_unique<host::Engine>();
         engine->scenes().Register("Ads", [](host::Scene&) {});
         engine->scenes().LoadScene("Ads");
-        engine->Step(kAdFrame);
+        engine->Step(AD_FRAME);
         StartUp();
         log = std::make_unique<host::LogRecorder>();
     }
@@ -41,7 +41,7 @@ class AdFixture : public PlayerFixture {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(kAdFrame);
+        for (int i = 0; i < n; ++i) engine->Step(AD_FRAME);
     }
 
     // Lines of the log that contain `needle`.

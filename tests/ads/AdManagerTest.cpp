@@ -35,14 +35,14 @@ struct AdManagerTest : testing::AdFixture {
 };
 
 TEST_F(AdManagerTest, AgainstTheUninitialisedModuleRequestsAreReportedAndNothingLoads) {
-    Banner& banner = Banner::inst();
-    EXPECT_EQ(banner.key, AppSettings::Get().adBannerUnit);
+    Banner& banner = Banner::Instance();
+    EXPECT_EQ(banner.key, AppSettings::Instance().adBannerUnit);
     banner.Load("MapView");
     EXPECT_FALSE(banner.IsAvaiable());
-    EXPECT_FALSE(Interstitial::inst().isAvaiable("int1"));
-    EXPECT_FALSE(Reward::inst().isAvaiable());
-    EXPECT_FALSE(Native::inst().IsAvaiable("AD_UNIT_NATIVE_CARD"));
-    EXPECT_FALSE(Native::inst().IsShowing("AD_UNIT_NATIVE_CARD"));
+    EXPECT_FALSE(Interstitial::Instance().isAvaiable("int1"));
+    EXPECT_FALSE(Reward::Instance().isAvaiable());
+    EXPECT_FALSE(Native::Instance().IsAvaiable("AD_UNIT_NATIVE_CARD"));
+    EXPECT_FALSE(Native::Instance().IsShowing("AD_UNIT_NATIVE_CARD"));
 
     const auto requests = Events("AD_Request");
     ASSERT_EQ(requests.size(), 1u);
@@ -59,8 +59,8 @@ TEST_F(AdManagerTest, AgainstTheUninitialisedModuleRequestsAreReportedAndNothing
 
 TEST_F(AdManagerTest, ARewardedLoadReportsTheVideoUnavailableOnTheMainThread) {
     Listen state(MsgType::ADS_STATE_CHANGE);
-    Reward::inst().Load("AddCoins");
-    EXPECT_TRUE(Reward::inst().isInited);
+    Reward::Instance().Load("AddCoins");
+    EXPECT_TRUE(Reward::Instance().isInited);
     EXPECT_TRUE(state.seen.empty());  // never from inside the call
     Frames(2);
     ASSERT_EQ(state.seen.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(AdManagerTest, ARewardedLoadReportsTheVideoUnavailableOnTheMainThread) {
 }
 
 TEST_F(AdManagerTest, ABannerThatArrivesAfterItWasHiddenIsClosedAgainAndNeverShown) {
-    Banner& banner = Banner::inst();
+    Banner& banner = Banner::Instance();
     banner.Load("GameView");
     UGUINativeAdUI& slot = MakeSlot();
 
@@ -94,7 +94,7 @@ TEST_F(AdManagerTest, ABannerThatArrivesAfterItWasHiddenIsClosedAgainAndNeverSho
 }
 
 TEST_F(AdManagerTest, AResponseForAUnitNeverLoadedTakesNoTimeAndHasNoSource) {
-    Interstitial::inst().Init();
+    Interstitial::Instance().Init();
     Bridge().Receive("OnInterstitialLoad", Unit("never-loaded"));
     Bridge().Receive("OnInterstitialFail", MopubWrapper::CallbackJson("never-loaded-2", "no fill"));
     const auto responses = Events("AD_Response");
@@ -107,7 +107,7 @@ TEST_F(AdManagerTest, AResponseForAUnitNeverLoadedTakesNoTimeAndHasNoSource) {
 }
 
 TEST_F(AdManagerTest, AResponseReportsTheSecondsSinceItsRequest) {
-    Interstitial::inst().Load("int1", "");  // an empty placement name
+    Interstitial::Instance().Load("int1", "");  // an empty placement name
     Advance(std::chrono::milliseconds(1500));
     Bridge().Receive("OnInterstitialLoad", Unit("int1"));
     const auto requests = Events("AD_Request");
@@ -121,7 +121,7 @@ TEST_F(AdManagerTest, AResponseReportsTheSecondsSinceItsRequest) {
 
 TEST_F(AdManagerTest, AnUnrewardedCloseRunsTheRewardAnswerThenTheCloseOnTheMainThread) {
     Listen watch(MsgType::ADS_WATCH_CHANGE);
-    Reward& reward = Reward::inst();
+    Reward& reward = Reward::Instance();
     reward.Load("AddLives");
     reward.Show(
         "AddLives", [this](bool rewarded) { order.push_back(rewarded ? "rewarded" : "not rewarded"); },
@@ -137,7 +137,7 @@ TEST_F(AdManagerTest, AnUnrewardedCloseRunsTheRewardAnswerThenTheCloseOnTheMainT
 }
 
 TEST_F(AdManagerTest, AFailedVideoLoadRunsTheFailureContinuation) {
-    Reward& reward = Reward::inst();
+    Reward& reward = Reward::Instance();
     reward.Load("Wheel_2");
     reward.Show("Wheel_2", nullptr, Note("closed"), Note("shown"), Note("failed"));
     Bridge().Receive("OnRewardAdFail", MopubWrapper::CallbackJson(reward.key, "no fill"));
@@ -148,7 +148,7 @@ TEST_F(AdManagerTest, AFailedVideoLoadRunsTheFailureContinuation) {
 TEST_F(AdManagerTest, WithTheDefaultModuleAnInterstitialShowsAndClosesThroughTheMainThread) {
     Bridge().Init(std::make_unique<DefaultWrapper>(), "k", "a");
     Listen watch(MsgType::ADS_WATCH_CHANGE);
-    Interstitial& inter = Interstitial::inst();
+    Interstitial& inter = Interstitial::Instance();
     inter.Load("int1", "GameWin");
     EXPECT_TRUE(inter.isAvaiable("int1"));
     inter.Show("int1", "GameWin", Note("closed"), Note("shown"));
@@ -163,7 +163,7 @@ TEST_F(AdManagerTest, WithTheDefaultModuleAnInterstitialShowsAndClosesThroughThe
 }
 
 TEST_F(AdManagerTest, ANativeAdKeepsItsSlotUntilItClosesAndAClickIsAnnounced) {
-    Native& native = Native::inst();
+    Native& native = Native::Instance();
     std::vector<std::string> finished;
     native.Load("AD_UNIT_NATIVE_CARD", "WinView", [&](const std::string& unit, bool ok) {
         finished.push_back(unit + (ok ? " ok" : " failed"));
@@ -195,7 +195,7 @@ TEST_F(AdManagerTest, ANativeAdKeepsItsSlotUntilItClosesAndAClickIsAnnounced) {
 }
 
 TEST_F(AdManagerTest, ASlotDestroyedWithItsScreenNoLongerHoldsTheAd) {
-    Native& native = Native::inst();
+    Native& native = Native::Instance();
     UGUINativeAdUI& slot = MakeSlot();
     native.Show(slot.Slot(), "AD_UNIT_NATIVE_BANNER", "MapView", nullptr);
     ASSERT_TRUE(native.IsShowing("AD_UNIT_NATIVE_BANNER"));
@@ -213,18 +213,18 @@ TEST_F(AdManagerTest, AFailingModuleQueryAnswersFalseAndIsLogged) {
         void LoadBanner(const std::string&) override { throw std::runtime_error("no activity"); }
     };
     Bridge().Init(std::make_unique<Broken>(), "k", "a");
-    EXPECT_FALSE(Interstitial::inst().isAvaiable("int1"));
+    EXPECT_FALSE(Interstitial::Instance().isAvaiable("int1"));
     EXPECT_TRUE(
         log->Contains("TryCatchAction Exception <T: 'bool' >(callback)  , error : jni detached , stackTrace: "
                       "std::runtime_error ."));
-    EXPECT_NO_THROW(Banner::inst().Load("MapView"));
+    EXPECT_NO_THROW(Banner::Instance().Load("MapView"));
     EXPECT_TRUE(log->Contains("TryCatchAction Exception (callback)  , error : no activity"));
     EXPECT_EQ(Events("AD_Request").size(), 1u);  // reported before the module was asked
 }
 
 TEST_F(AdManagerTest, StartingWithoutAModuleInTheBuildFailsAndLeavesTheBridgeEmpty) {
-    AdManager::inst().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
-    EXPECT_FALSE(AdManager::inst().isInited);
+    AdManager::Instance().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
+    EXPECT_FALSE(AdManager::Instance().isInited);
     EXPECT_FALSE(Bridge().IsInited());
     EXPECT_TRUE(log->Contains("Mopub init: Start"));
     EXPECT_TRUE(log->Contains("Mopub sdk init failed : no ad module in this build"));
@@ -236,8 +236,8 @@ TEST_F(AdManagerTest, StartingWithoutAModuleInTheBuildFailsAndLeavesTheBridgeEmp
             calls.push_back(std::string(cls) + "." + std::string(method) + " " + args.at(0));
             return true;
         });
-    AdManager::inst().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
-    EXPECT_TRUE(AdManager::inst().isInited);
+    AdManager::Instance().Init("0123456789abcdef0123456789abcdef", "app-id-0123456");
+    EXPECT_TRUE(AdManager::Instance().isInited);
     EXPECT_TRUE(log->Contains("Mopub sdk init success ! "));
     Frames(1);
     EXPECT_EQ(calls,
@@ -255,7 +255,7 @@ TEST_F(AdManagerTest, TheTopLeftCornerOfASlotIsInScreenPixelsFromTheTop) {
     host::Object* area =
         host::ui::CreateUiObject("area", canvasObject, {0, 0}, {0, 0}, {200, 100}, {150, 300});
 
-    const host::Vec2 corner = AdManager::inst().GetLeftTopPos(host::ui::RectOf(*area), {1, 1});
+    const host::Vec2 corner = AdManager::Instance().GetLeftTopPos(host::ui::RectOf(*area), {1, 1});
     // Centre (150, 300) from the bottom left: left edge 50, top edge 350 up, so 610 from the top.
     EXPECT_NEAR(corner.x, 50, 0.01);
     EXPECT_NEAR(corner.y, 610, 0.01);
@@ -267,7 +267,7 @@ TEST_F(AdManagerTest, TheTopLeftCornerOfASlotIsInScreenPixelsFromTheTop) {
     host::Object* inner =
         host::ui::CreateUiObject("root", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 300}, {0, 20});
     host::ui::RectOf(*inner).pivot = {0.25f, 0.75f};
-    const host::Vec2 scaled = AdManager::inst().GetLeftTopPos(host::ui::RectOf(*inner), {0.5f, 0.5f});
+    const host::Vec2 scaled = AdManager::Instance().GetLeftTopPos(host::ui::RectOf(*inner), {0.5f, 0.5f});
     const host::Rect drawn = host::ui::RectOf(*inner).ScreenRect();
     EXPECT_NEAR(scaled.x, drawn.x, 0.01);
     EXPECT_NEAR(scaled.y, drawn.y, 0.01);

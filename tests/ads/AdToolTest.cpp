@@ -49,7 +49,7 @@ struct AdToolTest : testing::AdFixture {
 };
 
 TEST_F(AdToolTest, AnInterstitialWithoutContinuationLogsItsRequestAndTheRefusal) {
-    AdTool::inst().ShowIntAd(IntType::Type2, "MapSetting");
+    AdTool::Instance().ShowIntAd(IntType::Type2, "MapSetting");
     EXPECT_TRUE(log->Contains("AdTool tag:Int Show , source:MapSetting."));
     EXPECT_FALSE(RefusalLine("MapSetting").empty());
 }
@@ -59,9 +59,9 @@ TEST_F(AdToolTest, TheContinuationRunsOnceBeforeShowIntAdReturnsWhateverTheLevel
         for (bool unlocked : {false, true}) {
             for (IntType type : {IntType::Type1, IntType::Type2, IntType::Type3, static_cast<IntType>(7)}) {
                 SetNextLevel(level);
-                AdTool::inst().isAdUnlock = unlocked;
+                AdTool::Instance().isAdUnlock = unlocked;
                 int runs = 0;
-                AdTool::inst().ShowIntAd(type, "GameWin", [&] { ++runs; });
+                AdTool::Instance().ShowIntAd(type, "GameWin", [&] { ++runs; });
                 EXPECT_EQ(runs, 1) << "level " << level << " type " << int(type) << " unlocked " << unlocked;
                 Frames(2);  // nothing runs it a second time later
                 EXPECT_EQ(runs, 1);
@@ -85,7 +85,7 @@ TEST_F(AdToolTest, TheRefusalLineReportsTheIntervalAndUnlockAtEachPlacementsThre
     for (const Case& c : cases) {
         SetNextLevel(c.level);
         const std::string source = fmt::format("Type{}_{}", int(c.type) + 1, c.level);
-        AdTool::inst().ShowIntAd(c.type, source, [] {});
+        AdTool::Instance().ShowIntAd(c.type, source, [] {});
         EXPECT_EQ(RefusalLine(source),
                   fmt::format("AdTool Int refused , source:{} , noAdUnlock:True , timeLimit:{} "
                               ", intUnlock:{}.",
@@ -95,34 +95,34 @@ TEST_F(AdToolTest, TheRefusalLineReportsTheIntervalAndUnlockAtEachPlacementsThre
 
 TEST_F(AdToolTest, OnAFreshInstallTheRefusalLineReportsTheAdUnlockFlagUnset) {
     ASSERT_FALSE(PrefsManager::HasKey("app_is_ad_unlock"));
-    AdTool::inst().ShowIntAd(IntType::Type1, "Fresh");
+    AdTool::Instance().ShowIntAd(IntType::Type1, "Fresh");
     EXPECT_NE(RefusalLine("Fresh").find("noAdUnlock:True"), std::string::npos) << RefusalLine("Fresh");
 }
 
 TEST_F(AdToolTest, AStoredAdUnlockFlagIsReadWhenTheFacadeIsFirstUsed) {
     PrefsManager::SetBool("app_is_ad_unlock", true);
-    AdTool::inst().ShowIntAd(IntType::Type1, "Unlocked");
+    AdTool::Instance().ShowIntAd(IntType::Type1, "Unlocked");
     EXPECT_NE(RefusalLine("Unlocked").find("noAdUnlock:False"), std::string::npos) << RefusalLine("Unlocked");
 }
 
 TEST_F(AdToolTest, ARewardedVideoIsRefusedAndRunsNoCallback) {
     int runs = 0;
     auto count = [&] { ++runs; };
-    EXPECT_FALSE(AdTool::inst().ShowVideo("BUY_Hammer_SHOP", count, count, count, count, true));
+    EXPECT_FALSE(AdTool::Instance().ShowVideo("BUY_Hammer_SHOP", count, count, count, count, true));
     Frames(30);
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(log->Contains("AdTool tag:RewardVideo Show , source:BUY_Hammer_SHOP."));
-    EXPECT_FALSE(AdTool::inst().IsRewardAvaiable(false));
+    EXPECT_FALSE(AdTool::Instance().IsRewardAvaiable(false));
 }
 
 TEST_F(AdToolTest, BannerAndCardSlotsCountAsAvailableButNeverShow) {
     host::Object* o = host::CreateObject("slot");
     auto* slot = o->AddComponent<UGUINativeAdUI>();
     int closes = 0;
-    EXPECT_TRUE(AdTool::inst().IsBannerAvaiable());
-    EXPECT_TRUE(AdTool::inst().IsNativeAvaiable());
-    EXPECT_FALSE(AdTool::inst().ShowBannerDefault(slot->Slot(), "MapView"));
-    EXPECT_FALSE(AdTool::inst().ShowNativeDefault(slot->Slot(), "WinView", [&] { ++closes; }));
+    EXPECT_TRUE(AdTool::Instance().IsBannerAvaiable());
+    EXPECT_TRUE(AdTool::Instance().IsNativeAvaiable());
+    EXPECT_FALSE(AdTool::Instance().ShowBannerDefault(slot->Slot(), "MapView"));
+    EXPECT_FALSE(AdTool::Instance().ShowNativeDefault(slot->Slot(), "WinView", [&] { ++closes; }));
     Frames(10);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(log->Contains("AdTool tag:Banner IsAvaiable  , source:."));
@@ -151,7 +151,7 @@ TEST_F(AdToolTest, HidingWithAFailingModuleIsLoggedAndAsksAgainATenthOfASecondLa
     };
     for (const Hide& h : hides) {
         calls.clear();
-        EXPECT_NO_THROW((AdTool::inst().*h.hide)("GameView"));
+        EXPECT_NO_THROW((AdTool::Instance().*h.hide)("GameView"));
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].rfind(h.moduleCall, 0), 0u) << calls[0];
         EXPECT_TRUE(
@@ -169,8 +169,8 @@ TEST_F(AdToolTest, HidingWithAFailingModuleIsLoggedAndAsksAgainATenthOfASecondLa
 }
 
 TEST_F(AdToolTest, HidingWithoutAModuleStillAsksAgainAndLogsNoFailure) {
-    AdTool::inst().HideBannerDefault("MapView");
-    AdTool::inst().HideNativeDefault("WinView");
+    AdTool::Instance().HideBannerDefault("MapView");
+    AdTool::Instance().HideNativeDefault("WinView");
     Frames(10);
     EXPECT_EQ(Count("AdTool tag:Banner Request , source:MapView."), 1);
     EXPECT_EQ(Count("AdTool tag:NativeDefault Request , source:WinView."), 1);

@@ -52,7 +52,7 @@ struct LevelFiles : ::testing::Test {
     }
 };
 
-constexpr const char* kTwoCells = R"({"id": 1, "width": 2, "height": 1, "tiles": [
+constexpr const char* TWO_CELLS = R"({"id": 1, "width": 2, "height": 1, "tiles": [
     {"$type": "Tessel.Game.Common.BlockTile", "type": "Block3", "blockerType": "Ice"},
     {"$type": "Tessel.Game.Common.BlockTile", "type": 2, "blockerType": 1, "life": 1}],
   "goals": [{"$type": "Tessel.Game.Common.CollectBlockGoal", "blockType": "Block3", "amount": 0}]})";
@@ -60,7 +60,7 @@ constexpr const char* kTwoCells = R"({"id": 1, "width": 2, "height": 1, "tiles":
 }  // namespace
 
 TEST_F(LevelFiles, EnumerationNamesAndNumbersDescribeTheSameCell) {
-    Level level = LoadLevel(kTwoCells);
+    Level level = LoadLevel(TWO_CELLS);
     ASSERT_EQ(level.tiles.size(), 2u);
     auto* a = dynamic_cast<BlockTile*>(level.tiles[0].get());
     auto* b = dynamic_cast<BlockTile*>(level.tiles[1].get());
@@ -117,10 +117,10 @@ TEST_F(LevelFiles, BadNamesFailWithTheirTexts) {
 }
 
 TEST_F(LevelFiles, EncryptedTextIsDecryptedAndTextAroundJsonCountsAsEncrypted) {
-    Write("Levels/1", std::string("ENC:") + kTwoCells);
+    Write("Levels/1", std::string("ENC:") + TWO_CELLS);
     EXPECT_EQ(loader.LoadJsonFile<Level>("Levels/1").tiles.size(), 2u);
 
-    Write("Levels/1", std::string("// note\n") + kTwoCells);
+    Write("Levels/1", std::string("// note\n") + TWO_CELLS);
     EXPECT_THROW(loader.LoadJsonFile<Level>("Levels/1"), host::JsonError);
 
     EXPECT_THROW(loader.LoadJsonFile<Level>("Levels/404"), host::JsonError);

@@ -20,7 +20,7 @@ class LangFileTest : public ::testing::Test {
     void SetUp() override {
         LangProxy::Reset();
         brixel::Message::Reset();
-        LangProxy::GetSingleton().Init([this] { completed = true; });  // the default loader
+        LangProxy::Instance().Init([this] { completed = true; });  // the default loader
     }
     void TearDown() override {
         LangProxy::Reset();
@@ -30,7 +30,7 @@ class LangFileTest : public ::testing::Test {
 };
 
 TEST_F(LangFileTest, TheBuiltFileLoadsInChinese) {
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     ASSERT_TRUE(completed);
     ASSERT_TRUE(lang.isInited);
     EXPECT_EQ(lang.currentLang, "CHINESESIMPLIFIED");
@@ -49,8 +49,8 @@ TEST_F(LangFileTest, TheBuiltFileLoadsInChinese) {
 TEST_F(LangFileTest, WithoutAssetRootsTheBuildFolderIsRead) {
     host::Assets::SetRoots({});
     LangProxy::Reset();
-    LangProxy::GetSingleton().Init(nullptr);
-    EXPECT_EQ(LangProxy::GetSingleton().getText("LB_GAME_TIMES"), "时间");
+    LangProxy::Instance().Init(nullptr);
+    EXPECT_EQ(LangProxy::Instance().getText("LB_GAME_TIMES"), "时间");
 }
 
 TEST_F(LangFileTest, TheEngineResetForgetsTheTableAndTheBus) {
@@ -60,7 +60,7 @@ TEST_F(LangFileTest, TheEngineResetForgetsTheTableAndTheBus) {
     brixel::Message::AddListener<&Listener::On>(brixel::MsgType::CHANGE_LANGUAGE, &listener);
     host::Services::ResetAll();
     EXPECT_FALSE(brixel::Message::HasKey(brixel::MsgType::CHANGE_LANGUAGE));
-    EXPECT_FALSE(LangProxy::GetSingleton().isInited);
+    EXPECT_FALSE(LangProxy::Instance().isInited);
 }
 
 // Every key the game's screens name, with the placeholders each must carry.
@@ -103,7 +103,7 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         {"继续游戏", ""},
         {"网络异常", ""},
     };
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
         lang.ChangeLanguage(language);
         const brixel::PList* table = lang.texts.Find(language)->AsDict();

@@ -28,7 +28,7 @@ class LangProxyTest : public ::testing::Test {
     }
 
     LangProxy& Loaded(const std::string& plist) {
-        LangProxy& lang = LangProxy::GetSingleton();
+        LangProxy& lang = LangProxy::Instance();
         lang.loader = Serve(Pack(plist));
         lang.Init(nullptr);
         return lang;
@@ -105,7 +105,7 @@ TEST_F(LangProxyTest, TrailingBytesAfterThePlistAreIgnored) {
 }
 
 TEST_F(LangProxyTest, InitCompletesOnceTheTableIsThereAndAnnouncesIt) {
-    LangProxy& lang = LangProxy::GetSingleton();
+    LangProxy& lang = LangProxy::Instance();
     DeferredLoader loader;
     lang.loader = loader.Loader();
     lang.currentLang = "ENGLISH";
@@ -159,7 +159,7 @@ TEST_F(LangProxyTest, AFailedLoadIsLoggedAndStillCompletes) {
         Message::AddListener<&Counter::On>(MsgType::INIT_LANG_COMPLETED, &counter);
 
         host::LogRecorder rec;
-        LangProxy& lang = LangProxy::GetSingleton();
+        LangProxy& lang = LangProxy::Instance();
         lang.loader = Serve(c.asset);
         lang.Init([&] { ++completed; });
         EXPECT_TRUE(rec.Contains(c.logLine));
@@ -189,13 +189,13 @@ TEST_F(LangProxyTest, ChangeLanguageKeepsTheChoiceAndAnnouncesIt) {
 
 TEST_F(LangProxyTest, ALoadArrivingAfterResetIsDropped) {
     DeferredLoader loader;
-    LangProxy::GetSingleton().loader = loader.Loader();
+    LangProxy::Instance().loader = loader.Loader();
     int completed = 0;
-    LangProxy::GetSingleton().Init([&] { ++completed; });
+    LangProxy::Instance().Init([&] { ++completed; });
     LangProxy::Reset();
     loader.Deliver(Pack(SmallTable()));
     EXPECT_EQ(completed, 0);
-    EXPECT_FALSE(LangProxy::GetSingleton().hasInit);
+    EXPECT_FALSE(LangProxy::Instance().hasInit);
 }
 
 }  // namespace

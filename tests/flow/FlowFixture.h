@@ -25,7 +25,7 @@ namespace brixel::testing {
 
 class FlowFixture : public PlayerFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float FRAME = 1.0f / 60.0f;
 
     void SetUp() override {
         PlayerFixture::SetUp();
@@ -45,18 +45,18 @@ class FlowFixture : public PlayerFixture {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(kFrame);
+        for (int i = 0; i < n; ++i) engine->Step(FRAME);
     }
     void RunFor(float seconds) {
         const double until = engine->gameTime() + seconds - 1e-6;
-        while (engine->gameTime() < until) engine->Step(kFrame);
+        while (engine->gameTime() < until) engine->Step(FRAME);
     }
     // Steps frames until `done` holds, at most `seconds` of game time; true when it held.
     bool RunUntil(const std::function<bool()>& done, float seconds = 10) {
         const double until = engine->gameTime() + seconds;
         while (!done()) {
             if (engine->gameTime() >= until) return false;
-            engine->Step(kFrame);
+            engine->Step(FRAME);
         }
         return true;
     }

@@ -147,13 +147,13 @@ TEST_F(FlowController, TheResumeInterstitialNeedsTheConfiguredTimeAway) {
 
 TEST_F(FlowController, APauseForAnAdvertisementEarnsNoResumeAdvertisement) {
     host::LogRecorder log;
-    AdTool::inst()._isShowing = true;
+    AdTool::Instance()._isShowing = true;
     engine->SetApplicationPaused(true);
-    AdTool::inst()._isShowing = false;
+    AdTool::Instance()._isShowing = false;
     Advance(std::chrono::seconds(600));
     engine->SetApplicationPaused(false);
     EXPECT_FALSE(log.Contains("source:AppResume"));
-    EXPECT_FALSE(GlobalGameManager::GetSingleton()->isStandardPause);
+    EXPECT_FALSE(GlobalGameManager::Instance()->isStandardPause);
 }
 
 TEST_F(FlowController, TheBackKeyOnTheMapAsksWhetherToQuit) {
@@ -162,7 +162,7 @@ TEST_F(FlowController, TheBackKeyOnTheMapAsksWhetherToQuit) {
     Frames(2);
     ASSERT_EQ(Top(), &UIType::MapView);
     engine->input().PressBack();
-    GlobalGameManager::GetSingleton()->Update();
+    GlobalGameManager::Instance()->Update();
     EXPECT_EQ(Top(), &UIType::ExitAffirmView);
     EXPECT_FALSE(engine->quitRequested());
 }
@@ -173,7 +173,7 @@ TEST_F(FlowController, TheBackKeyOnTheBoardIsLeftToTheGameScreen) {
     ASSERT_EQ(Active(), GAME_SCENE);
     const UIType* before = Top();
     engine->input().PressBack();
-    GlobalGameManager::GetSingleton()->Update();
+    GlobalGameManager::Instance()->Update();
     EXPECT_EQ(Top(), before);
     EXPECT_FALSE(engine->quitRequested());
 }

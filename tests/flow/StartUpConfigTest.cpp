@@ -35,7 +35,7 @@ class StartUpConfig : public FlowFixture, public ::testing::WithParamInterface<C
         FlowFixture::SetUp();
         if (!GetParam().withTable) HideTable();
         // What the texts' loader saw of the table when it ran.
-        LangProxy& lang = LangProxy::GetSingleton();
+        LangProxy& lang = LangProxy::Instance();
         lang.loader = [this](std::string_view path, LangProxy::LoadDone done) {
             ++textLoads;
             tableWhenTexts = zorvo::ZorvoConfig::getConfig() != nullptr;
@@ -76,7 +76,7 @@ TEST_P(StartUpConfig, TheTableLoadsBeforeTheTextsAndTheMapOpensEitherWay) {
     EXPECT_EQ(zorvo::ZorvoConfig::getConfig() != nullptr, c.withTable);
     EXPECT_EQ(textLoads, 1);
     EXPECT_EQ(tableWhenTexts, c.withTable);
-    EXPECT_TRUE(LangProxy::GetSingleton().isInited);
+    EXPECT_TRUE(LangProxy::Instance().isInited);
     EXPECT_NE(LevelScene::Current(), nullptr);
 }
 

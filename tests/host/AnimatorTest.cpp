@@ -12,7 +12,7 @@ using namespace host;
 
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
+constexpr float FRAME = 1 / 60.f;
 
 struct AnimatorFixture : ::testing::Test {
     Engine engine;
@@ -22,7 +22,7 @@ struct AnimatorFixture : ::testing::Test {
     AnimatorFixture() {
         engine.scenes().Register("S", [](Scene&) {});
         engine.scenes().LoadScene("S");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
         obj = CreateObject("view");
         obj->AddComponent<SpriteRenderer>();
         anim = obj->AddComponent<Animator>();
@@ -40,7 +40,7 @@ struct AnimatorFixture : ::testing::Test {
         anim->stateFinished.Add([this](const std::string& s, int) { finished.push_back(s); });
     }
     void Seconds(float s) {
-        for (int i = 0, n = int(s / kFrame + 0.5f); i < n; ++i) engine.Step(kFrame);
+        for (int i = 0, n = int(s / FRAME + 0.5f); i < n; ++i) engine.Step(FRAME);
     }
     float alpha() const { return obj->GetComponent<SpriteRenderer>()->color.a; }
 };
@@ -50,17 +50,17 @@ struct AnimatorFixture : ::testing::Test {
 TEST_F(AnimatorFixture, StartsInTheDefaultStateOfTheBaseLayer) {
     EXPECT_EQ(anim->GetLayerIndex("Base Layer"), 0);
     EXPECT_EQ(anim->GetLayerIndex("Other"), -1);
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     EXPECT_EQ(anim->currentState(), "Idle");
 }
 
 TEST_F(AnimatorFixture, TriggerReachesItsStateAndExitTransitionReturns) {
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     anim->SetTrigger("Shoot");
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     EXPECT_EQ(anim->currentState(), "Shoot");
     Seconds(0.2f);
-    EXPECT_NEAR(obj->transform().localRotation, 90 * (0.2f + kFrame) / 0.4f, 3.0f);
+    EXPECT_NEAR(obj->transform().localRotation, 90 * (0.2f + FRAME) / 0.4f, 3.0f);
     Seconds(0.25f);
     EXPECT_EQ(anim->currentState(), "Idle");
     EXPECT_EQ(finished, std::vector<std::string>{"Shoot"});
@@ -98,7 +98,7 @@ TEST_F(AnimatorFixture, ClipLengthByNameAndMissingNames) {
     LogRecorder rec;
     anim->Play("Open");
     EXPECT_TRUE(rec.Contains("Open"));
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     EXPECT_EQ(anim->currentState(), "Idle");
 }
 
@@ -114,11 +114,11 @@ TEST_F(AnimatorFixture, DisabledAnimatorDoesNotAdvance) {
 
 TEST_F(AnimatorFixture, BoolTransitionsAndLoopingClipsReportEveryLoop) {
     anim->AddBoolTransition("Idle", "OnExit", "closing", true);
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     Seconds(2.05f);
     EXPECT_EQ(finished, (std::vector<std::string>{"Idle", "Idle"}));
     anim->SetBool("closing", true);
-    engine.Step(kFrame);
+    engine.Step(FRAME);
     EXPECT_EQ(anim->currentState(), "OnExit");
     EXPECT_TRUE(anim->GetBool("closing"));
 }

@@ -16,9 +16,9 @@ using Kind = RecordingAudioBackend::Kind;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kRoot1 = std::string(BRIXEL_TEST_DIR) + "/fixtures/sound/root1";
-const std::string kRoot2 = std::string(BRIXEL_TEST_DIR) + "/fixtures/sound/root2";
+constexpr float FRAME = 1.0f / 60.0f;
+const std::string ROOT1 = std::string(BRIXEL_TEST_DIR) + "/fixtures/sound/root1";
+const std::string ROOT2 = std::string(BRIXEL_TEST_DIR) + "/fixtures/sound/root2";
 
 EngineOptions WithAudio(AudioMode mode) {
     EngineOptions o;
@@ -34,15 +34,15 @@ struct FixtureRoots {
 };
 
 struct AudioFixture : ::testing::Test {
-    FixtureRoots roots{{kRoot1, kRoot2}};
+    FixtureRoots roots{{ROOT1, ROOT2}};
     Engine engine;
     explicit AudioFixture(AudioMode mode = AudioMode::Recording) : engine(WithAudio(mode)) {
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
     AudioSource* Source(const char* clipPath) {
         auto* s = CreateObject("AudioSource")->AddComponent<AudioSource>();
@@ -149,7 +149,7 @@ TEST_F(AudioFixture, TimeAndPlayingFollowTheUnscaledEngineClock) {
 
     // 61 frames in: 1.0167 s, a quarter-second and a bit into the second round.
     EXPECT_TRUE(looped->isPlaying());
-    EXPECT_NEAR(looped->time(), 61 * kFrame - 0.75f, 1e-3f);
+    EXPECT_NEAR(looped->time(), 61 * FRAME - 0.75f, 1e-3f);
 
     looped->Play();  // from the start again
     EXPECT_EQ(looped->time(), 0.0f);
@@ -238,7 +238,7 @@ TEST_F(DeviceAudioFixture, WithoutAUsableDriverSoundFallsBackToTheDummyOne) {
 }
 
 TEST(AudioSilent, SilentModeProbesClipsAndPlaysQuietly) {
-    FixtureRoots roots({kRoot1});
+    FixtureRoots roots({ROOT1});
     Engine engine(WithAudio(AudioMode::Silent));
     Object o;
     auto* s = o.AddComponent<AudioSource>();

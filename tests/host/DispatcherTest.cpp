@@ -11,17 +11,17 @@
 using namespace host;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct DispatcherFixture : ::testing::Test {
     Engine engine;
     DispatcherFixture() {
         engine.scenes().Register("A", [](Scene&) {});
         engine.scenes().LoadScene("A");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(DispatcherFixture, ActionsFromAnotherThreadRunOnTheMainThreadInOrder) {
     });
     int frames = 0;
     while (!producerDone && frames < 1000000) {
-        engine.Step(kFrame);
+        engine.Step(FRAME);
         ++frames;
     }
     producer.join();

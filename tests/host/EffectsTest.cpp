@@ -17,7 +17,7 @@ using testing_render::RecordingGraphics;
 
 namespace {
 
-constexpr float kFrame = 1 / 60.f;
+constexpr float FRAME = 1 / 60.f;
 
 struct EffectsFixture : ::testing::Test {
     Engine engine;
@@ -25,12 +25,12 @@ struct EffectsFixture : ::testing::Test {
     EffectsFixture() {
         engine.scenes().Register("S", [](Scene&) {});
         engine.scenes().LoadScene("S");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
         cam = CreateObject("cam")->AddComponent<Camera>();
         cam->orthographicSize = 4.8f;  // 100 pixels per unit on 540 x 960
     }
     void Seconds(float s) {
-        for (int i = 0, n = int(s / kFrame + 0.5f); i < n; ++i) engine.Step(kFrame);
+        for (int i = 0, n = int(s / FRAME + 0.5f); i < n; ++i) engine.Step(FRAME);
     }
 };
 

@@ -11,7 +11,7 @@ using namespace host;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct Journal {
     std::vector<std::string> lines;
@@ -41,10 +41,10 @@ struct EngineFixture : ::testing::Test {
     EngineFixture() {
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
 };
 
@@ -204,12 +204,12 @@ TEST_F(EngineFixture, SiblingOrderCanBeChanged) {
 
 TEST(Engine, TimeAdvancesAndScaleAffectsOnlyGameTime) {
     Engine engine;
-    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    for (int i = 0; i < 60; ++i) engine.Step(FRAME);
     EXPECT_NEAR(Time::GameTime(), 1.0, 1e-5);
     Time::SetTimeScale(0.5f);
-    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    for (int i = 0; i < 60; ++i) engine.Step(FRAME);
     EXPECT_NEAR(Time::GameTime(), 1.5, 1e-5);
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 2.0, 1e-5);
     EXPECT_EQ(Time::FrameCount(), 120);
-    EXPECT_NEAR(Time::DeltaTime(), kFrame * 0.5f, 1e-7);
+    EXPECT_NEAR(Time::DeltaTime(), FRAME * 0.5f, 1e-7);
 }

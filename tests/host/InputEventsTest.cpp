@@ -12,7 +12,7 @@ using namespace host;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1) {
     SDL_Event e{};
@@ -78,10 +78,10 @@ struct InputFixture : ::testing::Test {
     InputFixture() {
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Send(const SDL_Event& e) { TranslateEvent(e, engine); }
-    void NextFrame() { engine.Step(kFrame); }
+    void NextFrame() { engine.Step(FRAME); }
 };
 
 }  // namespace

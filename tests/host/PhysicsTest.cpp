@@ -11,17 +11,17 @@ using namespace host;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct PhysicsFixture : ::testing::Test {
     Engine engine;
     PhysicsFixture() {
         engine.scenes().Register("Empty", [](Scene&) {});
         engine.scenes().LoadScene("Empty");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
     Object* Box(const char* name, Vec3 pos, Vec2 size = {1, 1}, Object* parent = nullptr) {
         Object* o = CreateObject(name, parent);
@@ -186,11 +186,11 @@ TEST_F(PhysicsFixture, DynamicBodyFallsUnderScaledGravity) {
 
     const int n = 60;
     Frames(n);
-    const float fall = 9.81f * kFrame * kFrame * n * (n + 1) / 2;
+    const float fall = 9.81f * FRAME * FRAME * n * (n + 1) / 2;
     EXPECT_NEAR(a->transform().position().y, 10 - fall, 0.02f);
     EXPECT_NEAR(b->transform().position().y, 10 - 2 * fall, 0.04f);
     EXPECT_NEAR(still->transform().position().y, 10, 1e-4f);
-    EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().y, -2 * 9.81f * n * kFrame, 0.05f);
+    EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().y, -2 * 9.81f * n * FRAME, 0.05f);
     // Its collider went with it.
     EXPECT_EQ(HitObject({5, 10 - 2 * fall}), b);
     EXPECT_EQ(HitObject({5, 10}), nullptr);
@@ -223,7 +223,7 @@ TEST_F(PhysicsFixture, ChildCollidersRideOnTheirParentsBody) {
     rb->SetAngularVelocity(0);
     const float startY = parent->transform().position().y;
     Frames(60);
-    const float fall = 9.81f * kFrame * kFrame * 60 * 61 / 2;
+    const float fall = 9.81f * FRAME * FRAME * 60 * 61 / 2;
     EXPECT_NEAR(parent->transform().position().y, startY - fall, 0.02f);
     EXPECT_EQ(HitObject(arm->transform().position().xy()), arm);
 }
@@ -238,12 +238,12 @@ TEST_F(PhysicsFixture, ImpulsesMoveAndTurnTheTransform) {
     // A 1 x 1 box of mass 2 has inertia 2 (1 + 1) / 12 = 1/3 about its centre.
     EXPECT_NEAR(rb->inertia(), 1.0f / 3, 1e-4f);
     rb->AddTorque(1, ForceMode2D::Impulse);
-    EXPECT_NEAR(rb->angularVelocity(), 3 * kRad2Deg, 0.01f);
+    EXPECT_NEAR(rb->angularVelocity(), 3 * RAD_TO_DEG, 0.01f);
 
     Frames(30);
     EXPECT_NEAR(o->transform().position().x, 1.0f, 1e-3f);
     EXPECT_NEAR(o->transform().position().y, 0.0f, 1e-4f);
-    EXPECT_NEAR(o->transform().rotation(), 1.5f * kRad2Deg, 0.1f);
+    EXPECT_NEAR(o->transform().rotation(), 1.5f * RAD_TO_DEG, 0.1f);
 
     // Moving it by hand teleports the body; the velocity carries on from there.
     o->transform().localPosition = {-10, 0, 0};
@@ -332,8 +332,8 @@ TEST_F(PhysicsFixture, BodiesDestroyedMidSimulationLeaveTheOthersRunning) {
     EXPECT_LT(pausedSpeed, -1.0f);
     falling[3]->SetActive(true);
     Frames(1);
-    EXPECT_NEAR(falling[3]->GetComponent<Rigidbody2D>()->velocity().y, pausedSpeed - 9.81f * kFrame, 1e-3f);
-    EXPECT_LT(falling[3]->transform().position().y, pausedAt + pausedSpeed * kFrame + 1e-4f);
+    EXPECT_NEAR(falling[3]->GetComponent<Rigidbody2D>()->velocity().y, pausedSpeed - 9.81f * FRAME, 1e-3f);
+    EXPECT_LT(falling[3]->transform().position().y, pausedAt + pausedSpeed * FRAME + 1e-4f);
     EXPECT_LT(falling[4]->transform().position().y, falling[5]->transform().position().y + 1e-3f);
     EXPECT_EQ(HitObject(falling[4]->transform().position().xy()), nullptr);
     EXPECT_NEAR(falling[0]->transform().position().y, falling[5]->transform().position().y, 1e-4f);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Left half red, right half blue: shows flips and rotations.
-constexpr const char* kHalves =
+constexpr const char* HALVES =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
 <rect x="0" y="0" width="20" height="20" fill="#ff0000"/><rect x="20" y="0" width="20" height="20" fill="#0000ff"/></svg>)";
 
@@ -89,10 +89,10 @@ struct RenderFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(RenderFixture, PicturesLoadByPathSvgBeforePngAndOncePerPath) {
-    Write("Pics/Box.svg", kHalves);
+    Write("Pics/Box.svg", HALVES);
     WritePng("Pics/Dot.png", 6, 4, {0, 255, 0});
     WritePng("Pics/Both.png", 3, 3, {0, 255, 0});
-    Write("Pics/Both.svg", kHalves);
+    Write("Pics/Both.svg", HALVES);
 
     PicturePtr box = LoadPicture("Pics/Box");
     ASSERT_NE(box, nullptr);
@@ -132,7 +132,7 @@ TEST_F(RenderFixture, MissingOrBrokenPictureIsNullWithOneLogLinePerPath) {
 }
 
 TEST_F(RenderFixture, SvgRastersAreCachedPerRoundedSizeAndBounded) {
-    Write("Pics/Box.svg", kHalves);
+    Write("Pics/Box.svg", HALVES);
     PicturePtr box = LoadPicture("Pics/Box");
     auto& src = dynamic_cast<const PictureSource&>(*box);
     int w = 0, h = 0;
@@ -161,8 +161,8 @@ TEST_F(RenderFixture, SvgRastersAreCachedPerRoundedSizeAndBounded) {
 }
 
 TEST_F(RenderFixture, UnusedPicturesAreReleased) {
-    Write("Pics/A.svg", kHalves);
-    Write("Pics/B.svg", kHalves);
+    Write("Pics/A.svg", HALVES);
+    Write("Pics/B.svg", HALVES);
     PicturePtr a = LoadPicture("Pics/A");
     LoadPicture("Pics/B");
     EXPECT_EQ(LoadedPictureCount(), 2u);
@@ -172,7 +172,7 @@ TEST_F(RenderFixture, UnusedPicturesAreReleased) {
 }
 
 TEST_F(RenderFixture, PictureDrawsWithFlipTintRotationAndPart) {
-    PicturePtr halves = MakeSvgPicture("halves", kHalves);
+    PicturePtr halves = MakeSvgPicture("halves", HALVES);
     ASSERT_NE(halves, nullptr);
     DrawParams p;
     p.dst = {10, 10, 80, 40};
@@ -268,7 +268,7 @@ TEST_F(RenderFixture, SpriteGeometryFollowsTransformPivotFlipAndSize) {
     cam->orthographicSize = 4.8f;  // 100 px per unit, world origin at (270, 480)
     Object* o = CreateObject("s");
     o->transform().localPosition = {1, 1, 0};
-    auto* sr = o->AddComponent<SpriteRenderer>(MakeSvgPicture("halves", kHalves));
+    auto* sr = o->AddComponent<SpriteRenderer>(MakeSvgPicture("halves", HALVES));
     EXPECT_EQ(sr->DrawSize(), (Vec2{0.4f, 0.2f}));  // natural size at 100 pixels per unit
     sr->size = Vec2{2, 1};
     sr->pivot = {0, 0};

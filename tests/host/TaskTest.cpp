@@ -13,7 +13,7 @@
 using namespace host;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct TaskFixture : ::testing::Test {
     Engine engine;
@@ -21,10 +21,10 @@ struct TaskFixture : ::testing::Test {
         engine.scenes().Register("A", [](Scene&) {});
         engine.scenes().Register("B", [](Scene&) {});
         engine.scenes().LoadScene("A");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
 };
 

@@ -10,17 +10,17 @@
 using namespace host;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct TimerFixture : ::testing::Test {
     Engine engine;
     TimerFixture() {
         engine.scenes().Register("A", [](Scene&) {});
         engine.scenes().LoadScene("A");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
 };
 
@@ -36,15 +36,15 @@ TEST_F(TimerFixture, OneShotFiresOnceOnTheFrameItsDurationIsReached) {
         0.5f, [&] { ++fires, firedAt = engine.frameCount(); }, [&](float e) { elapsed.push_back(e); });
     Frames(29);
     EXPECT_EQ(fires, 0);
-    EXPECT_NEAR(t.Elapsed(), 29 * kFrame, 1e-5f);
-    EXPECT_NEAR(t.Remaining(), kFrame, 1e-5f);
+    EXPECT_NEAR(t.Elapsed(), 29 * FRAME, 1e-5f);
+    EXPECT_NEAR(t.Remaining(), FRAME, 1e-5f);
     Frames(1);
     EXPECT_EQ(firedAt, start + 30);
     EXPECT_TRUE(t.IsDone());
     Frames(30);
     EXPECT_EQ(fires, 1);
     ASSERT_EQ(elapsed.size(), 30u);
-    EXPECT_NEAR(elapsed[0], kFrame, 1e-6f);
+    EXPECT_NEAR(elapsed[0], FRAME, 1e-6f);
     EXPECT_FLOAT_EQ(elapsed.back(), 0.5f);  // capped at the duration
     EXPECT_EQ(engine.timers().ActiveCount(), 0);
 }

@@ -12,7 +12,7 @@
 using namespace host;
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 struct TweenFixture : ::testing::Test {
     Engine engine;
@@ -20,16 +20,16 @@ struct TweenFixture : ::testing::Test {
         engine.scenes().Register("A", [](Scene&) {});
         engine.scenes().Register("B", [](Scene&) {});
         engine.scenes().LoadScene("A");
-        engine.Step(kFrame);
+        engine.Step(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+        for (int i = 0; i < n; ++i) engine.Step(FRAME);
     }
     // Steps until `done` or `limit` frames; returns the frames stepped (limit + 1 if never).
     template <class F>
     int FramesUntil(F done, int limit = 1000) {
         for (int i = 1; i <= limit; ++i) {
-            engine.Step(kFrame);
+            engine.Step(FRAME);
             if (done()) return i;
         }
         return limit + 1;
@@ -173,7 +173,7 @@ TEST_F(TweenFixture, SequenceWithDelayAndCallbackFiresOnTheRightFrame) {
     EXPECT_EQ(callbackFrame, 16);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], "callback x=1");
-    EXPECT_NEAR(o->transform().position().x, 1 + 2 * (16 * kFrame - 0.26f) / 0.1f, 1e-3f);
+    EXPECT_NEAR(o->transform().position().x, 1 + 2 * (16 * FRAME - 0.26f) / 0.1f, 1e-3f);
     const int doneFrame = FramesUntil([&] { return log.size() == 2; });
     EXPECT_EQ(16 + doneFrame, 22);  // 0.36 s
     EXPECT_FLOAT_EQ(o->transform().position().x, 3);

@@ -25,7 +25,7 @@
 namespace brixel::testing {
 namespace {
 
-constexpr float kExitAnimation = 0.2f;  // the dialogs' "OnExit" clip
+constexpr float EXIT_ANIMATION = 0.2f;  // the dialogs' "OnExit" clip
 
 // Messages of one key, as they were sent.
 template <class T>
@@ -109,7 +109,7 @@ TEST_F(Dialogs, WhenTheChosenActionRunsAndTheInterstitialFollows) {
         EXPECT_EQ(chosen, c.runsAtPress ? 1 : 0);
         EXPECT_EQ(Interstitials("DialogView"), adsBefore);  // not before the exit animation
         EXPECT_TRUE(Showing(UIType::DialogView));           // it is playing
-        RunFor(kExitAnimation + 0.05f);
+        RunFor(EXIT_ANIMATION + 0.05f);
         EXPECT_FALSE(Showing(UIType::DialogView));
         EXPECT_EQ(chosen, 1);
         EXPECT_EQ(ok + center, 1);  // the other action never runs
@@ -131,7 +131,7 @@ TEST_F(Dialogs, PushDialogRunsItsOkActionAtOnceAndTheInterstitialAfterTheAnimati
     View<DialogView>(UIType::DialogView)->btnOk->onClick();
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(Interstitials("DialogView"), 0);
-    RunFor(kExitAnimation + 0.05f);
+    RunFor(EXIT_ANIMATION + 0.05f);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(Interstitials("DialogView"), 1);
 }
@@ -146,15 +146,15 @@ TEST_F(Dialogs, TheQuitDialogQuitsOnlyAfterItsExitAnimationInEitherLanguage) {
     EXPECT_EQ(TextOf(view->txtCenter), "继续游戏");
     EXPECT_TRUE(view->btnClose->object().activeSelf());
     Screenshot("quit_dialog.png");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(TextOf(view->txtTitle), "Quit Game");
     EXPECT_EQ(TextOf(view->txtOk), "Quit Game");
 
     view->btnOk->onClick();
     EXPECT_FALSE(engine->quitRequested());
-    RunFor(kExitAnimation / 2);
+    RunFor(EXIT_ANIMATION / 2);
     EXPECT_FALSE(engine->quitRequested());
-    RunFor(kExitAnimation / 2 + 0.05f);
+    RunFor(EXIT_ANIMATION / 2 + 0.05f);
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_EQ(Interstitials("ExitAffirmView"), 0);
 }
@@ -171,7 +171,7 @@ TEST_F(Dialogs, ClosingTheQuitDialogWithItsCloseButtonDoesNotQuit) {
 TEST_F(Dialogs, TheExitConfirmationPausesAndResumesOnKeepPlaying) {
     Heard<MsgSubType> playState(MsgType::GAME_PLAY_STATE);
     DialogContext::PushExitAffirm("GAME_HOME");
-    EXPECT_TRUE(DialogContext::isOpenExit);
+    EXPECT_TRUE(DialogContext::isOpenExit());
     Frames(20);
     auto* view = View<DialogView>(UIType::ExitAffirmView);
     ASSERT_NE(view, nullptr);
@@ -181,11 +181,11 @@ TEST_F(Dialogs, TheExitConfirmationPausesAndResumesOnKeepPlaying) {
     EXPECT_FALSE(view->btnClose->object().activeSelf());
 
     view->btnCenter->onClick();
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
     // Hidden at once, the interstitial still waits for the exit animation.
     EXPECT_FALSE(Showing(UIType::ExitAffirmView));
     EXPECT_EQ(Interstitials("ExitAffirmView"), 0);
-    RunFor(kExitAnimation + 0.05f);
+    RunFor(EXIT_ANIMATION + 0.05f);
     EXPECT_EQ(Interstitials("ExitAffirmView"), 1);
     EXPECT_EQ(playState.values, (std::vector<MsgSubType>{MsgSubType::GAME_PAUSE, MsgSubType::GAME_RESUME}));
 }
@@ -194,7 +194,7 @@ TEST_F(Dialogs, AnExitConfirmationClearedOffTheStackLeavesTheBackKeyWorking) {
     DialogContext::PushExitAffirm("GAME_HOME");
     Frames(5);
     Stack().PopAll();  // a scene change
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
 }
 
 TEST_F(Dialogs, ADialogPushedWhileTheLastOneClosesStillGetsItsActionRunOnce) {

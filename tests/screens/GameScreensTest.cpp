@@ -166,9 +166,9 @@ TEST_F(GameScreens, NextOnTheWinScreenHeadsForTheMapToOpenTheNextLevel) {
     ASSERT_NE(popup, nullptr);
     popup->OnNext();
     // The map walks from the won level to the one it unlocked and opens its start screen.
-    EXPECT_TRUE(GlobalGameManager::GetSingleton()->GotoNextLevel);
+    EXPECT_TRUE(GlobalGameManager::Instance()->GotoNextLevel);
     EXPECT_TRUE(Transition::IsRunning());
-    auto* manager = Tessel::BrixelManager::instance();
+    auto* manager = Tessel::BrixelManager::Instance();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->lastSelectedLevel, 1);
     EXPECT_TRUE(manager->unlockedNextLevel);

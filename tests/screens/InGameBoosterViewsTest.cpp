@@ -49,7 +49,7 @@ using Tessel::testing::MakeLevel;
 using Tessel::testing::Pic;
 
 std::string T(std::string_view key) {
-    return LangProxy::GetSingleton().getText(key);
+    return LangProxy::Instance().getText(key);
 }
 
 // The centre of an interface element in screen pixels.

@@ -203,7 +203,7 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     };
 
     PressBack();
-    EXPECT_TRUE(DialogContext::isOpenExit);
+    EXPECT_TRUE(DialogContext::isOpenExit());
     EXPECT_EQ(exitDialogs(), 1);
     const int pausesAfterFirst = pauses.n;
     session->Advance(0.5f);
@@ -215,7 +215,7 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
     dialog->btnCenter->onClick();
     session->Advance(0.5f);
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
     EXPECT_EQ(exitDialogs(), 0);
     ASSERT_TRUE(board);
 
@@ -224,7 +224,7 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     EXPECT_EQ(exitDialogs(), 1);
     session->Advance(0.5f);
     dialog->btnOk->onClick();
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
     // Home is the level map, behind the loading screen.
     session->Advance(3);
     EXPECT_FALSE(board);
@@ -238,7 +238,7 @@ TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBack
     ASSERT_NE(popups, nullptr);
     EXPECT_TRUE(popups->enabled());
     PressBack();  // the exit confirmation covers the game screen
-    ASSERT_TRUE(DialogContext::isOpenExit);
+    ASSERT_TRUE(DialogContext::isOpenExit());
     // The stack and every canvas of its own under it (the popup's lifted button, say).
     for (auto* c : Popups().object().GetComponentsInChildren<host::ui::Canvas>(true))
         EXPECT_FALSE(c->enabled()) << c->object().name;
@@ -261,7 +261,7 @@ TEST_F(InGamePopups, TheBackKeyDoesNotLeaveFromUnderTheOutOfMovesOffer) {
     ContextManager::PushContext(std::make_shared<NoMovesContext>(board.Get(), 900));
     session->Advance(0.5f);
     PressBack();
-    EXPECT_FALSE(DialogContext::isOpenExit);
+    EXPECT_FALSE(DialogContext::isOpenExit());
     EXPECT_EQ(exitDialogs(), 0);
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::NoMovesView);
 

@@ -159,8 +159,8 @@ TEST_F(LevelMap, AButtonWhoseLevelFileIsMissingShowsTheAlert) {
     ASSERT_EQ(map.OpenPopupCount(), 1);
     auto* alert = map.currentPopups.back()->GetComponent<AlertPopup>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->contentText->text, LangProxy::GetSingleton().getText("LB_NO_LEVEL"));
-    EXPECT_EQ(alert->titleText->text, LangProxy::GetSingleton().getText("LB_COMMONT_ALERT"));
+    EXPECT_EQ(alert->contentText->text, LangProxy::Instance().getText("LB_NO_LEVEL"));
+    EXPECT_EQ(alert->titleText->text, LangProxy::Instance().getText("LB_COMMONT_ALERT"));
 }
 
 TEST_F(LevelMap, ANextLevelBeyondTheLastButtonStandsOnTheLast) {
@@ -173,10 +173,10 @@ TEST_F(LevelMap, ANextLevelBeyondTheLastButtonStandsOnTheLast) {
 }
 
 TEST_F(LevelMap, AfterAWinWithNextTheAvatarWalksOnAndTheNewLevelsStartScreenOpens) {
-    auto* manager = Tessel::BrixelManager::instance();
+    auto* manager = Tessel::BrixelManager::Instance();
     manager->lastSelectedLevel = 5;
     manager->unlockedNextLevel = true;
-    GlobalGameManager::GetSingleton()->GotoNextLevel = true;
+    GlobalGameManager::Instance()->GotoNextLevel = true;
     LevelScene& map = Enter(6);
     RunFor(0.2f);
     const auto spotOf = [&](int level) { return map.AvatarSpot(*map.ButtonOf(level)); };
@@ -188,7 +188,7 @@ TEST_F(LevelMap, AfterAWinWithNextTheAvatarWalksOnAndTheNewLevelsStartScreenOpen
     ASSERT_EQ(Top(), &UIType::StartGameView);
     auto start = std::dynamic_pointer_cast<StartGameContext>(ContextManager::Instance().PeekOrNull());
     EXPECT_EQ(start->numLevel, 6);
-    EXPECT_FALSE(GlobalGameManager::GetSingleton()->GotoNextLevel);
+    EXPECT_FALSE(GlobalGameManager::Instance()->GotoNextLevel);
 }
 
 TEST_F(LevelMap, WithoutAWinTheAvatarStandsOnTheNextLevelAndNothingOpens) {
@@ -222,7 +222,7 @@ TEST_F(LevelMap, TheStartPopupShowsTheLevelAndPlayTakesItToTheBoard) {
     EXPECT_EQ(popup->goalGroup->transform().childCount(), popup->goalCount);
 
     popup->OnPlay();
-    EXPECT_EQ(Tessel::BrixelManager::instance()->lastSelectedLevel, 2);
+    EXPECT_EQ(Tessel::BrixelManager::Instance()->lastSelectedLevel, 2);
     ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
     ASSERT_EQ(Active(), GAME_SCENE);
     EXPECT_EQ(host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>()->levelNumber, 2);

@@ -187,7 +187,7 @@ TEST_F(MapRewards, TheStarBoxSitsOnTheMapsCanvasAndIsMadeAgainWithEachMap) {
 
 TEST_F(MapRewards, EnteringAsksForTheCheckInDataAndItsButtonStaysHiddenAndDeaf) {
     MapView& view = Enter();
-    LoginSystem* login = LoginSystem::GetSingleton();
+    LoginSystem* login = LoginSystem::Instance();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isRequesting);
     login->OnCheckHistory();

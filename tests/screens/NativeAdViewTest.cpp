@@ -31,7 +31,7 @@ struct NativeAdViewTest : testing::AdFixture {
         return view;
     }
     static UGUINativeAdUI* SlotOf(NativeAdType type) {
-        UGUINativeAdRoot* root = UGUINativeAdRoot::inst();
+        UGUINativeAdRoot* root = UGUINativeAdRoot::Instance();
         if (root == nullptr) return nullptr;
         auto it = root->adDic.find(type);
         return it == root->adDic.end() ? nullptr : it->second.Get();
@@ -135,7 +135,7 @@ TEST_F(NativeAdViewTest, TheLevelCompleteCardAsksForTheNativeAdAndHidesThroughTh
 TEST_F(NativeAdViewTest, SlotsAreSharedDrawnOverTheScreensAndNeverTakeAPress) {
     MakeView("MapView", {NativeAdType::Banner});
     MakeView("ShopView", {NativeAdType::Banner, NativeAdType::LevelComplete});
-    UGUINativeAdRoot* root = UGUINativeAdRoot::inst();
+    UGUINativeAdRoot* root = UGUINativeAdRoot::Instance();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->adDic.size(), 2u);
     auto* canvas = root->object().GetComponent<host::ui::Canvas>();

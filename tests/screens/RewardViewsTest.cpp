@@ -205,7 +205,7 @@ TEST_F(RewardViewsTest, ASpentDayRefusesAndTheNextDayRefillsButVideosAreNotShown
     ASSERT_NE(Stack().PeekOrNull(), nullptr);
     auto tip = std::dynamic_pointer_cast<TipContext>(Stack().PeekOrNull());
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->content, LangProxy::GetSingleton().getText("LB_TODAY_LUCKY_COUNT_OF_LESS"));
+    EXPECT_EQ(tip->content, LangProxy::Instance().getText("LB_TODAY_LUCKY_COUNT_OF_LESS"));
     EXPECT_FALSE(wheel->spinning());
 
     // A new local day refills the spins; a paid spin asks for a video, which is refused.
@@ -371,7 +371,7 @@ TEST_F(RewardViewsTest, TheCheckInButtonStaysHiddenAndTheWheelDotFollowsTheSpins
     Frames(1);
     EXPECT_FALSE(red->activeSelf());
 
-    LoginSystem* login = LoginSystem::GetSingleton();
+    LoginSystem* login = LoginSystem::Instance();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login, manager->GetComponent<LoginSystem>());
     Message::Send(MsgType::TOMORROW_COMMING);

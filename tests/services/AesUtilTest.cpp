@@ -33,7 +33,7 @@ TEST_F(AesUtilTest, MatchesTheReferenceCipher) {
 }
 
 TEST_F(AesUtilTest, TheConfiguredKeyAndIvComeFromTheSettingsResource) {
-    const AppSettings& s = AppSettings::Get();
+    const AppSettings& s = AppSettings::Instance();
     EXPECT_EQ(s.aesKey.size(), 14u);
     EXPECT_EQ(s.aesIv.size(), 16u);
     EXPECT_EQ(ServiceDefine::KEY(), s.aesKey);

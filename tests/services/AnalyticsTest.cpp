@@ -42,23 +42,23 @@ struct AnalyticsTest : testing::ServicesFixture {
 
 TEST_F(AnalyticsTest, ASessionStartsWithTheConfiguredIdsAndStopsOnPause) {
     host::LogRecorder log;
-    ThirdSdk::ThirdSDK::inst().Init();
-    ThirdSdk::ThirdSDK::inst().OnPause();
-    ThirdSdk::ThirdSDK::inst().OnResume();
+    ThirdSdk::ThirdSDK::Instance().Init();
+    ThirdSdk::ThirdSDK::Instance().OnPause();
+    ThirdSdk::ThirdSDK::Instance().OnResume();
     EXPECT_TRUE(log.Contains("TKData Inited"));
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["kind"], "session_start");
-    EXPECT_EQ(lines[0]["appId"], AppSettings::Get().talkingDataAppId);
+    EXPECT_EQ(lines[0]["appId"], AppSettings::Instance().talkingDataAppId);
     EXPECT_EQ(lines[0]["channelId"], "guoneibao");
     EXPECT_EQ(lines[1]["kind"], "session_stop");
     EXPECT_EQ(lines[2]["kind"], "session_start");
     EXPECT_EQ(lines[0]["time"], 1767322800000);  // 2026-01-02 03:00 UTC
-    EXPECT_EQ(AppSettings::Get().talkingDataAppId.size(), 32u);
+    EXPECT_EQ(AppSettings::Instance().talkingDataAppId.size(), 32u);
 }
 
 TEST_F(AnalyticsTest, PairArraysBecomeParameters) {
-    auto& tool = AnalyticsTool::inst();
+    auto& tool = AnalyticsTool::Instance();
     const std::vector<std::string> odd = {"level", "3", "orphan"};
     tool.EventBuild("Odd", odd);
     const std::vector<std::string> none;
@@ -79,10 +79,10 @@ TEST_F(AnalyticsTest, PairArraysBecomeParameters) {
 
 TEST_F(AnalyticsTest, MapValuesAreSentAsText) {
     const int level = 12;
-    AnalyticsTool::inst().EventBuild(fmt::format("{}_{}", AnalyticsDefine::Level_Finish, level),
-                                     std::map<std::string, int>{{AnalyticsDefine::star, 3}});
-    AnalyticsTool::inst().EventBuild("Load", std::map<std::string, double>{{"loadTime", 1.5}});
-    AnalyticsTool::inst().EventBuild("Null", nullptr);
+    AnalyticsTool::Instance().EventBuild(fmt::format("{}_{}", AnalyticsDefine::Level_Finish, level),
+                                         std::map<std::string, int>{{AnalyticsDefine::star, 3}});
+    AnalyticsTool::Instance().EventBuild("Load", std::map<std::string, double>{{"loadTime", 1.5}});
+    AnalyticsTool::Instance().EventBuild("Null", nullptr);
     const auto events = Events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["id"], "Level_Finish_12");
@@ -92,7 +92,7 @@ TEST_F(AnalyticsTest, MapValuesAreSentAsText) {
 }
 
 TEST_F(AnalyticsTest, AdEventsNameTheirAdKind) {
-    const AppSettings& s = AppSettings::Get();
+    const AppSettings& s = AppSettings::Instance();
     struct Case {
         std::string name, unit, tracked;
     };
@@ -106,12 +106,12 @@ TEST_F(AnalyticsTest, AdEventsNameTheirAdKind) {
         {"Page_Show", s.adRewardUnit, "Page_Show"},  // not an ad event
     };
     for (const Case& c : cases) {
-        auto& params = AnalyticsTool::inst().GetTempDic();
+        auto& params = AnalyticsTool::Instance().GetTempDic();
         params[AnalyticsDefine::adunit] = c.unit;
         params[AnalyticsDefine::source] = "null";
-        AnalyticsTool::inst().EventBuild(c.name, &params);
+        AnalyticsTool::Instance().EventBuild(c.name, &params);
     }
-    AnalyticsTool::inst().EventBuild("AD_Show", std::map<std::string, std::string>{{"source", "x"}});
+    AnalyticsTool::Instance().EventBuild("AD_Show", std::map<std::string, std::string>{{"source", "x"}});
     const auto events = Events();
     ASSERT_EQ(events.size(), cases.size() + 1);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -123,7 +123,7 @@ TEST_F(AnalyticsTest, AdEventsNameTheirAdKind) {
 
 TEST_F(AnalyticsTest, EveryBackEndIsOfferedTheEventInOrder) {
     host::LogRecorder log;
-    AnalyticsTool::inst().EventBuild("Level_Start");
+    AnalyticsTool::Instance().EventBuild("Level_Start");
     ASSERT_GE(log.Lines().size(), 3u);
     EXPECT_EQ(log.Lines()[0], "AppsflyerSDK SendAnalyticsEvent: Level_Start");
     EXPECT_EQ(log.Lines()[1], "ReYunSDK SendAnalyticsEvent: Level_Start");
@@ -131,9 +131,9 @@ TEST_F(AnalyticsTest, EveryBackEndIsOfferedTheEventInOrder) {
 }
 
 TEST_F(AnalyticsTest, TheScratchMapIsClearedForEachCaller) {
-    auto& first = AnalyticsTool::inst().GetTempDic();
+    auto& first = AnalyticsTool::Instance().GetTempDic();
     first["a"] = "1";
-    auto& second = AnalyticsTool::inst().GetTempDic();
+    auto& second = AnalyticsTool::Instance().GetTempDic();
     EXPECT_EQ(&first, &second);
     EXPECT_TRUE(second.empty());
 }
@@ -141,7 +141,7 @@ TEST_F(AnalyticsTest, TheScratchMapIsClearedForEachCaller) {
 TEST_F(AnalyticsTest, ALineCutShortByACrashDoesNotSpoilTheNextOnes) {
     const auto path = host::Files::DataPath(TalkingDataPlugin::FILE_NAME);
     std::ofstream(path) << R"({"kind":"event","id":"Level_St)";
-    AnalyticsTool::inst().EventBuild("Level_Start");
+    AnalyticsTool::Instance().EventBuild("Level_Start");
     std::ifstream in(path);
     std::string cut, whole;
     std::getline(in, cut);
@@ -151,7 +151,7 @@ TEST_F(AnalyticsTest, ALineCutShortByACrashDoesNotSpoilTheNextOnes) {
 }
 
 TEST_F(AnalyticsTest, BytesThatAreNotTextAreRecordedSafely) {
-    AnalyticsTool::inst().EventBuild("Bad\xff", std::map<std::string, std::string>{{"k\xfe", "v\xc3"}});
+    AnalyticsTool::Instance().EventBuild("Bad\xff", std::map<std::string, std::string>{{"k\xfe", "v\xc3"}});
     ASSERT_EQ(Events().size(), 1u);
 }
 

@@ -18,7 +18,7 @@ TEST(Singleton, CreateOrFirstUseMakesOneInstanceUntilReset) {
     EXPECT_FALSE(Singleton<Counter>::Exists());
     Singleton<Counter>::Instance().value = 3;
     EXPECT_EQ(Singleton<Counter>::Instance().value, 3);
-    EXPECT_EQ(&SimpleSingleton<Counter>::GetSingleton(), &Singleton<Counter>::Instance());
+    EXPECT_EQ(&SimpleSingleton<Counter>::Instance(), &Singleton<Counter>::Instance());
     EXPECT_EQ(Singleton<Counter>::Create().value, 0);  // start-up makes it afresh
     host::Services::ResetAll();
     EXPECT_FALSE(Singleton<Counter>::Exists());
@@ -36,11 +36,11 @@ TEST(Singleton, APersistentComponentIsFoundOrMadeAndOutlivesSceneLoads) {
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->object().name, "GlobalGameManager");  // the one already in the scene
 
-    Proxy& proxy = SelfCreatingSingleton<Proxy>::GetSingleton();
+    Proxy& proxy = SelfCreatingSingleton<Proxy>::Instance();
     EXPECT_EQ(proxy.object().name, "Proxy");
     engine.scenes().LoadScene("B");
     engine.Step(0);
-    EXPECT_EQ(&SelfCreatingSingleton<Proxy>::GetSingleton(), &proxy);  // kept across the load
+    EXPECT_EQ(&SelfCreatingSingleton<Proxy>::Instance(), &proxy);  // kept across the load
 
     // The scene's own manager went with its scene; a new one is made on a kept object.
     Manager* made = PersistentSingleton<Manager>::Instance();

@@ -30,14 +30,14 @@ class LocalizedTextTest : public ::testing::Test {
     void SetUp() override {
         LangProxy::Reset();
         Message::Reset();
-        LangProxy::GetSingleton().loader = loader.Loader();
+        LangProxy::Instance().loader = loader.Loader();
     }
     void TearDown() override {
         LangProxy::Reset();
         Message::Reset();
     }
     void LoadTable() {
-        LangProxy::GetSingleton().Init(nullptr);
+        LangProxy::Instance().Init(nullptr);
         loader.Deliver(Pack(SmallTable()));
     }
 
@@ -51,7 +51,7 @@ TEST_F(LocalizedTextTest, ATextCreatedBeforeTheTableLoadsShowsItWhenItArrives) {
     text.TextID("LB_FREE");
     EXPECT_EQ(label.Current(), "LB_FREE");  // no table yet: the key
 
-    LangProxy::GetSingleton().Init(nullptr);
+    LangProxy::Instance().Init(nullptr);
     loader.Deliver(Pack(SmallTable()));
     EXPECT_EQ(label.Current(), "免费");
 
@@ -86,7 +86,7 @@ TEST_F(LocalizedTextTest, ChangingTheLanguageRefreshesEveryAwakeText) {
     free.TextID("LB_FREE");
     level.replaces = {{"level", "3"}};
     level.TextID("LB_LEVEL");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(a.Current(), "Free");
     EXPECT_EQ(b.Current(), "Level 3");
 }
@@ -135,7 +135,7 @@ TEST_F(LocalizedTextTest, ADestroyedTextIsNoLongerCalled) {
         LocalizedText after(&late);
         after.Awake();
     }
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(survivor.Current(), "Free");
 }
 

@@ -248,8 +248,8 @@ TEST_F(UIManagerTest, AnalyticsGoThroughTheFacade) {
 TEST_F(UIManagerTest, ALocalisedLabelMadeBeforeTheTableArrivesShowsItWhenItDoes) {
     LangProxy::Reset();
     langtest::DeferredLoader loader;
-    LangProxy::GetSingleton().loader = loader.Loader();
-    LangProxy::GetSingleton().Init({});
+    LangProxy::Instance().loader = loader.Loader();
+    LangProxy::Instance().Init({});
 
     host::Object* title = host::CreateObject("Title");
     auto* text = title->AddComponent<host::ui::Text>();
@@ -260,20 +260,20 @@ TEST_F(UIManagerTest, ALocalisedLabelMadeBeforeTheTableArrivesShowsItWhenItDoes)
 
     loader.Deliver(langtest::Pack(langtest::SmallTable()));
     EXPECT_EQ(text->text, "免费");
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(text->text, "Free");
 
     // A copy shows the same key on its own text.
     host::Object* copy = host::Instantiate(*title);
     EXPECT_EQ(copy->GetComponent<host::ui::Text>()->text, "Free");
     EXPECT_EQ(copy->GetComponent<LocalizedLabel>()->TextID(), "LB_FREE");
-    LangProxy::GetSingleton().ChangeLanguage("CHINESESIMPLIFIED");
+    LangProxy::Instance().ChangeLanguage("CHINESESIMPLIFIED");
     EXPECT_EQ(copy->GetComponent<host::ui::Text>()->text, "免费");
 
     // A destroyed label is no longer called.
     host::Destroy(title);
     Frames(1);
-    LangProxy::GetSingleton().ChangeLanguage("ENGLISH");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
     EXPECT_EQ(copy->GetComponent<host::ui::Text>()->text, "Free");
 }
 

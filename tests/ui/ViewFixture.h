@@ -41,7 +41,7 @@
 
 namespace brixel::testing {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float FRAME = 1.0f / 60.0f;
 
 // Calls seen by the probe views, in order.
 inline std::vector<std::string>* g_calls = nullptr;
@@ -229,8 +229,8 @@ class ViewFixture : public PlayerFixture {
         engine = std::make_unique<host::Engine>(options);
         engine->scenes().Register("Ui", [](host::Scene&) {});
         engine->scenes().LoadScene("Ui");
-        engine->Step(kFrame);
-        LangProxy::GetSingleton().Init({});
+        engine->Step(FRAME);
+        LangProxy::Instance().Init({});
         RegisterTestTemplates();
         UIManager::Create();
         ContextManager::Create();
@@ -243,12 +243,12 @@ class ViewFixture : public PlayerFixture {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(kFrame);
+        for (int i = 0; i < n; ++i) engine->Step(FRAME);
     }
     // Steps whole frames until at least `seconds` of game time have passed.
     void RunFor(float seconds) {
         const double until = engine->gameTime() + seconds - 1e-6;
-        while (engine->gameTime() < until) engine->Step(kFrame);
+        while (engine->gameTime() < until) engine->Step(FRAME);
     }
 
     static ContextManager& Stack() { return ContextManager::Instance(); }

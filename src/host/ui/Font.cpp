@@ -65,14 +65,14 @@ bool IsCjk(char32_t c) {
 
 // Must not start a line.
 bool IsClosing(char32_t c) {
-    static constexpr std::u32string_view kClosing = U"，。、！？；：）」』”’》〉】…,.!?;:)]}%";
-    return kClosing.find(c) != std::u32string_view::npos;
+    static constexpr std::u32string_view CLOSING = U"，。、！？；：）」』”’》〉】…,.!?;:)]}%";
+    return CLOSING.find(c) != std::u32string_view::npos;
 }
 
 // Must not end a line.
 bool IsOpening(char32_t c) {
-    static constexpr std::u32string_view kOpening = U"（「『“‘《〈【";
-    return kOpening.find(c) != std::u32string_view::npos;
+    static constexpr std::u32string_view OPENING = U"（「『“‘《〈【";
+    return OPENING.find(c) != std::u32string_view::npos;
 }
 
 // Pieces that stay on one line: a Latin word with its trailing spaces, one CJK character with

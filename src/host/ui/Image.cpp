@@ -16,8 +16,8 @@ Rect FitAspect(const Rect& dst, Vec2 pictureSize) {
 
 // Clock angles: 0 up, 90 right, clockwise on screen. Origins 0 bottom, 1 right, 2 top, 3 left.
 float RadialStart(int origin) {
-    static constexpr float kStarts[4] = {180, 90, 0, 270};
-    return kStarts[std::clamp(origin, 0, 3)];
+    static constexpr float STARTS[4] = {180, 90, 0, 270};
+    return STARTS[std::clamp(origin, 0, 3)];
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void Image::DrawRadial(Graphics& g, const GraphicDrawArgs& args, const Rect& dst
             // Angles are taken in the unit square, so a wide image fills as evenly as a square one.
             const float lo = lower ? 0.0f : -1.0f, hi = lower ? 1.0f : 0.0f;
             auto dyAt = [&](float deg, float dx) {
-                const float s = std::sin(deg * kDeg2Rad), co = std::cos(deg * kDeg2Rad);
+                const float s = std::sin(deg * DEG_TO_RAD), co = std::cos(deg * DEG_TO_RAD);
                 if (std::fabs(s) < 1e-6f)
                     return co > 0 ? -std::numeric_limits<float>::infinity()
                                   : std::numeric_limits<float>::infinity();

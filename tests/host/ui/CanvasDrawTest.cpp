@@ -161,7 +161,7 @@ TEST_F(CanvasDrawFixture, FilledImageDrawsTheFilledPartOfThePicture) {
     EXPECT_EQ(strips, int(pics.size()) - 2);
     // 36 degrees of the quadrant: the area of the triangle up to the edge, tan(36) / 2 of it,
     // within the staircase's error.
-    EXPECT_NEAR(stripArea / 0.25f, std::tan(36 * kDeg2Rad) / 2, 0.03f);
+    EXPECT_NEAR(stripArea / 0.25f, std::tan(36 * DEG_TO_RAD) / 2, 0.03f);
     img->fillAmount = 0;
     g.calls.clear();
     canvas->Draw(g, nullptr);

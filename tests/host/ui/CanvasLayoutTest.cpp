@@ -29,7 +29,7 @@ struct AnchorCase {
 };
 
 // Width ratio rx = w/1080, height ratio ry = h/1920; match m blends them as rx^(1-m) * ry^m.
-const AnchorCase kAnchorCases[] = {
+const AnchorCase ANCHOR_CASES[] = {
     {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f},
     {540, 960, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 0.5f},
     {540, 960, ScreenMatchMode::MatchWidthOrHeight, 1, 0.5f},
@@ -50,7 +50,7 @@ const AnchorCase kAnchorCases[] = {
 }  // namespace
 
 TEST(CanvasAnchoring, RectsAtTheReferenceFollowTheWindowForEveryAspectAndMatch) {
-    for (const AnchorCase& c : kAnchorCases) {
+    for (const AnchorCase& c : ANCHOR_CASES) {
         const std::string what = fmt::format("{}x{} mode {} match {}", c.w, c.h, int(c.mode), c.match);
         UiWorld world(c.w, c.h);
         Canvas* canvas = UiWorld::MakeCanvas("Canvas", c.match, c.mode);

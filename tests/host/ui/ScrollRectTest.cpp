@@ -145,7 +145,7 @@ TEST_F(ScrollRectFixture, MouseWheelScrollsTheAreaUnderThePointer) {
         ev.type = SDL_MOUSEWHEEL;
         ev.wheel.y = steps;
         SDL_PushEvent(&ev);
-        world.engine.Step(host::test::kUiFrame);
+        world.engine.Step(host::test::UI_FRAME);
     };
     Move(world, {270, 480});
     wheel(-3);  // towards the user: the content moves up to show what is below

@@ -13,7 +13,7 @@
 
 namespace host::test {
 
-inline constexpr float kUiFrame = 1.0f / 60.0f;
+inline constexpr float UI_FRAME = 1.0f / 60.0f;
 
 inline EngineOptions UiEngineOptions(int w, int h, bool windowed) {
     EngineOptions o;
@@ -29,10 +29,10 @@ struct UiWorld {
         : engine(UiEngineOptions(w, h, windowed)) {
         engine.scenes().Register("Ui", [](Scene&) {});
         engine.scenes().LoadScene("Ui");
-        engine.Step(kUiFrame);
+        engine.Step(UI_FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kUiFrame);
+        for (int i = 0; i < n; ++i) engine.Step(UI_FRAME);
     }
     // A screen-space overlay canvas scaled from the game's 1080 x 1920 reference.
     static ui::Canvas* MakeCanvas(std::string name = "Canvas", float match = 0,
@@ -67,15 +67,15 @@ inline void PushMouse(Uint32 type, Vec2 p) {
 // One frame each, like a finger would.
 inline void Press(UiWorld& w, Vec2 p) {
     PushMouse(SDL_MOUSEBUTTONDOWN, p);
-    w.engine.Step(kUiFrame);
+    w.engine.Step(UI_FRAME);
 }
 inline void Move(UiWorld& w, Vec2 p) {
     PushMouse(SDL_MOUSEMOTION, p);
-    w.engine.Step(kUiFrame);
+    w.engine.Step(UI_FRAME);
 }
 inline void Release(UiWorld& w, Vec2 p) {
     PushMouse(SDL_MOUSEBUTTONUP, p);
-    w.engine.Step(kUiFrame);
+    w.engine.Step(UI_FRAME);
 }
 inline void Tap(UiWorld& w, Vec2 p) {
     Press(w, p);
