@@ -34,9 +34,14 @@ const char* LevelName(host::LogLevel level) {
     return "?";
 }
 
-// Prints the analytics lines the game appended since the last frame.
+// Prints the analytics lines the game appended since the last frame; the lines of earlier visits
+// (the file is kept with the saves) are not told again.
 class AnalyticsEcho {
   public:
+    AnalyticsEcho() {
+        std::ifstream in(host::Files::DataPath(brixel::TalkingDataPlugin::FILE_NAME), std::ios::binary);
+        if (in && in.seekg(0, std::ios::end)) offset_ = in.tellg();
+    }
     void Poll() {
         std::ifstream in(host::Files::DataPath(brixel::TalkingDataPlugin::FILE_NAME), std::ios::binary);
         if (!in) return;

@@ -94,7 +94,8 @@ function guidedCells(img, top, bottom) {
         x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
       }
     }
-  return x1 < 0 ? null : { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 };
+  // Three lit cells side by side; anything smaller is a highlight of something else.
+  return x1 - x0 > 200 && y1 - y0 > 60 ? { x: x0, y: y0, w: x1 - x0 + 1, h: y1 - y0 + 1 } : null;
 }
 
 // A green button (the guide's continue): rows with a run of green wider than any block.
@@ -211,7 +212,7 @@ try {
     `worst region: ${(worst.off * 100).toFixed(2)} % of pixels off, mean difference ${worst.mean.toFixed(2)}`);
 
   const group = guidedCells(before, 330, 830);
-  check('the guide shows a group to tap', !!group && group.w > 100);
+  check('the guide shows a group to tap', !!group);
   const movesBox = { x: 20, y: 85, w: 110, h: 55 };
   const movesBefore = compare(before, before, movesBox);
   const tapX = group.x + group.w / 2, tapY = group.y + Math.min(group.h, 85) / 2;
@@ -267,7 +268,8 @@ try {
   await page.reload({ waitUntil: 'load' });
   const mapShown = await waitLine(/^\[analytics\].*"Page_Show".*MapView/, 30000, sinceReload);
   const replayed = analytics(sinceReload).some((e) => e.id === 'Level_Start');
-  check('after a reload the player is back on the map with the progress kept', !!mapShown && !replayed);
+  check('after a reload the player is back on the map with the progress kept', !!mapShown && !replayed,
+    'events after the reload: ' + analytics(sinceReload).map((e) => e.id + (e.params && e.params.Page ? ':' + e.params.Page : '')).join(', '));
 
   // --- the map on a phone: 390 x 844 at 3 device pixels per CSS pixel, dragged by a finger -------
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
