@@ -11,7 +11,7 @@ add_executable(brixel_encrypt_resource tools/encrypt_resource.cpp src/services/A
 target_link_libraries(brixel_encrypt_resource PRIVATE brixel_host)
 
 set(BRIXEL_APP_SETTINGS ${CMAKE_SOURCE_DIR}/assets/Data/app_settings.json)
-set(BRIXEL_ENCRYPTED_SOURCES Data/NumberConfig.json)
+set(BRIXEL_ENCRYPTED_SOURCES)
 if(EXISTS ${CMAKE_SOURCE_DIR}/assets/game_configuration.json)
   list(APPEND BRIXEL_ENCRYPTED_SOURCES game_configuration.json)
 endif()

@@ -35,6 +35,7 @@
 #include "flow/LevelScene.h"
 #include "flow/SimScript.h"
 #include "host/Audio.h"
+#include "host/Device.h"
 #include "host/Engine.h"
 #include "host/EnumTable.h"
 #include "host/Files.h"
@@ -337,6 +338,8 @@ int main(int argc, char** argv) {
     if (!options.errors.empty()) return EXIT_BAD_INPUT;
     // Quiet unless something goes wrong: the state lines are the output.
     host::Log::SetEnabled(false);
+    // The same texts on every machine, as the pictures in the docs show them.
+    host::Device::SetSystemLocale("zh_CN");
     if (options.map || options.launch) return RunMap(options);
     if (!options.level) return RunShowcase(options);
     return RunLevel(options);

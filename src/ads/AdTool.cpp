@@ -47,6 +47,15 @@ void AdTool::Init() {
     LogTag("Init  IsNoAd", "");
 }
 
+void AdTool::ConnectPlayerData() {
+    if (PrefsManager::IsInitialized()) isAdUnlock = PrefsManager::GetBool("app_is_ad_unlock", false);
+    GameData::SetUnlockAdHandler([] { Instance().UnlockAd(); });
+}
+
+void AdTool::UnlockAd() {
+    LogTag("UnlockAd", "");
+}
+
 void AdTool::RequestDefault(std::string_view source) {
     LogTag("RequestDefault ", source);
 }

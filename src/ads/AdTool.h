@@ -22,7 +22,7 @@ class AdTool {
 
     static AdTool& Instance();
 
-    bool isAdUnlock = false;  // "app_is_ad_unlock" of the save file, read when first used
+    bool isAdUnlock = false;  // "app_is_ad_unlock" of the save file, read once the store is open
     float lastShowIntTime = NEVER_SHOWN;
     bool _isShowing = false;
 
@@ -31,11 +31,16 @@ class AdTool {
     float intLimitTime() const;  // the number configuration's intAdTimeDt
 
     void Init();
+    // Once the save file store is open (start-up, after PrefsManager::Initialize): reads the
+    // stored unlock flag and has the end of the tutorial unlock ads. Start-up makes the facade
+    // before the store, so reading the flag when first used would always find it missing.
+    void ConnectPlayerData();
     void RequestDefault(std::string_view source);
     void RequestIntDefault(std::string_view source);
     void RequestBannerDefault(std::string_view source);
     void RequestNative(std::string_view source);
-    void UnlockAd() {}
+    // The tutorial is over. In no-ad mode only logged: nothing changes what is shown.
+    void UnlockAd();
     bool IsRewardAvaiable(bool isTip) const;
 
     bool IsIntUnlock(IntType type) const;

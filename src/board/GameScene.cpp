@@ -54,6 +54,21 @@ void GameScene::Awake() {
 void GameScene::Start() {
     brixel::Message::AddListener<&GameScene::OnRestartMessage>(brixel::MsgType::GAME_RESTART, this);
     restartListening_ = true;
+    // Under the loading screen the level waits: its goals panel and clock are for the player's eyes.
+    if (host && host->IsScreenCovered()) {
+        StartTask(BeginWhenShown());
+        return;
+    }
+    Begin();
+}
+
+host::Task GameScene::BeginWhenShown() {
+    auto shown = host::WaitUntil([this] { return !host || !host->IsScreenCovered(); });
+    co_await shown;
+    Begin();
+}
+
+void GameScene::Begin() {
     if (host) host->PushGameContext(*this);
     try {
         if (!levelGiven_) LoadLevelFiles();

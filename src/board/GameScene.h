@@ -271,6 +271,9 @@ class GameScene : public host::Behaviour {
     host::Task FireBoardBoosters();
     void OnRestartMessage(const std::any&);
     host::Task LevelGoalsPopupTask();
+    // The level's own start: the game screen, the level files, the first attempt.
+    void Begin();
+    host::Task BeginWhenShown();
 
     // Shared with the settle tasks, whose frames may outlive the scene by a frame.
     std::shared_ptr<int> settles_ = std::make_shared<int>(0);

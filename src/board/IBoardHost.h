@@ -28,6 +28,9 @@ class IBoardHost {
     // the board scene starts and popped when it goes.
     virtual void PushGameContext(GameScene& scene) = 0;
     virtual void PopGameContext() = 0;
+    // A screen the level must not start under covers the game (the loading screen of a scene
+    // switch); the board starts once it has gone.
+    virtual bool IsScreenCovered() const { return false; }
     // `audioId` is an eAudioId name ("CubePress"); played once, without a loop.
     virtual void PlaySound(std::string_view audioId) = 0;
     // The scene's popup stack, by template name ("Popups/LevelGoalsPopup").

@@ -26,6 +26,7 @@ const std::map<TileSoundType, std::map<BlockType, std::string>>& BlockDefault::S
           {B::Block5, "CubePress"},
           {B::Block6, "CubePress"},
           {B::Ball, "item_balloon"},
+          {B::Stone, "Stone"},
           {B::CanPool, "item_cantoss_clear"},
           {B::Box1, "item_crate_explode"},
           {B::Box2, "item_crate_explode"},

@@ -3,9 +3,7 @@
 #include <memory>
 
 #include "host/Log.h"
-#include "host/Resources.h"
 #include "host/Services.h"
-#include "services/AesUtil.h"
 #include "services/ServiceSlot.h"
 
 namespace brixel {
@@ -20,23 +18,8 @@ T& LazyInstance() {
 
 }  // namespace
 
-NumberConfig NumberConfig::FromResourceText(const std::string& text) {
-    return host::json::FromText<NumberConfig>(AesUtil::PlainJsonText(text), RESOURCE);
-}
-
 NumberConfig& NumberConfig::Instance() {
-    auto* const slot = &ServiceValue<std::unique_ptr<NumberConfig>>();
-    if (*slot) return **slot;
-    *slot = std::make_unique<NumberConfig>();
-    if (auto text = host::Resources::LoadText(RESOURCE)) {
-        try {
-            **slot = FromResourceText(*text);
-        } catch (const std::exception& e) {
-            host::Log::Error("NumberConfig: {} cannot be read ({}); the built-in numbers are used", RESOURCE,
-                             e.what());
-        }
-    }
-    return **slot;
+    return LazyInstance<NumberConfig>();
 }
 
 AdConfig& NumberConfig::GetAdConfig() {

@@ -1,7 +1,6 @@
 #pragma once
-// Tunable numbers for ad pacing and app behaviour. A remote refresh was planned; every run uses
-// the local numbers: the packaged resource "Data/NumberConfig" (shipped encrypted) over the
-// defaults below, which also stand when that resource is missing or unreadable.
+// Tunable numbers for ad pacing and app behaviour. A remote refresh was planned and is never sent,
+// so every run uses the built-in numbers below; nothing packaged or stored overrides them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +25,6 @@ class NumberConfig {
     struct BattleNumbers {
         void Fields(host::json::Mapper&) {}
     };
-    static constexpr const char* RESOURCE = "Data/NumberConfig";
 
     float APP_RESUME_TIME_AD = 5;  // seconds in the background before the resume interstitial
     int intAdTimeDt = 0;           // seconds between interstitials
@@ -45,9 +43,7 @@ class NumberConfig {
             "game", game)("rating", rating)("rewardService", rewardService)("battle", battle);
     }
 
-    static NumberConfig& Instance();
-    // The local numbers from resource text (plain or encrypted JSON); throws on bad text.
-    static NumberConfig FromResourceText(const std::string& text);
+    static NumberConfig& Instance();  // the built-in numbers, made on first use
 
     // The ad record, created with its defaults and kept on first use.
     AdConfig& GetAdConfig();

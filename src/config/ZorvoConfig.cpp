@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include <google/protobuf/unknown_field_set.h>
+
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Random.h"
@@ -78,14 +80,38 @@ bool ZorvoConfig::LoadData(std::span<const std::uint8_t> asset) {
         return false;
     }
     auto parsed = std::make_unique<GameConfigAll>();
-    // ParseFromArray also refuses a message that lacks a required field.
-    if (!parsed->ParseFromArray(payload->data(), static_cast<int>(payload->size()))) {
+    const bool read = parsed->ParsePartialFromArray(payload->data(), static_cast<int>(payload->size()));
+    if (read) KeepBoxesOfUnknownType(*parsed);
+    // A message that still lacks a required field is refused like a broken one.
+    if (!read || !parsed->IsInitialized()) {
         host::Log::Error("ZorvoConfig: {} does not hold a GameConfigAll; the table stays as it was",
                          RESOURCE);
         return false;
     }
     ConfigAll = std::move(parsed);
     return true;
+}
+
+void ZorvoConfig::KeepBoxesOfUnknownType(GameConfigAll& all) {
+    // A reward type this build does not know is kept aside by the decoder, which leaves the
+    // required field unset and would refuse the whole table for it. Such a box gives its coins.
+    constexpr int REWARD_TYPE_TAG = GameConfigRewardBox::kRewardTypeFieldNumber;
+    for (GameConfigRewardBox& box : *all.mutable_rewardboxs()) {
+        if (box.has_rewardtype()) continue;
+        const google::protobuf::UnknownFieldSet& unknown = box.GetReflection()->GetUnknownFields(box);
+        bool hasType = false;
+        for (int i = 0; i < unknown.field_count(); ++i)
+            hasType |= unknown.field(i).number() == REWARD_TYPE_TAG;
+        if (!hasType) continue;
+        host::Log::Warn(
+            "ZorvoConfig: reward box {} has a reward type this game does not know; it gives only its "
+            "{} coins",
+            box.uid(), box.rewardcoin());
+        box.clear_rewards();
+        box.clear_randomrewards();
+        box.set_rewardtype(GameConfigRewardBox::LIST);
+        box.GetReflection()->MutableUnknownFields(&box)->DeleteByNumber(REWARD_TYPE_TAG);
+    }
 }
 
 const GameConfigAll* ZorvoConfig::getConfig() {

@@ -27,7 +27,8 @@ class ZorvoConfig {
     void Init(std::function<void()> complete = {}, bool atOnce = false);
     bool IsLoaded() const { return isLoaded_; }
     // Decodes a packed table. A stream that does not inflate or parse leaves the table as it was
-    // and returns false (with a log line).
+    // and returns false (with a log line). A reward box of an unknown reward type becomes a box of
+    // its coins alone.
     bool LoadData(std::span<const std::uint8_t> asset);
 
     // The table, or null before a successful load. References stay valid for the run.
@@ -45,6 +46,7 @@ class ZorvoConfig {
 
   private:
     ZorvoConfig() = default;
+    static void KeepBoxesOfUnknownType(GameConfigAll& all);
     std::unique_ptr<GameConfigAll> ConfigAll;
     bool isLoaded_ = false;
 };

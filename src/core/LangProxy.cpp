@@ -6,6 +6,7 @@
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Assets.h"
+#include "host/Device.h"
 #include "host/Log.h"
 #include "host/Resources.h"
 #include "host/Zlib.h"
@@ -66,8 +67,27 @@ void LangProxy::LoadResource(std::string_view path, LoadDone done) {
     done(std::move(bytes));
 }
 
+std::string_view LangProxy::LanguageForLocale(std::string_view locale) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
+    if (language.size() == 2 && (language[0] | 0x20) == 'e' && (language[1] | 0x20) == 'n') return ENGLISH;
+    return DefaultLang;
+}
+
+void LangProxy::UseStoredLanguage(std::string_view language) {
+    if (language.empty()) return;
+    storedLang_ = language;
+    if (currentLang == language) return;
+    currentLang = language;
+    // The launcher loads the texts before the save file opens: what shows already follows.
+    if (isInited) Message::Send(MsgType::CHANGE_LANGUAGE);
+}
+
 void LangProxy::Init(std::function<void()> onComplete) {
-    currentLang = DefaultLang;
+    if (!storedLang_.empty()) {
+        currentLang = storedLang_;
+    } else {
+        currentLang = LanguageForLocale(systemLocale ? systemLocale() : host::Device::SystemLocale());
+    }
     std::weak_ptr<int> alive = alive_;
     loader(LANG_RESOURCE,
            [this, alive, onComplete = std::move(onComplete)](std::optional<std::vector<std::uint8_t>> asset) {
@@ -170,6 +190,7 @@ std::vector<std::string> LangProxy::getTexts(std::string_view key) {
 
 void LangProxy::ChangeLanguage(std::string_view language) {
     currentLang = language;
+    storedLang_ = language;
     if (saveLanguage) saveLanguage(currentLang);
     Message::Send(MsgType::CHANGE_LANGUAGE);
 }

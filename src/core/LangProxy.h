@@ -23,6 +23,9 @@ using TextReplaces = std::vector<std::pair<std::string, std::string>>;
 class LangProxy {
   public:
     static constexpr std::string_view DefaultLang = "CHINESESIMPLIFIED";
+    static constexpr std::string_view ENGLISH = "ENGLISH";
+    // The languages the settings screen offers, in its order.
+    static constexpr std::string_view LANGUAGES[] = {DefaultLang, ENGLISH};
     static constexpr std::string_view LANG_RESOURCE = "Data/Lang";
 
     // Delivers the bytes of a resource, or nothing when it is missing, now or on a later frame.
@@ -37,9 +40,17 @@ class LangProxy {
     // or tool without the engine's set-up) it reads the build's asset folder.
     static void LoadResource(std::string_view path, LoadDone done);
 
-    // Sets the default language and loads the table; `onComplete` is called after the load whether
-    // it worked or not, then INIT_LANG_COMPLETED is sent.
+    // Picks the starting language (the stored choice, else the system's) and loads the table;
+    // `onComplete` is called after the load whether it worked or not, then INIT_LANG_COMPLETED is
+    // sent.
     void Init(std::function<void()> onComplete);
+
+    // The language a system locale ("zh_CN", "en-GB", "fr") starts in: English for English,
+    // Simplified Chinese for Chinese and for anything else.
+    static std::string_view LanguageForLocale(std::string_view locale);
+    // The player's stored choice, read when the save file opens (after or before the table
+    // loads); it wins over the system locale. Not stored again.
+    void UseStoredLanguage(std::string_view language);
 
     // Inflates and parses a language file; on failure the table stays empty and lookups give keys.
     void LoadText(const std::vector<std::uint8_t>& asset);
@@ -62,10 +73,13 @@ class LangProxy {
     bool isInited = false;  // the file has been parsed
 
     Loader loader = &LoadResource;
+    // The system's locale; the device's by default.
+    std::function<std::string()> systemLocale;
     // Keeps the choice in the save file under "lang"; filled by the player data store.
     std::function<void(std::string_view language)> saveLanguage;
 
   private:
+    std::string storedLang_;
     // The table of the current language (falling back as the lookups do), or null.
     const PList* CurrentTable();
 

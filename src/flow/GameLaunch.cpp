@@ -89,6 +89,7 @@ host::Task GameLaunch::Launch() {
 
     LaunchView::SetProgress("", 30);
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(false, "");
+    AdTool::Instance().ConnectPlayerData();
     co_await host::WaitEndOfFrame();
 
     GameData::Init();

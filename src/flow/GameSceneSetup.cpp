@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdTool.h"
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
 #include "board/IBoardHost.h"
@@ -73,6 +74,7 @@ void RegisterScreens() {
 
 void BootGameServices() {
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(true, "");
+    AdTool::Instance().ConnectPlayerData();
     GameData::Init();
     RegisterRewardViews();
     // As the launcher does, the table before the texts; here nothing can wait for a later frame.

@@ -9,6 +9,7 @@
 #include "flow/SceneMgr.h"
 #include "flow/Transition.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "player/GameData.h"
 #include "screens/LaunchView.h"
 #include "services/Clock.h"
@@ -41,6 +42,11 @@ const bool navigationInstalled = (Navigation::Install(&flowNavigation), true);
 }  // namespace
 
 void GlobalGameManager::ToHome(std::string_view source, float) {
+    // A switch under way already leaves this scene: nothing is closed, asked for or stopped twice.
+    if (Transition::IsRunning()) {
+        host::Log::Warn("ToHome ({}): a switch is under way", source);
+        return;
+    }
     AdTool::Instance().RequestDefault(source);
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     Message::Send(MsgType::GAME_PLAY_STATE, MsgSubType::GAME_STOP);
@@ -48,6 +54,10 @@ void GlobalGameManager::ToHome(std::string_view source, float) {
 }
 
 void GlobalGameManager::LaunchToHome() {
+    if (Transition::IsRunning()) {
+        host::Log::Warn("LaunchToHome: a switch is under way");
+        return;
+    }
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     LaunchView::SetActive(false);
     Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, false);
@@ -55,6 +65,8 @@ void GlobalGameManager::LaunchToHome() {
 
 void GlobalGameManager::Update() {
     if (!host::Engine::Current().input().BackPressed()) return;
+    // Like a tap, the back key waits until the next scene is in place.
+    if (Transition::IsRunning()) return;
     // On the board the game screen answers the back key with its own exit confirmation.
     if (SceneMgr::CurrentSceneName() == GAME_SCENE) return;
     DialogContext::PushQuitAffirm();

@@ -6,7 +6,6 @@
 
 #include "config/BrixelManager.h"
 #include "core/ItemType.h"
-#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/Messages.h"
 #include "core/SceneNames.h"
@@ -35,6 +34,7 @@
 #include "screens/TopUpContexts.h"
 #include "services/ServiceSlot.h"
 #include "ui/ContextManager.h"
+#include "ui/DialogArt.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -287,10 +287,16 @@ Task LevelScene::Enter() {
         avatar->SetActive(true);
     }
     Locate2Level(StoredNext(), false, false);
+    auto* manager = Tessel::BrixelManager::Instance();
+    // The marker stands where it starts from the first frame on: the map shows straight after the
+    // loading screen.
+    LevelButton* start =
+        manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
+    if (!start) start = _currentButton.Get();
+    if (avatar && start) RectOf(*avatar).anchoredPosition = AvatarSpot(*start);
     co_await WaitSeconds(0.1f);
 
     LevelButton* current = _currentButton.Get();
-    auto* manager = Tessel::BrixelManager::Instance();
     LevelButton* from =
         manager && manager->unlockedNextLevel ? ButtonOf(manager->lastSelectedLevel) : nullptr;
     if (manager) manager->unlockedNextLevel = false;  // one walk per win
@@ -461,15 +467,20 @@ void BuildLevelScene(Scene& scene) {
     MakePath(*contentObj, levels, GameData::NextLevel());
     for (int level = 1; level <= levels; ++level) MakeButton(*contentObj, level);
     // Past the last level, a sign that more are on the way.
-    const float lastX = LevelScene::PathX(float(levels));
-    const float signX = std::clamp(lastX < 540 ? lastX + 400 : lastX - 400, 280.0f, 800.0f);
-    Object* sign = CreateUiObject("ComingSoon", contentObj, {0, 0}, {0, 0}, {480, 360},
-                                  {signX, LevelScene::PathY(float(levels)) + 230});
+    Object* sign =
+        CreateUiObject("ComingSoon", contentObj, {0, 0}, {0, 0}, {480, 360},
+                       {LevelScene::SIGN_X, LevelScene::PathY(float(levels)) + LevelScene::SIGN_ABOVE});
     auto* signImg = sign->AddComponent<Image>();
     signImg->picture = LoadPicture("Map/Sign");
     signImg->raycastTarget = false;
-    art::Label(sign, "Text", LangProxy::Instance().getText("LB_NO_LEVEL"), 38, art::TEXT_LIGHT, {0, 1},
-               {1, 1}, {-64, 160}, {0, -110});
+    // On the board of the sign (its upper part), wrapped and shrunk to fit in every language.
+    Text* signText =
+        art::Label(sign, "Text", "", 38, art::TEXT_LIGHT, {0, 1}, {1, 1}, {-110, 170}, {0, -112});
+    signText->wrap = true;
+    signText->bestFit = true;
+    signText->minSize = 24;
+    signText->maxSize = 40;
+    dialogart::Localize(*signText, "LB_NO_LEVEL");
     Object* avatarTemplate = MakeAvatarTemplate(*mapObj);
 
     // The scene's own popups (the alert) open over the map's views.

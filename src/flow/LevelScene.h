@@ -71,8 +71,11 @@ class LevelScene : public Tessel::BaseScene {
   public:
     static constexpr float LEVEL_STEP = 250;     // canvas units between two levels
     static constexpr float BOTTOM_MARGIN = 430;  // below level 1: room for the map's own buttons
-    static constexpr float TOP_MARGIN = 700;     // above the last level
-    static constexpr float AVATAR_RISE = 128;    // the avatar stands this far above its button
+    static constexpr float TOP_MARGIN = 900;     // above the last level: room for the sign over it
+    // The sign past the last level: it stands above the last level's marker in the middle column,
+    // clear of the top bar, the side buttons and the star box whichever way the map is scrolled.
+    static constexpr float SIGN_X = 510, SIGN_ABOVE = 470;
+    static constexpr float AVATAR_RISE = 128;  // the avatar stands this far above its button
     static constexpr float LOCATE_TIME = 0.5f;
     static constexpr float WALK_DELAY = 0.5f;
     static constexpr float WALK_TIME = 0.8f;

@@ -101,7 +101,8 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     fadeObj->transform().SetAsFirstSibling();
     Ref<Image> fade = fadeObj->AddComponent<Image>();
     fade->color = fadeColor.WithAlpha(0);  // no picture: the plain colour
-    if (showLoading) ContextManager::PushContext(std::make_shared<SceneLoadingContext>(), true);
+    auto loading = showLoading ? std::make_shared<SceneLoadingContext>() : nullptr;
+    if (loading) ContextManager::PushContext(loading, true);
 
     const float half = duration / 2;
     for (float t = 0; t < half;) {
@@ -128,11 +129,19 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     co_await WaitSeconds(ACTIVATION_WAIT);
 
     if (onComplete) onComplete();
-    if (showLoading) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
+    // The loading screen covered the fade colour the whole time: the next scene shows straight
+    // after it, not out of a black screen.
+    const float from = showLoading ? 0.0f : 1.0f;
+    if (loading) {
+        loading->leaving = true;
+        co_await WaitFrames(HANDOVER_FRAMES);
+        if (fade) fade->color.a = 0;
+        if (LoadingScreenUp()) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
+    }
 
     for (float t = 0; t < half;) {
         t += Time::DeltaTime();
-        if (fade) fade->color.a = std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
+        if (fade) fade->color.a = from * std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
         co_await WaitFrames(1);
     }
     if (fade) fade->color.a = 0;
@@ -146,6 +155,11 @@ void SceneTransition::PerformTransition() {
 }
 
 void SceneTransition::Perform(const std::string& sceneName, float duration, host::Color color) {
+    // Refused before anything is closed or asked for: the running switch goes on undisturbed.
+    if (Transition::IsRunning()) {
+        Log::Warn("SceneTransition: a switch is under way; {} is not loaded", sceneName);
+        return;
+    }
     ContextManager::Instance().PopAll();
     Transition::LoadLevel(sceneName, duration, color, true);
     AdTool::Instance().RequestDefault("Load_" + sceneName);

@@ -21,6 +21,8 @@ class Transition : public host::Behaviour {
     static constexpr float MIN_LOADING_SECONDS = 1.5f;
     static constexpr float ACTIVATION_WAIT = 0.5f;
     static constexpr int FADE_ORDER = 99;
+    // Frames the next scene has under the loading screen before it goes.
+    static constexpr int HANDOVER_FRAMES = 2;
 
     // The newest transition's overlay canvas, kept across scene loads until its switch ends.
     static host::Ref<host::Object>& canvasObject();

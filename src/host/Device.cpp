@@ -24,6 +24,8 @@ struct Haptics {
 };
 Haptics g_haptics;
 bool g_resetRegistered = false;
+// Deliberately not reset with the services: it stands for the machine, not for a run.
+std::optional<std::string> g_pinnedLocale;
 
 void CloseHaptics() {
     if (g_haptics.rumble) SDL_HapticClose(g_haptics.rumble);
@@ -83,6 +85,23 @@ int Device::ScreenHeight() {
 
 Rect Device::SafeArea() {
     return {0, 0, float(ScreenWidth()), float(ScreenHeight())};
+}
+
+std::string Device::SystemLocale() {
+    if (g_pinnedLocale) return *g_pinnedLocale;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string out;
+    if (locales[0].language) {
+        out = locales[0].language;
+        if (locales[0].country) out += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return out;
+}
+
+void Device::SetSystemLocale(std::optional<std::string> locale) {
+    g_pinnedLocale = std::move(locale);
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Log.h"
@@ -60,6 +61,13 @@ void GameData::Init() {
     }
     HandleConfig(record);
     self.record = std::move(record);
+    // The language chosen on the settings screen is kept with the player's other switches.
+    LangProxy& lang = LangProxy::Instance();
+    lang.saveLanguage = [](std::string_view language) {
+        PrefsManager::SetString(KEY_LANG, language);
+        PrefsManager::ManualySave();
+    };
+    if (PrefsManager::HasKey(KEY_LANG)) lang.UseStoredLanguage(PrefsManager::GetString(KEY_LANG));
     self.hasInit = true;
     self.record->startAppCnt += 1;
 }

@@ -21,6 +21,9 @@ class GameData {
     static GameData& Instance();
     bool hasInit = false;
 
+    // The save-file key of the language chosen on the settings screen.
+    static constexpr const char* KEY_LANG = "lang";
+
     static void Init();
     static bool HasInit() { return Instance().hasInit; }
     // Stores the record in the model; with writeIO also rewrites the file. No-op before Init.

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "ads/AdTool.h"
 #include "board/BaseScene.h"
 #include "board/GameScene.h"
 #include "board/IBoardHost.h"
@@ -26,6 +25,7 @@
 #include "player/LivesSystem.h"
 #include "screens/EndScreens.h"
 #include "screens/ItemWidgets.h"
+#include "screens/VideoOffer.h"
 #include "services/ServiceSlot.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogArt.h"
@@ -166,7 +166,7 @@ void BuyBoostersPopup::OnAdBuy() {
     if (isClosing() || !button) return;
     const std::string source = fmt::format("BUY_{0}_SHOP", EnumName(button->boosterType));
     Ref<BuyBoostersPopup> self(this);
-    AdTool::Instance().ShowVideo(source, [self] {
+    ShowVideoOrTip(source, [self] {
         if (self) self->OnAdReward();
     });
 }
@@ -190,7 +190,7 @@ void BuyCoinsPopup::Start() {
 void BuyCoinsPopup::OnBuy() {
     if (isClosing()) return;
     Ref<BuyCoinsPopup> self(this);
-    AdTool::Instance().ShowVideo(object().name, [self] {
+    ShowVideoOrTip(object().name, [self] {
         if (self) self->OnAdReward();
     });
 }

@@ -139,10 +139,15 @@ void DialogView::Build(Object& root, const UIType& type) {
 
     Text* centerLabel = nullptr;
     Text* okLabel = nullptr;
-    Button* center = art::MakeButton(card, "BtnCenter", "", art::ButtonStyle::Blue, {0.5f, 0}, {340, 140},
-                                     {-190, 120}, &centerLabel);
-    Button* ok = art::MakeButton(card, "BtnOk", "", art::ButtonStyle::Green, {0.5f, 0}, {340, 140},
-                                 {190, 120}, &okLabel);
+    // The leaving dialogs lay out their buttons as the board's leave popup does: the way out on the
+    // left in orange, staying on the right in green.
+    const bool leaving = &type == &UIType::ExitAffirmView;
+    Button* center =
+        art::MakeButton(card, "BtnCenter", "", leaving ? art::ButtonStyle::Green : art::ButtonStyle::Blue,
+                        {0.5f, 0}, {340, 140}, {leaving ? 190.0f : -190.0f, 120}, &centerLabel);
+    Button* ok =
+        art::MakeButton(card, "BtnOk", "", leaving ? art::ButtonStyle::Orange : art::ButtonStyle::Green,
+                        {0.5f, 0}, {340, 140}, {leaving ? -190.0f : 190.0f, 120}, &okLabel);
     Button* close = dialogart::CloseButton(*card);
 
     auto* animator = root.AddComponent<Animator>();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdTool.h"
 #include "config/BrixelManager.h"
 #include "core/LangProxy.h"
 #include "core/Navigation.h"
@@ -20,8 +21,11 @@
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
 #include "screens/GuidePopup.h"
+#include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
+#include "screens/UGUINativeAdUI.h"
 #include "ui/AudioManager.h"
+#include "ui/ContextManager.h"
 #include "ui/ScreenArt.h"
 #include "ui/ViewTemplate.h"
 
@@ -130,13 +134,23 @@ void EndGamePopup::OnReplay() {
     if (!scene || isClosing()) return;
     auto* lives = Find<LivesSystem>();
     if (lives && lives->CurCount() < 1) {
-        // The lives dialog comes with the lives screens; until then say why nothing happens.
-        Play("Button");
-        scoreText->text = T("LB_NO_LIVES");
+        // No life to play with: the lives dialog over this popup, which stays for another try.
+        ContextManager::PushContext(std::make_shared<AddVitContext>(), true);
         return;
     }
     scene->RestartGame();
     Close();
+}
+
+void WinPopup::Start() {
+    EndGamePopup::Start();
+    const float opening = animator ? animator->GetClipLength("Open") : 0;
+    StartTask(AfterOpening(opening));
+}
+
+host::Task WinPopup::AfterOpening(float seconds) {
+    if (seconds > 0) co_await host::WaitSeconds(seconds);
+    AdTool::Instance().ShowIntAd(AdTool::IntType::Type1, AD_SOURCE);
 }
 
 void WinPopup::SetStars(int count) {
@@ -162,6 +176,10 @@ void LosePopup::OnMap() {
 
 void NoMovesOrTimePopup::Start() {
     Popup::Start();
+    RefreshCoins();
+}
+
+void NoMovesOrTimePopup::RefreshCoins() {
     auto* coins = Find<CoinsSystem>();
     numCoinsText->text = ThousandsSeparated(coins ? coins->CurCount() : 0);
 }
@@ -174,7 +192,8 @@ void NoMovesOrTimePopup::SetGameScene(Tessel::GameScene* scene, int price) {
     if (scene->level.limitType == Tessel::LimitType::Time) {
         title1Text->text = lang.getText("LB_NO_TIME_TITLE");
         title2Text->text = lang.getText("LB_NO_TIME_DESC", {{"time", std::to_string(config.numExtraTime)}});
-        numExtraMovesText->text = fmt::format("+{}s", config.numExtraTime);
+        numExtraMovesText->text =
+            lang.getText("LB_EXTRA_TIME", {{"time", std::to_string(config.numExtraTime)}});
     } else {
         title1Text->text = lang.getText("LB_NO_MOVES_TITLE");
         title2Text->text = lang.getText("LB_NO_MOVES_DESC", {{"cnt", std::to_string(config.numExtraMoves)}});
@@ -188,7 +207,9 @@ void NoMovesOrTimePopup::OnPlay() {
     if (!scene || isClosing()) return;
     auto* coins = Find<CoinsSystem>();
     if (!coins || coins->CurCount() < cost) {
+        // Short of coins: the shop opens over the offer, which waits below it.
         Play("Button");
+        ContextManager::PushContext(std::make_shared<AddCoinContext>(), true);
         return;
     }
     coins->SpendCoins(cost);
@@ -264,10 +285,25 @@ void NoMovesView::OnEnter(std::shared_ptr<BaseContext> context) {
     SetActive(true);
     auto noMoves = std::dynamic_pointer_cast<NoMovesContext>(context);
     if (!noMoves || !noMoves->gameScene) return;
+    Play("Fail");
     OpenPopup("Popups/NoMovesOrTimePopup", [noMoves](Tessel::Popup* p) {
         if (auto* popup = dynamic_cast<NoMovesOrTimePopup*>(p); popup && noMoves->gameScene)
             popup->SetGameScene(noMoves->gameScene.Get(), noMoves->price);
     });
+}
+
+void NoMovesView::OnPause(std::shared_ptr<BaseContext> context) {
+    BaseView::OnPause(context);
+    // The coin shop opens over the offer. This screen draws over every camera, the shop does not:
+    // the offer steps aside until the shop has gone.
+    SetActive(false);
+}
+
+void NoMovesView::OnResume(std::shared_ptr<BaseContext> context) {
+    BaseView::OnResume(context);
+    // Back from the coin shop.
+    SetActive(true);
+    if (auto* popup = dynamic_cast<NoMovesOrTimePopup*>(_popup.Get())) popup->RefreshCoins();
 }
 
 void NoMovesView::OnExit(std::shared_ptr<BaseContext> context) {
@@ -321,9 +357,16 @@ void BuildWinPopup(Object& root) {
 void BuildLosePopup(Object& root) {
     AddCloseAnimation(root);
     auto* popup = root.AddComponent<LosePopup>();
-    EndPopupCommon(root, popup, T("LB_LOSE_TITLE"), 900);
+    EndPopupCommon(root, popup, T("LB_LOSE_TITLE"), 1000);
     Object* card = &root.transform().Find("Card")->object();
     art::Label(card, "LoseDesc", T("LB_LOSE_DESC"), 44, art::TEXT_DARK, {0, 1}, {1, 1}, {-80, 70}, {0, -215});
+    // The stars the level was played for, none of them earned, between the words and the score.
+    for (int k = 0; k < 3; ++k) {
+        const float size = k == 1 ? 150 : 120;
+        popup->stars[k] =
+            art::Picture(card, fmt::format("Star{}", k + 1), art::StarPicture(false), {0.5f, 0.5f},
+                         {size, size}, {-170.0f + 170.0f * float(k), k == 1 ? 160.0f : 145.0f});
+    }
     auto* retry = art::MakeButton(card, "ReplayButton", T("LB_BTN_RETRY"), art::ButtonStyle::Green, {0.5f, 0},
                                   {340, 140}, {190, 120});
     auto* map = art::MakeButton(card, "MapButton", T("LB_BTN_MAP"), art::ButtonStyle::Blue, {0.5f, 0},
@@ -377,16 +420,21 @@ void BuildBoosterAwardPopup(Object& root) {
 }
 
 template <class V>
-void EndView(Object& root) {
+V* EndView(Object& root) {
     Backdrop(root, 0.75f);
-    root.AddComponent<V>();
+    return root.AddComponent<V>();
+}
+
+// The level-complete screen keeps the card slot under its popup.
+void BuildWinView(Object& root) {
+    EndView<WinView>(root)->nativeAdTypes = {NativeAdType::LevelComplete};
 }
 
 }  // namespace
 
 void RegisterGameScreens() {
     RegisterViewTemplate(UIType::GameView.Path, [](Object& root) { GameView::Build(root); });
-    RegisterViewTemplate(UIType::WinView.Path, EndView<WinView>);
+    RegisterViewTemplate(UIType::WinView.Path, BuildWinView);
     RegisterViewTemplate(UIType::LoseView.Path, EndView<LoseView>);
     RegisterViewTemplate(UIType::NoMovesView.Path, EndView<NoMovesView>);
     RegisterViewTemplate("Popups/WinPopup", BuildWinPopup);

@@ -43,21 +43,31 @@ class EndGamePopup : public Tessel::Popup {
     void SetScore(int score);
     // Copies of the board's goal elements, each showing whether its goal was met.
     void CopyGoals(const Tessel::GameUi& gameUi);
-    // Replay: a life is needed; the board restarts and the popup closes.
+    // Replay: with a life the board restarts and the popup closes; without one the lives dialog
+    // opens over the popup, which stays open.
     void OnReplay();
 };
 
 class WinPopup : public EndGamePopup {
   public:
+    static constexpr const char* AD_SOURCE = "GameWin";
+
     host::Ref<host::ui::Image> stars[3];
     int shownStars = 0;
+    // Once the popup has opened (after its "Open" state, if it has one): the win interstitial.
+    void Start() override;
     void SetStars(int count);
     // Back to the level map, which then opens the next level's start screen.
     void OnNext();
+
+  private:
+    host::Task AfterOpening(float seconds);
 };
 
 class LosePopup : public EndGamePopup {
   public:
+    // The level's three stars, all unearned.
+    host::Ref<host::ui::Image> stars[3];
     // Home to the level map.
     void OnMap();
 };
@@ -69,7 +79,9 @@ class NoMovesOrTimePopup : public Tessel::Popup {
     int cost = 0;
     void Start() override;
     void SetGameScene(Tessel::GameScene* scene, int price);
-    // Buys the continue when the coins suffice (else only the button's sound).
+    // Shows the coins the player has now.
+    void RefreshCoins();
+    // Buys the continue when the coins suffice; else opens the coin shop over the offer.
     void OnPlay();
     // Gives up: the lose screen.
     void OnExit();
@@ -91,6 +103,8 @@ class LoseView : public BaseView {
 class NoMovesView : public BaseView {
   public:
     void OnEnter(std::shared_ptr<BaseContext> context) override;
+    void OnPause(std::shared_ptr<BaseContext> context) override;
+    void OnResume(std::shared_ptr<BaseContext> context) override;
     void OnExit(std::shared_ptr<BaseContext> context) override;
 };
 

@@ -12,6 +12,7 @@
 #include "screens/EndScreens.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
+#include "screens/LoadingView.h"
 #include "services/AnalyticsTool.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
@@ -37,13 +38,21 @@ GameBoardHost::GameBoardHost(Tessel::BaseScene* popupScene) : popupScene_(popupS
 
 void GameBoardHost::PushGameContext(Tessel::GameScene& scene) {
     if (listener) listener->PushGameContext(scene);
-    ContextManager::Instance().PopAll();
+    // The loading screen, on its way out, is the scene switch's to take down.
+    ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
     ContextManager::PushContext(std::make_shared<GameContext>(&scene));
 }
 
 void GameBoardHost::PopGameContext() {
     if (listener) listener->PopGameContext();
     ContextManager::Instance().Pop(UIType::GameView, false);
+}
+
+bool GameBoardHost::IsScreenCovered() const {
+    for (const auto& c : ContextManager::Instance().contexts())
+        if (auto* loading = dynamic_cast<const SceneLoadingContext*>(c.get()); loading && !loading->leaving)
+            return true;
+    return false;
 }
 
 void GameBoardHost::PlaySound(std::string_view audioId) {

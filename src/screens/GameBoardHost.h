@@ -21,9 +21,12 @@ class GameBoardHost : public Tessel::IBoardHost {
 
     Tessel::IBoardHost* listener = nullptr;
 
-    // A fresh board: whatever the previous one left on the context stack goes first.
+    // A fresh board: whatever the previous one left on the context stack goes first (a loading
+    // screen on its way out stays over it until the switch takes it down).
     void PushGameContext(Tessel::GameScene& scene) override;
     void PopGameContext() override;
+    // The loading screen of a scene switch is up and not yet leaving.
+    bool IsScreenCovered() const override;
     void PlaySound(std::string_view audioId) override;
     void OpenPopup(std::string_view name, Tessel::GameScene& scene) override;
     void ClosePopup(std::string_view name) override;

@@ -9,7 +9,9 @@
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "core/Navigation.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Tween.h"
 #include "host/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/LivesSystem.h"
 #include "screens/GameBoardHost.h"
 #include "screens/GameContexts.h"
 #include "screens/GoalAnimations.h"
@@ -358,7 +361,16 @@ void GameView::OnSettingBtnClick() {
 }
 
 void GameView::OnHomeBtnClick() {
-    if (!DialogContext::isOpenExit()) DialogContext::PushExitAffirm(ExitGamePopup::SOURCE);
+    if (DialogContext::isOpenExit()) return;
+    // Leaving costs the life that the gear's leave, giving up and quitting cost: no way out of a
+    // level is free.
+    DialogContext::PushExitAffirm(ExitGamePopup::SOURCE, [] {
+        Object* manager = Object::Find("BrixelManager");
+        if (auto* lives = manager ? manager->GetComponent<LivesSystem>() : nullptr)
+            lives->RemoveLife();
+        else
+            Log::Error("GameView: no lives on BrixelManager; leaving without taking one");
+    });
 }
 
 void GameView::Update() {
@@ -369,7 +381,7 @@ void GameView::Update() {
     if (!scene) return;
     // Only while the game screen is on top: under the out-of-moves offer, say, the confirmation
     // would go home without the life that giving up costs.
-    if (Engine::Current().input().BackPressed()) {
+    if (Engine::Current().input().BackPressed() && !Navigation::Instance().Switching()) {
         auto top = ContextManager::Instance().PeekOrNull();
         if (top && dynamic_cast<GameContext*>(top.get())) OnHomeBtnClick();
     }

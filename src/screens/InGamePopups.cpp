@@ -2,6 +2,7 @@
 
 #include "board/BaseScene.h"
 #include "core/Navigation.h"
+#include "core/SceneNames.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/ui/Button.h"
@@ -196,14 +197,16 @@ void InGameSettingsPopup::Build(Object& root) {
 // Leave-level popup
 
 void ExitGamePopup::OnExitButtonPressed() {
-    if (leaving_ || isClosing()) return;
+    if (leaving_ || isClosing() || Navigation::Instance().Switching()) return;
     leaving_ = true;
     Object* manager = Object::Find(BRIXEL_MANAGER);
     if (auto* lives = manager ? manager->GetComponent<LivesSystem>() : nullptr)
         lives->RemoveLife();
     else
         Log::Error("ExitGamePopup: no lives on {}; leaving without taking one", BRIXEL_MANAGER);
-    Navigation::Instance().GoHome(SOURCE);
+    // The popup's own way to the map: the level is left, not stopped from outside (the home
+    // route's "game stop" is the exit confirmation's).
+    Navigation::Instance().SwitchScene(LEVEL_SCENE);
 }
 
 void ExitGamePopup::Build(Object& root) {

@@ -55,7 +55,8 @@ class ExitGamePopup : public Tessel::Popup {
 
     host::Ref<host::ui::Button> closeButton, resumeButton, exitButton;
 
-    // Removes one life and goes to the level map; a second press does nothing.
+    // Removes one life and switches to the level map; a second press, or one while a switch
+    // runs, does nothing.
     void OnExitButtonPressed();
     bool isLeaving() const { return leaving_; }
 

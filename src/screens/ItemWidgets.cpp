@@ -1,5 +1,7 @@
 #include "screens/ItemWidgets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -174,6 +176,39 @@ void CoinBurst::Play() {
     Tweens::Value(0.0f, 1.0f, SECONDS, [](float) {}).SetTarget(this).OnComplete([self] {
         if (self) Destroy(self.Get());
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FlyUpNumber* FlyUpNumber::Play(host::Object& counter, int amount, std::function<void()> done) {
+    host::Transform* parent = counter.transform().parent();
+    if (parent == nullptr || amount == 0) return nullptr;
+    const host::ui::RectTransform& from = host::ui::RectOf(counter);
+    host::Object* o =
+        host::ui::CreateUiObject("FlyUpNumber", &parent->object(), from.anchorMin, from.anchorMax,
+                                 {std::max(from.sizeDelta.x, 200.0f), 90}, from.anchoredPosition);
+    auto* number = o->AddComponent<FlyUpNumber>();
+    number->amount = amount;
+    host::ui::Text* label = art::Label(o, "Text", fmt::format("{}{}", amount > 0 ? "+" : "", amount), 56,
+                                       amount > 0 ? art::TEXT_GOLD : host::Color::RGB8(255, 120, 100));
+    label->outlineWidth = 4;
+    label->raycastTarget = false;
+    number->text = label;
+    const host::Vec2 start = from.anchoredPosition;
+    host::Ref<host::Object> self(o);
+    number->tween_ =
+        host::Tweens::To([] { return 0.0f; },
+                         [self, start, label](float t) {
+                             if (!self) return;
+                             host::ui::RectOf(*self).anchoredPosition = {start.x, start.y + RISE * t};
+                             label->color.a = 1 - t * t;
+                         },
+                         1.0f, SECONDS, o)
+            .OnComplete([self, done = std::move(done)] {
+                if (done) done();
+                if (self) host::Destroy(self.Get());
+            });
+    return number;
 }
 
 }  // namespace brixel

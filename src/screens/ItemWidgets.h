@@ -2,11 +2,13 @@
 // Two small item displays shared by the booster overlay, the booster purchase popup and the
 // reward screens: a booster's name, description and icon (ItemBooster), and an item icon with its
 // amount (ItemPool). Icons come from the item factory and are made the first time a kind is shown.
+#include <functional>
 #include <map>
 
 #include "core/BoardTypes.h"
 #include "core/ItemType.h"
 #include "host/Object.h"
+#include "host/Tween.h"
 
 namespace host::ui {
 class Text;
@@ -53,6 +55,24 @@ class ItemPool : public host::Behaviour {
 
   private:
     void ShowIcon(ItemType itemType);
+};
+
+// A number that rises from a counter and fades: what a purchase just added ("+5"). It lives on
+// the counter's parent, so the counter can change under it.
+class FlyUpNumber : public host::Behaviour {
+  public:
+    static constexpr float RISE = 120;  // reference units
+    static constexpr float SECONDS = 0.9f;
+
+    host::Ref<host::ui::Text> text;
+    int amount = 0;
+
+    // Starts one over `counter`; `done` runs when it has gone (not at all when the counter goes
+    // first). Null when there is nothing to show it on.
+    static FlyUpNumber* Play(host::Object& counter, int amount, std::function<void()> done = {});
+
+  private:
+    host::TweenRef tween_;
 };
 
 // A handful of coins bursting out of a point and fading, for purchases. Plays once it is enabled and

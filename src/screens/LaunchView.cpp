@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/LangProxy.h"
 #include "host/Pictures.h"
 #include "host/Services.h"
 #include "host/ui/Canvas.h"
@@ -10,6 +11,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "services/ServiceSlot.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -51,7 +53,11 @@ void LaunchView::SetActive(bool value) {
 }
 
 void LaunchView::Animate(int progress) {
-    if (contextTxt) contextTxt->text = LOADING_LABEL;
+    // The line waits for the texts (they load while this screen shows) rather than show its key;
+    // from then on it follows the language.
+    if (LocalizedLabel* label = contextLabel.Get();
+        label && label->TextID().empty() && LangProxy::Instance().isInited)
+        label->TextID(LOADING_LABEL);
     tween.Kill();
     const float seconds = progress == curProgress ? 0.0f : 1.0f;
     tween = Tweens::To([this] { return curProgress; },
@@ -82,6 +88,7 @@ LaunchView* LaunchView::Build() {
     auto* view = root->AddComponent<LaunchView>();
     view->contextTxt =
         art::Label(root, "ContextTxt", "", 46, art::TEXT_LIGHT, {0.5f, 0}, {0.5f, 0}, {800, 70}, {0, 420});
+    view->contextLabel = view->contextTxt->object().AddComponent<LocalizedLabel>();
     view->progressTxt =
         art::Label(root, "ProgressTxt", "0%", 64, art::TEXT_GOLD, {0.5f, 0}, {0.5f, 0}, {400, 90}, {0, 330});
     return view;

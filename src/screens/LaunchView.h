@@ -11,20 +11,25 @@ class Text;
 
 namespace brixel {
 
+class LocalizedLabel;
+
 class LaunchView : public host::Behaviour {
   public:
-    static constexpr const char* LOADING_LABEL = "加载中 ...";
+    // The key of the line over the percentage; it shows once the texts have loaded.
+    static constexpr const char* LOADING_LABEL = "LB_LOADING";
 
     // The one launch screen, while there is one.
     static LaunchView* view();
 
     host::Ref<host::ui::Text> contextTxt;
+    host::Ref<LocalizedLabel> contextLabel;
     host::Ref<host::ui::Text> progressTxt;
     int curProgress = 0;
     host::TweenRef tween;
 
     // Counts the percentage from the one shown to `progress` in 1 s; a count still running is
-    // replaced from where it stands. The label is not shown. Nothing without a launch screen.
+    // replaced from where it stands. The label argument is not shown: the line over the figure is
+    // LOADING_LABEL's text once the texts have loaded. Nothing without a launch screen.
     static void SetProgress(std::string_view label, int progress);
     // false removes the launch screen; true does nothing.
     static void SetActive(bool value);

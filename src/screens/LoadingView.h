@@ -20,6 +20,9 @@ namespace brixel {
 
 struct SceneLoadingContext : BaseContext {
     SceneLoadingContext();
+    // The switch is about to take the loading screen down: the next scene may set up its own
+    // screen under it now, so the first frame without it is a settled one.
+    bool leaving = false;
 };
 
 class SceneLoadingView : public BaseView {

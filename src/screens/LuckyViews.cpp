@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdTool.h"
 #include "config/RewardRules.h"
 #include "config/ZorvoConfig.h"
 #include "core/Message.h"
@@ -18,6 +17,7 @@
 #include "player/GameData.h"
 #include "screens/RewardContexts.h"
 #include "screens/RewardViews.h"
+#include "screens/VideoOffer.h"
 #include "ui/ContextManager.h"
 
 namespace brixel {
@@ -148,7 +148,7 @@ void RewardLuckyView::OnStart() {
         return;
     }
     host::Ref<RewardLuckyView> self(this);
-    AdTool::Instance().ShowVideo(fmt::format("{0}_{1}", source, today), [self] {
+    ShowVideoOrTip(fmt::format("{0}_{1}", source, today), [self] {
         if (self) self->Spin();
     });
 }
@@ -248,9 +248,11 @@ void FreeRewardView::OnAdGet() {
     }
     Enable(adGet, false);
     host::Ref<FreeRewardView> self(this);
-    AdTool::Instance().ShowVideo(source, [self] {
-        if (self) self->SwitchPage(1);
-    });
+    // Refused, the button takes presses again.
+    if (!ShowVideoOrTip(source, [self] {
+            if (self) self->SwitchPage(1);
+        }))
+        Enable(adGet, true);
 }
 
 void FreeRewardView::Draw() {

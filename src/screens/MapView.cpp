@@ -18,11 +18,13 @@
 #include "player/LivesSystem.h"
 #include "player/LivesText.h"
 #include "screens/EndScreens.h"
+#include "screens/ItemWidgets.h"
 #include "screens/RewardContexts.h"
 #include "screens/RewardViews.h"
 #include "screens/SettingContext.h"
 #include "screens/TopUpContexts.h"
 #include "ui/ContextManager.h"
+#include "ui/DialogArt.h"
 #include "ui/ScreenArt.h"
 
 namespace brixel {
@@ -94,17 +96,24 @@ void BarVit::OnCountdownUpdated(std::chrono::seconds timeSpan, int lives) {
 }
 
 void BarVit::OnCountdownFinished(int lives) {
+    // A refill, or the countdown's last life, ends at the cap with no tick after it.
+    if (timerText && lives >= MaxLives()) timerText->text = LangProxy::Instance().getText("LB_FULL");
     if (!buying && livesText) livesText->text = std::to_string(lives);
 }
 
-void BarVit::OnBuy(int lives, int) {
-    // The number jumps to the new count with a pop in place of a separate flying number.
+void BarVit::OnBuy(int, int added) {
+    // The count waits for the number flying up from it, then shows what there is now.
+    Text* text = livesText.Get();
+    if (!text) return;
     buying = true;
-    if (livesText) {
-        livesText->text = std::to_string(lives);
-        Pulse(pulse_, livesText->object());
-    }
-    buying = false;
+    auto show = [this] {
+        buying = false;
+        if (livesText) {
+            livesText->text = std::to_string(GameData::GetItemCnt(ItemType::Live));
+            Pulse(pulse_, livesText->object());
+        }
+    };
+    if (!FlyUpNumber::Play(text->object(), added, show)) show();
 }
 
 void BarVit::OnAddClick() {
@@ -148,14 +157,25 @@ void BarCoin::OnCoinUpdate(int coins) {
     if (coinText) coinText->text = ThousandsSeparated(coins);
 }
 
-void BarCoin::OnCoinBuy(int coins, int) {
+void BarCoin::OnCoinBuy(int coins, int added) {
+    if (coinText) FlyUpNumber::Play(coinText->object(), added);
     CountTo(coins);
 }
 
-void BarCoin::OnCoinMessage(const std::any&) {
+void BarCoin::OnCoinMessage(const std::any& amount) {
+    int added = 0;
+    if (const int* i = std::any_cast<int>(&amount))
+        added = *i;
+    else if (const float* f = std::any_cast<float>(&amount))
+        added = int(*f);
     delay_.Cancel();
     delay_ = Timer::Register(
-        0.2f, [this] { CountTo(GameData::GetItemCnt(ItemType::Coin)); }, {}, false, false, this);
+        0.2f,
+        [this, added] {
+            if (coinText) FlyUpNumber::Play(coinText->object(), added);
+            CountTo(GameData::GetItemCnt(ItemType::Coin));
+        },
+        {}, false, false, this);
 }
 
 void BarCoin::CountTo(int coins) {
@@ -282,7 +302,7 @@ Button* SideButton(Object& root, std::string name, Vec2 anchor, Vec2 pos, const 
     button->transition = host::ui::Transition::Scale;
     art::Picture(o, "Icon", LoadPicture(picture), {0.5f, 1}, {176, 176}, {0, -90});
     Object* plate = &art::Panel(o, "Name", "Bar", {0.5f, 0}, {0.5f, 0}, {200, 60}, {0, 32})->object();
-    art::Label(plate, "Text", LangProxy::Instance().getText(labelKey), 36, art::TEXT_LIGHT);
+    dialogart::Localize(*art::Label(plate, "Text", "", 36, art::TEXT_LIGHT), labelKey);
     if (red) {
         Image* dot = art::Picture(o, "Red", LoadPicture("UI/Rewards/RedDot"), {1, 1}, {56, 56}, {-30, -30});
         dot->object().SetActive(false);

@@ -12,6 +12,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
+#include "screens/LoginRewardView.h"
 #include "screens/LuckyViews.h"
 #include "screens/RewardViews.h"
 #include "ui/DialogArt.h"
@@ -181,6 +182,7 @@ void RegisterRewardViews() {
     RegisterViewTemplate(UIType::RewardBoxView.Path, BuildRewardBoxView);
     RegisterViewTemplate(UIType::RewardLuckyView.Path, BuildRewardLuckyView);
     RegisterViewTemplate(UIType::FreeRewardView.Path, BuildFreeRewardView);
+    RegisterViewTemplate(UIType::LoginRewardView.Path, LoginRewardView::Build);
     // The daily spins come from the game configuration file.
     GameData::SetMaxLuckyCountSource(MaxLuckyCount);
 }

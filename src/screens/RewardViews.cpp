@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "config/RewardRules.h"
 #include "config/ZorvoConfig.h"
+#include "core/BoardTypes.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Log.h"
@@ -229,6 +234,30 @@ void RewardBoxView::OnClose() {
 // ---------------------------------------------------------------------------------------------
 // The map's box button
 
+std::string RewardBoxContentsText(const zorvo::GameConfigRewardBox& box) {
+    auto& lang = LangProxy::Instance();
+    std::vector<std::string> parts;
+    if (box.rewardcoin() > 0)
+        parts.push_back(lang.getText("LB_REWARD_ITEM_COIN", {{"cnt", std::to_string(box.rewardcoin())}}));
+    if (box.rewardtype() == zorvo::GameConfigRewardBox::RANDOM) {
+        parts.push_back(lang.getText("LB_REWARD_RANDOM_BOOSTER"));
+    } else {
+        for (const zorvo::GameConfigReward& r : box.rewards()) {
+            const auto kind = static_cast<Tessel::BoosterType>(r.rewardboostertype());
+            std::string name = host::EnumName(kind);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
+            parts.push_back(
+                lang.getText("LB_REWARD_ITEM", {{"name", lang.getText("LB_BUY_" + name + "_TITLE")},
+                                                {"cnt", std::to_string(r.rewardvalue())}}));
+        }
+    }
+    std::string text;
+    const std::string separator = lang.getText("LB_LIST_SEPARATOR");
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? separator : "") + parts[i];
+    return text;
+}
+
 void ButtonRewardBox::Awake() {
     if (btn) btn->onClick.Add([this] { OnClick(); });
 }
@@ -263,7 +292,9 @@ void ButtonRewardBox::Refresh() {
     targetStar = state.targetStar;
     if (state.box != nullptr) {
         isReward = state.isReward;
-        if (progressTxt) progressTxt->SetText(fmt::format("{0}/{1}", state.progress, state.box->starcnt()));
+        // Past the table's end the stars run on beyond the last box; the box shows it is full, no more.
+        const int shown = std::min(state.progress, state.box->starcnt());
+        if (progressTxt) progressTxt->SetText(fmt::format("{0}/{1}", shown, state.box->starcnt()));
     } else if (progressTxt) {
         progressTxt->SetText("");
     }
@@ -282,7 +313,16 @@ void ButtonRewardBox::Update() {
 }
 
 void ButtonRewardBox::OnClick() {
-    if (!isReward || curConfig == nullptr) return;
+    if (curConfig == nullptr) return;
+    if (!isReward) {
+        // Not full yet: what it will give and how far off it is.
+        const int missing = std::max(0, curConfig->starcnt() - CurrentStarBox().progress);
+        ContextManager::Instance().PushTip(
+            LangProxy::Instance().getText(PREVIEW_TIP, {{"cnt", std::to_string(missing)},
+                                                        {"items", RewardBoxContentsText(*curConfig)}}),
+            PREVIEW_SECONDS);
+        return;
+    }
     ContextManager::PushContext(std::make_shared<RewardBoxContext>(*curConfig, curConfig->starcnt()));
 }
 

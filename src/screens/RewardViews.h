@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/GameConfig.pb.h"
@@ -74,9 +75,16 @@ class RewardBoxView : public BaseView {
     bool collected_ = false;
 };
 
+// What a box holds, in words: "100 coins, 1 × Row Rocket".
+std::string RewardBoxContentsText(const zorvo::GameConfigRewardBox& box);
+
 // The map's box button: progress towards the current box, a red dot and a shake once it is full.
 class ButtonRewardBox : public host::Behaviour {
   public:
+    // A press before the box is full tells what it holds and how many stars are missing.
+    static constexpr const char* PREVIEW_TIP = "LB_REWARD_BOX_PREVIEW";
+    static constexpr float PREVIEW_SECONDS = 3.0f;
+
     static constexpr float TIP_SECONDS = 5;
 
     host::Ref<host::ui::Button> btn;

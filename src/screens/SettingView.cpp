@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Log.h"
@@ -13,6 +14,7 @@
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
+#include "services/ShakeUtils.h"
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
@@ -32,6 +34,12 @@ void SettingView::OnInit() {
             });
     if (Slider* s = soundSlider.Get()) s->onValueChanged.Add([this](float v) { OnSoundChanged(v); });
     if (Slider* s = musicSlider.Get()) s->onValueChanged.Add([this](float v) { OnMusicChanged(v); });
+    if (Slider* s = shockSlider.Get()) s->onValueChanged.Add([this](float v) { OnShockChanged(v); });
+    for (int i = 0; i < 2; ++i)
+        if (Toggle* t = languageToggles[i].Get())
+            t->onValueChanged.Add([this, i](bool on) {
+                if (on) OnLanguageSelected(i);
+            });
 }
 
 void SettingView::OnEnter(std::shared_ptr<BaseContext> context) {
@@ -54,6 +62,13 @@ void SettingView::OnEnter(std::shared_ptr<BaseContext> context) {
     currentMusic = audio && audio->IsMusicMuted() ? 0 : 1;
     if (Slider* s = soundSlider.Get()) s->SetValue(float(currentSound), false);
     if (Slider* s = musicSlider.Get()) s->SetValue(float(currentMusic), false);
+    currentShock = ShakeUtils::Instance().IsEnable() ? 1 : 0;
+    if (Slider* s = shockSlider.Get()) s->SetValue(float(currentShock), false);
+
+    const std::string& language = LangProxy::Instance().currentLang;
+    for (int i = 0; i < 2; ++i)
+        if (language == LangProxy::LANGUAGES[i])
+            if (Toggle* t = languageToggles[i].Get()) t->SetIsOn(true, false);
 }
 
 void SettingView::OnAvatarSelected(int index) {
@@ -70,6 +85,18 @@ void SettingView::OnSoundChanged(float value) {
 void SettingView::OnMusicChanged(float value) {
     currentMusic = int(value);
     if (AudioManager* audio = AudioManager::Instance()) audio->SetIsMusicMuted(currentMusic == 0);
+}
+
+void SettingView::OnShockChanged(float value) {
+    currentShock = int(value);
+    ShakeUtils& shake = ShakeUtils::Instance();
+    // Switching it on buzzes once, so the player feels what was switched.
+    if (shake.IsEnable() != (currentShock != 0)) shake.Toggle();
+}
+
+void SettingView::OnLanguageSelected(int index) {
+    LangProxy& lang = LangProxy::Instance();
+    if (lang.currentLang != LangProxy::LANGUAGES[index]) lang.ChangeLanguage(LangProxy::LANGUAGES[index]);
 }
 
 void SettingView::OnCloseClick() {
@@ -132,6 +159,7 @@ Slider* Switch(Object* row) {
     slider->minValue = 0;
     slider->maxValue = 1;
     slider->wholeNumbers = true;
+    slider->flipOnTap = true;
     slider->transition = Transition::None;
     return slider;
 }
@@ -148,11 +176,26 @@ Toggle* AvatarToggle(Object* row, std::string name, std::string_view picture, fl
     return toggle;
 }
 
+// A choice of language, named in its own language.
+Toggle* LanguageToggle(Object* row, std::string name, std::string_view key, float x, ToggleGroup* group) {
+    Object* o =
+        &art::Panel(row, std::move(name), "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {320, 120}, {x, 0})->object();
+    o->GetComponent<Image>()->raycastTarget = true;
+    Text* label = art::Label(o, "Label", "", 44, art::TEXT_LIGHT, {0, 0}, {1, 1}, {-40, 0});
+    dialogart::Localize(*label, key);
+    Image* check = art::Picture(o, "Checkmark", art::TickPicture(), {1, 0}, {60, 60}, {-10, 10});
+    auto* toggle = o->AddComponent<Toggle>();
+    toggle->graphic = check;
+    toggle->transition = Transition::Scale;
+    toggle->SetGroup(group);
+    return toggle;
+}
+
 }  // namespace
 
 void SettingView::Build(Object& root) {
     dialogart::Backdrop(root);
-    Object* card = dialogart::Card(root, {880, 820}, {0, 20});
+    Object* card = dialogart::Card(root, {880, 1220}, {0, 0});
     dialogart::Localize(*dialogart::Ribbon(*card, ""), "LB_SETTING_TITLE");
     Button* close = dialogart::CloseButton(*card);
 
@@ -162,8 +205,16 @@ void SettingView::Build(Object& root) {
     Toggle* girl = AvatarToggle(avatarRow, "GirlToggle", "UI/AvatarGirl", -300, group);
     Toggle* boy = AvatarToggle(avatarRow, "BoyToggle", "UI/AvatarBoy", -100, group);
 
-    Object* soundRow = Row(card, "SoundRow", -450, "UI/Sound", "LB_SETTING_SOUND");
-    Object* musicRow = Row(card, "MusicRow", -640, "UI/Music", "LB_SETTING_MUSIC");
+    Object* soundRow = Row(card, "SoundRow", -420, "UI/Sound", "LB_SETTING_SOUND");
+    Object* musicRow = Row(card, "MusicRow", -590, "UI/Music", "LB_SETTING_MUSIC");
+    Object* shockRow = Row(card, "ShockRow", -760, "UI/Vibrate", "LB_SETTING_SHOCK");
+
+    Row(card, "LanguageRow", -930, "UI/Language", "LB_SETTING_LANGUAGE");
+    Object* choices = CreateUiObject("LanguageChoices", card, {0, 1}, {1, 1}, {-120, 130}, {0, -1085});
+    auto* languages = choices->AddComponent<ToggleGroup>();
+    languages->allowSwitchOff = false;
+    Toggle* chinese = LanguageToggle(choices, "ChineseToggle", "LB_LANG_CHINESESIMPLIFIED", -180, languages);
+    Toggle* english = LanguageToggle(choices, "EnglishToggle", "LB_LANG_ENGLISH", 180, languages);
 
     auto* animator = root.AddComponent<Animator>();
     animator->AddState("Idle", AnimationClip::Keyframed("Idle", 0, {}));
@@ -176,6 +227,10 @@ void SettingView::Build(Object& root) {
     view->avatarToggles[1] = boy;
     view->soundSlider = Switch(soundRow);
     view->musicSlider = Switch(musicRow);
+    view->shockSlider = Switch(shockRow);
+    view->languageToggleGroup = languages;
+    view->languageToggles[0] = chinese;
+    view->languageToggles[1] = english;
     view->closeBtn = close;
 }
 

@@ -1,8 +1,8 @@
 #include "screens/TopUpViews.h"
+#include "screens/TopUpContexts.h"
 
 #include <algorithm>
 
-#include "ads/AdTool.h"
 #include "board/Level.h"
 #include "core/LangProxy.h"
 #include "host/Animator.h"
@@ -11,12 +11,14 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "player/GameData.h"
 #include "player/ItemIcons.h"
 #include "player/LivesSystem.h"
 #include "player/LivesText.h"
 #include "screens/BoosterPopups.h"
 #include "screens/EndScreens.h"
 #include "screens/ItemWidgets.h"
+#include "screens/VideoOffer.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogArt.h"
 #include "ui/ScreenArt.h"
@@ -108,14 +110,19 @@ void AddVitView::OnCoinClick() {
     // The buttons still take presses while the dialog plays its closing: a refill then would
     // charge again for lives already full.
     if (!OnStack()) return;
-    // A refill the coins do not cover changes nothing; the dialog closes all the same.
-    if (LivesSystem* lives = Lives()) lives->RefillLives();
+    LivesSystem* lives = Lives();
+    if (lives && GameData::GetItemCnt(ItemType::Coin) < lives->CoinRefillCost()) {
+        // Short of coins: the coin shop opens over the dialog, which waits for the player's return.
+        ContextManager::PushContext(std::make_shared<AddCoinContext>(), true);
+        return;
+    }
+    if (lives) lives->RefillLives();
     UIPopSelf();
 }
 
 void AddVitView::OnADClick() {
     Ref<AddVitView> self(this);
-    AdTool::Instance().ShowVideo(source, [self] {
+    ShowVideoOrTip(source, [self] {
         if (self) self->OnAdReward();
     });
 }
@@ -146,7 +153,7 @@ void AddCoinView::OnExitAnimateEnd(std::shared_ptr<BaseContext>) {
 
 void AddCoinView::OnADClick() {
     Ref<AddCoinView> self(this);
-    AdTool::Instance().ShowVideo(source, [self] {
+    ShowVideoOrTip(source, [self] {
         if (self) self->OnAdReward();
     });
 }

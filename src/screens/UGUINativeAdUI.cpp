@@ -1,5 +1,6 @@
 #include "screens/UGUINativeAdUI.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ads/AdTool.h"
@@ -8,6 +9,7 @@
 #include "host/Device.h"
 #include "host/Layers.h"
 #include "host/Log.h"
+#include "host/Pictures.h"
 #include "host/Resources.h"
 #include "host/Services.h"
 #include "host/Time.h"
@@ -58,9 +60,14 @@ UGUINativeAdUI* MakeSlot(host::Object* parent, NativeAdType type, host::Vec2 anc
     host::Object* area =
         host::ui::CreateUiObject("Root", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {size.x - 48, size.y - 48});
     slot->root = &host::ui::RectOf(*area);
-    // Where an ad would be: a quiet well in the panel's colours, nothing to read or press.
+    // Where an ad would be: a quiet well in the panel's colours with the game's mark, faint,
+    // nothing to read or press.
     host::ui::Image* waiting = art::Panel(o, "UnReady", "Slot", {0, 0}, {1, 1}, {-48, -48});
-    waiting->color.a = 0.5f;
+    waiting->color.a = 0.3f;
+    const float markHeight = std::min(size.y - 96, 200.0f);
+    host::ui::Image* mark = art::Picture(&waiting->object(), "Mark", host::LoadPicture("Map/Logo"),
+                                         {0.5f, 0.5f}, {markHeight * 1.8f, markHeight});
+    mark->color.a = 0.5f;
     slot->unReadyView = &waiting->object();
     for (host::Object* part : {slot->adbgRoot.Get(), &frame->object(), slot->unReadyView.Get()})
         part->SetActive(false);
@@ -83,7 +90,7 @@ host::Object* BuildLayout(host::Object* parent) {
     root->scaler = scaler;
     // The strip sits on the bottom edge; the card in the lower part, under a win screen's stars.
     MakeSlot(o, NativeAdType::Banner, {0.5f, 0}, {0.5f, 0}, {1080, 170}, {0, 0});
-    MakeSlot(o, NativeAdType::LevelComplete, {0.5f, 0.28f}, {0.5f, 0.5f}, {960, 560}, {0, -420});
+    MakeSlot(o, NativeAdType::LevelComplete, {0.5f, 0.12f}, {0.5f, 0.5f}, {960, 340}, {0, -730});
     SetLayerRecursive(*o, host::Layers::FORWARD_UI);
     o->SetActive(true);
     return o;
@@ -162,6 +169,7 @@ void UGUINativeAdUI::Update() {
 
 void UGUINativeAdUI::Show(BaseView* view) {
     active = true;
+    if (UGUINativeAdRoot* r = UGUINativeAdRoot::Instance(); r && view) r->DrawAbove(*view);
     SetAvaiable(true, true, view, "");
 }
 
@@ -246,6 +254,16 @@ void UGUINativeAdRoot::Init() {
         }
         adDic[slot->nativeAdType] = slot;
     }
+}
+
+void UGUINativeAdRoot::DrawAbove(const BaseView& view) {
+    auto* canvas = object().GetComponent<host::ui::Canvas>();
+    const auto* own = view.object().GetComponent<host::ui::Canvas>();
+    if (canvas == nullptr || own == nullptr) return;
+    canvas->renderMode = own->renderMode;
+    if (own->renderMode != host::ui::RenderMode::ScreenSpaceOverlay) canvas->worldCamera = own->worldCamera;
+    canvas->sortingLayerName = own->sortingLayerName;
+    canvas->sortingOrder = own->sortingOrder + VIEW_ORDER_OFFSET;
 }
 
 UGUINativeAdUI* UGUINativeAdRoot::Create(BaseView*, host::Object*, NativeAdType type) {

@@ -98,6 +98,9 @@ class UGUINativeAdRoot : public host::Behaviour {
   public:
     static constexpr const char* LAYOUT = "Prefabs/NativeAd";
     static constexpr int SORTING_ORDER = 30000;
+    // A shown slot draws just over the screen it belongs to: above its backdrop and popup, under
+    // every screen opened after it (views are a hundred orders apart).
+    static constexpr int VIEW_ORDER_OFFSET = 50;
 
     // The root, or null before the first slot was asked for (or after it went).
     static UGUINativeAdRoot* Instance();
@@ -110,6 +113,8 @@ class UGUINativeAdRoot : public host::Behaviour {
     // or (with a log line) when the layout cannot be made.
     static UGUINativeAdUI* Create(BaseView* view, host::Object* parent, NativeAdType type);
     void Init();
+    // Draws the slots in the way and just above the order of `view`'s canvas.
+    void DrawAbove(const BaseView& view);
 
     // Registers the packaged layout and gives every view built from now on its slot elements.
     static void Install();

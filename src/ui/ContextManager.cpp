@@ -8,6 +8,7 @@
 #include "host/Layers.h"
 #include "host/Log.h"
 #include "host/Services.h"
+#include "host/ui/Canvas.h"
 #include "services/AnalyticsDefine.h"
 #include "services/ServiceSlot.h"
 #include "ui/AnimateView.h"
@@ -106,6 +107,15 @@ void ContextManager::Push(std::shared_ptr<BaseContext> next, bool isCallPause) {
         host::Log::Error("Push: no view for {} (the template carries no BaseView)",
                          next->ViewType->ToString());
         return;
+    }
+    // Overlay screens draw after every camera, so a dialog opened over one (the lives dialog over
+    // the lose screen) would lie under it: it draws as an overlay too while it stands over one.
+    if (BaseView* below = top ? ViewOf(*top) : nullptr;
+        below && below != view && next->ViewType->canvansConfig.cameraType == CameraType::Dialog) {
+        auto* under = below->object().GetComponent<host::ui::Canvas>();
+        auto* own = view->object().GetComponent<host::ui::Canvas>();
+        if (under && own && under->renderMode == host::ui::RenderMode::ScreenSpaceOverlay)
+            own->renderMode = host::ui::RenderMode::ScreenSpaceOverlay;
     }
     view->mContext = next;
     view->OnEnter(next);

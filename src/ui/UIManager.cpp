@@ -1,7 +1,10 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "core/Message.h"
+#include "core/MsgType.h"
 #include "host/Engine.h"
 #include "host/Layers.h"
 #include "host/Log.h"
@@ -14,6 +17,7 @@
 #include "services/AnalyticsTool.h"
 #include "services/ServiceSlot.h"
 #include "ui/ButtonAudio.h"
+#include "ui/ContextManager.h"
 #include "ui/EventManager.h"
 #include "ui/UIAutoLayer.h"
 
@@ -86,6 +90,27 @@ UIManager::UIManager() {
     }
     host::Transform& root = _canvas->transform();
     for (int i = root.childCount() - 1; i >= 0; --i) host::Destroy(&root.GetChild(i).object());
+    Message::AddListener<&UIManager::OnChangeLanguage>(MsgType::CHANGE_LANGUAGE, this);
+}
+
+UIManager::~UIManager() {
+    Message::RemoveListener<&UIManager::OnChangeLanguage>(MsgType::CHANGE_LANGUAGE, this);
+}
+
+void UIManager::OnChangeLanguage() {
+    const auto& stack = ContextManager::Instance().contexts();
+    for (auto it = _UIDict.begin(); it != _UIDict.end();) {
+        host::Object* view = it->second.Get();
+        const UIType* type = it->first;
+        const bool inUse =
+            std::any_of(stack.begin(), stack.end(), [type](const auto& c) { return c->ViewType == type; });
+        if (view && (view->activeSelf() || inUse)) {
+            ++it;
+            continue;
+        }
+        if (view) host::Destroy(view);
+        it = _UIDict.erase(it);
+    }
 }
 
 host::Object* UIManager::Root() {

@@ -73,8 +73,13 @@ class UIManager {
     void SendAnalytics(std::string_view name, std::span<const std::string> parameters);
     void SendAnalytics(std::string_view name, const AnalyticsParams& parameters);
 
+    ~UIManager();
+
   private:
     UIManager();
+    // Views keep texts looked up when they were built: the hidden ones are dropped and built again
+    // in the new language when next shown; the ones showing follow through their localised labels.
+    void OnChangeLanguage();
     // Finds the root again when it has gone (a scene load that took it); null when there is none.
     host::Object* Root();
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdTool.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Engine.h"
@@ -31,13 +32,21 @@ class AdFixture : public PlayerFixture {
         engine->scenes().Register("Ads", [](host::Scene&) {});
         engine->scenes().LoadScene("Ads");
         engine->Step(AD_FRAME);
-        StartUp();
+        StartUpInOrder();
         log = std::make_unique<host::LogRecorder>();
     }
     void TearDown() override {
         log.reset();
         engine.reset();
         PlayerFixture::TearDown();
+    }
+
+    // As the game starts: the facade first, the save file store and the player record after it,
+    // then the facade reads what the store holds.
+    static void StartUpInOrder() {
+        AdTool::Instance().Init();
+        StartUp();
+        AdTool::Instance().ConnectPlayerData();
     }
 
     void Frames(int n) {

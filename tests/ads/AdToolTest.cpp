@@ -99,8 +99,11 @@ TEST_F(AdToolTest, OnAFreshInstallTheRefusalLineReportsTheAdUnlockFlagUnset) {
     EXPECT_NE(RefusalLine("Fresh").find("noAdUnlock:True"), std::string::npos) << RefusalLine("Fresh");
 }
 
-TEST_F(AdToolTest, AStoredAdUnlockFlagIsReadWhenTheFacadeIsFirstUsed) {
+TEST_F(AdToolTest, AFlagStoredByAnEarlierRunIsReadOnceTheStoreIsOpen) {
     PrefsManager::SetBool("app_is_ad_unlock", true);
+    ASSERT_TRUE(PrefsManager::ManualySave());
+    Fresh();  // the next run, on the same device
+    StartUpInOrder();
     AdTool::Instance().ShowIntAd(IntType::Type1, "Unlocked");
     EXPECT_NE(RefusalLine("Unlocked").find("noAdUnlock:False"), std::string::npos) << RefusalLine("Unlocked");
 }

@@ -33,6 +33,15 @@ TEST_F(SpecialBlocksTest, ACrateIgnoresOtherColoursAndBreaksForItsOwn) {
     EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::Box2], 1);
 }
 
+TEST_F(SpecialBlocksTest, BreakingAStonePlaysItsOwnClip) {
+    StartRich(Pic("1 1 Stone / 2 3 4"));
+    Play();
+    TapAndSettle(0, 0);
+    EXPECT_NE(Name(2, 0), "Stone");
+    EXPECT_EQ(Sounds("Stone"), 1);
+    EXPECT_EQ(Sounds("CubePress"), 2);
+}
+
 TEST_F(SpecialBlocksTest, ALockedMergeBlockOnlyLosesItsBlocker) {
     StartRich(Pic("1 1 Stone* / 2 3 4"));
     Play();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "config/NumberConfig.h"
 #include "host/Assets.h"
@@ -22,11 +26,16 @@ struct NumberConfigTest : ::testing::Test {
     }
 };
 
-TEST_F(NumberConfigTest, TheShippedNumbersAreTheDefaults) {
-    ASSERT_TRUE(std::filesystem::exists(std::string(BRIXEL_BUILD_ASSET_DIR) + "/Data/NumberConfig"));
-    host::LogRecorder log;
+TEST_F(NumberConfigTest, EveryRunUsesTheBuiltInNumbersWhateverTheAssetsHold) {
+    // A resource under the name the numbers were once read from, first among the roots: not read.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brixel-numbers-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Data");
+    std::ofstream(dir / "Data" / "NumberConfig")
+        << R"({"APP_RESUME_TIME_AD": 30, "intAdTimeDt": 9, "adConfig": {"cdt123Level": 1}})";
+    host::Assets::SetRoots({dir.string(), BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
+
     NumberConfig& config = NumberConfig::Instance();
-    EXPECT_FALSE(log.Contains("cannot be read"));
     EXPECT_FLOAT_EQ(config.APP_RESUME_TIME_AD, 5);
     EXPECT_EQ(config.intAdTimeDt, 0);
     EXPECT_EQ(config.blockAB, "bak");
@@ -39,13 +48,7 @@ TEST_F(NumberConfigTest, TheShippedNumbersAreTheDefaults) {
     EXPECT_EQ(ads.cdt6Level, 80);
     EXPECT_TRUE(config.adConfig);
     EXPECT_EQ(&NumberConfig::Instance(), &config);
-}
-
-TEST_F(NumberConfigTest, WithoutItsResourceTheBuiltInNumbersStand) {
-    host::Assets::SetRoots({});
-    NumberConfig& config = NumberConfig::Instance();
-    EXPECT_FLOAT_EQ(config.APP_RESUME_TIME_AD, 5);
-    EXPECT_EQ(config.GetAdConfig().cdt45Level, 60);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(NumberConfigTest, TheRemoteStepFinishesAtOnceWithoutTheCallback) {

@@ -162,6 +162,33 @@ TEST_F(ZorvoConfigTest, ADamagedStreamKeepsThePreviousTable) {
     }
 }
 
+TEST_F(ZorvoConfigTest, ABoxOfAnUnknownRewardTypeGivesOnlyItsCoinsAndTheTableStands) {
+    Wire all = TablesOnly();  // two good boxes
+    Wire box;
+    box.Int(1, 7).Int(2, 20).Int(3, 250).Int(4, 5);  // reward type 5: neither LIST nor RANDOM
+    box.Msg(5, Wire().Int(1, 3).Int(2, 2)).Msg(6, Wire().Int(1, 100));
+    all.Msg(4, box);
+    host::LogRecorder log;
+    ASSERT_TRUE(ZorvoConfig::Instance().LoadData(Packed(all)));
+    EXPECT_TRUE(log.Contains("reward box 7"));
+
+    const GameConfigAll& t = *ZorvoConfig::getConfig();
+    ASSERT_EQ(t.rewardboxs_size(), 3);
+    EXPECT_EQ(t.rewardboxs(0).rewards_size(), 2);  // the others as they were
+    EXPECT_EQ(t.rewardboxs(1).rewardtype(), GameConfigRewardBox::RANDOM);
+    const GameConfigRewardBox& odd = t.rewardboxs(2);
+    EXPECT_EQ(odd.uid(), 7);
+    EXPECT_EQ(odd.starcnt(), 20);
+    for (int roll : {0, 50, 100})
+        EXPECT_EQ(ZorvoConfig::GetRewardDic(odd, roll), (std::map<ItemType, float>{{ItemType::Coin, 250}}));
+
+    // A box with no reward type at all still lacks a required field: the table is refused.
+    Wire missing = TablesOnly();
+    missing.Msg(4, Wire().Int(1, 8).Int(2, 20).Int(3, 250));
+    EXPECT_FALSE(ZorvoConfig::Instance().LoadData(Packed(missing)));
+    EXPECT_EQ(ZorvoConfig::getConfig()->rewardboxs_size(), 3);
+}
+
 TEST_F(ZorvoConfigTest, AStreamLongerThanOneChunkInflatesWhole) {
     Wire all;
     for (int i = 1; i <= 800; ++i) all.Msg(2, Wire().Int(1, i).Int(2, 1).Float(3, float(i)).Int(4, i));

@@ -1,6 +1,7 @@
 // The language file as the build packs it from assets/Data/Lang.plist.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,21 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         {"确定退出游戏吗？", ""},
         {"继续游戏", ""},
         {"网络异常", ""},
+        {"LB_LOADING", ""},
+        {"LB_SETTING_SHOCK", ""},
+        {"LB_SETTING_LANGUAGE", ""},
+        {"LB_LANG_CHINESESIMPLIFIED", ""},
+        {"LB_LANG_ENGLISH", ""},
+        {"LB_NO_VIDEO", ""},
+        {"LB_REWARD_BOX_PREVIEW", "cnt"},
+        {"LB_REWARD_ITEM", "name"},
+        {"LB_REWARD_ITEM_COIN", "cnt"},
+        {"LB_REWARD_RANDOM_BOOSTER", ""},
+        {"LB_LIST_SEPARATOR", ""},
+        {"LB_LOGIN_TITLE", ""},
+        {"LB_LOGIN_DAY", "day"},
+        {"LB_LOGIN_DESC", ""},
+        {"LB_EXTRA_TIME", "time"},
     };
     LangProxy& lang = LangProxy::Instance();
     for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
@@ -119,6 +135,39 @@ TEST_F(LangFileTest, EveryKeyTheGameUsesIsTranslated) {
         }
         EXPECT_FALSE(lang.getTexts("LB_LOADING_TIPS").empty()) << language;
     }
+}
+
+TEST_F(LangFileTest, EachBoosterHasOneNameInEachLanguage) {
+    // A booster is called by its shop title everywhere; these are the other names it has been given.
+    const struct {
+        const char* titleKey;
+        std::vector<const char*> otherNames;
+    } boosters[] = {
+        {"LB_BUY_COLORBOMB_TITLE", {"彩色炸弹", "彩虹炸弹", "colour bomb", "color bomb"}},
+        {"LB_BUY_HORIZONTALBOMB_TITLE", {"横排火箭", "horizontal rocket"}},
+        {"LB_BUY_VERTICALBOMB_TITLE", {"竖排火箭", "vertical rocket"}},
+        {"LB_BUY_DYNAMITE_TITLE", {"炸药", "dynamite"}},
+    };
+    LangProxy& lang = LangProxy::Instance();
+    for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
+        lang.ChangeLanguage(language);
+        const brixel::PList* table = lang.texts.Find(language)->AsDict();
+        ASSERT_NE(table, nullptr) << language;
+        for (const auto& b : boosters) {
+            for (const auto& [key, value] : table->Entries()) {
+                const std::string* text = value.AsString();
+                if (!text) continue;
+                std::string lower = *text;
+                for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+                for (const char* other : b.otherNames)
+                    EXPECT_EQ(lower.find(other), std::string::npos)
+                        << language << " " << key << ": " << *text;
+            }
+        }
+    }
+    // The colour bomb's guide names it as its shop does.
+    lang.ChangeLanguage("CHINESESIMPLIFIED");
+    EXPECT_NE(lang.getText("LB_GUIDE_9_1").find(lang.getText("LB_BUY_COLORBOMB_TITLE")), std::string::npos);
 }
 
 }  // namespace

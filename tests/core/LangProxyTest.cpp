@@ -198,4 +198,59 @@ TEST_F(LangProxyTest, ALoadArrivingAfterResetIsDropped) {
     EXPECT_FALSE(LangProxy::Instance().hasInit);
 }
 
+TEST_F(LangProxyTest, TheSystemLocalePicksEnglishForEnglishAndChineseForAnythingElse) {
+    const struct {
+        const char* locale;
+        std::string_view language;
+    } cases[] = {
+        {"en_US", LangProxy::ENGLISH},     {"en", LangProxy::ENGLISH},
+        {"EN-gb", LangProxy::ENGLISH},     {"en_US.UTF-8", LangProxy::ENGLISH},
+        {"zh_CN", LangProxy::DefaultLang}, {"zh_TW", LangProxy::DefaultLang},
+        {"zh", LangProxy::DefaultLang},    {"fr_FR", LangProxy::DefaultLang},
+        {"eng", LangProxy::DefaultLang},   {"", LangProxy::DefaultLang},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LangProxy::LanguageForLocale(c.locale), c.language) << c.locale;
+
+    // And the table follows it on the first run.
+    for (const auto& [locale, free] : {std::pair{"en_GB", "Free"}, std::pair{"de_DE", "免费"}}) {
+        LangProxy::Reset();
+        LangProxy& lang = LangProxy::Instance();
+        lang.systemLocale = [locale = std::string(locale)] { return locale; };
+        lang.loader = Serve(Pack(SmallTable()));
+        lang.Init(nullptr);
+        EXPECT_EQ(lang.getText("LB_FREE"), free) << locale;
+    }
+}
+
+TEST_F(LangProxyTest, AStoredChoiceWinsOverTheSystemWhicheverLoadsFirst) {
+    int changes = 0;
+    struct Counter {
+        int* n;
+        void On() { ++*n; }
+    } counter{&changes};
+    Message::AddListener<&Counter::On>(MsgType::CHANGE_LANGUAGE, &counter);
+
+    // The launcher: the texts load first, then the save file opens.
+    LangProxy& lang = LangProxy::Instance();
+    lang.systemLocale = [] { return std::string("zh_CN"); };
+    lang.loader = Serve(Pack(SmallTable()));
+    lang.Init(nullptr);
+    EXPECT_EQ(lang.getText("LB_FREE"), "免费");
+    lang.UseStoredLanguage("ENGLISH");
+    EXPECT_EQ(lang.getText("LB_FREE"), "Free");
+    EXPECT_EQ(changes, 1);  // what shows already refreshes
+    lang.UseStoredLanguage("ENGLISH");
+    EXPECT_EQ(changes, 1);
+
+    // A board run opens the save file first; the load keeps the choice.
+    LangProxy::Reset();
+    LangProxy& again = LangProxy::Instance();
+    again.systemLocale = [] { return std::string("zh_CN"); };
+    again.UseStoredLanguage("ENGLISH");
+    again.loader = Serve(Pack(SmallTable()));
+    again.Init(nullptr);
+    EXPECT_EQ(again.getText("LB_FREE"), "Free");
+    Message::RemoveListener<&Counter::On>(MsgType::CHANGE_LANGUAGE, &counter);
+}
+
 }  // namespace

@@ -18,6 +18,9 @@
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "player/GameData.h"
+#include "screens/GameView.h"
+#include "ui/ContextManager.h"
+#include "ui/DialogContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -117,6 +120,36 @@ TEST_F(SceneSwitch, GoingHomeStopsTheGameAndLoadsTheMapBehindTheLoadingScreen) {
     Message::RemoveListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
 }
 
+TEST_F(SceneSwitch, ASecondSwitchWhileOneRunsIsRefusedBeforeItTouchesAnything) {
+    struct States {
+        int stops = 0;
+        void On(MsgSubType s) { stops += s == MsgSubType::GAME_STOP; }
+    } states;
+    Message::AddListener<&States::On>(MsgType::GAME_PLAY_STATE, &states);
+    // A switch without the loading screen, with a tip still up over the scene being left.
+    Transition::LoadLevel("There", 0.5f, BLACK, false);
+    ContextManager::Instance().PushTip("still here", 5);
+    ASSERT_EQ(Top(), &UIType::TipView);
+
+    host::LogRecorder log;
+    SceneTransition::Perform("Here");
+    GlobalGameManager::ToHome("GAME_HOME");
+    GlobalGameManager::LaunchToHome();
+    EXPECT_EQ(Top(), &UIType::TipView);  // no view was closed
+    EXPECT_FALSE(log.Contains("RequestDefault"));
+    EXPECT_EQ(states.stops, 0);
+    EXPECT_EQ(UIManager::Instance().FindBuiltUI(UIType::SceneLoadingView), nullptr);
+
+    ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Here", "There"}));
+    // Once it is over a switch goes through again.
+    SceneTransition::Perform("Here");
+    EXPECT_TRUE(log.Contains("source:Load_Here"));
+    ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    EXPECT_EQ(Active(), "Here");
+    Message::RemoveListener<&States::On>(MsgType::GAME_PLAY_STATE, &states);
+}
+
 class FlowController : public FlowFixture {
   protected:
     void SetUp() override {
@@ -176,6 +209,34 @@ TEST_F(FlowController, TheBackKeyOnTheBoardIsLeftToTheGameScreen) {
     GlobalGameManager::Instance()->Update();
     EXPECT_EQ(Top(), before);
     EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(FlowController, TheBackKeyWaitsForARunningSwitchOnTheMapAndOnTheBoard) {
+    host::Prefs::SetInt("next_level", 3);
+    for (const char* scene : {LEVEL_SCENE, GAME_SCENE}) {
+        SCOPED_TRACE(scene);
+        if (std::string(scene) == GAME_SCENE)
+            ASSERT_TRUE(LoadLevel(2));
+        else
+            engine->scenes().LoadScene(scene);
+        RunFor(3);  // the map's entry, or the board's goals panel
+        ASSERT_EQ(Active(), scene);
+        const UIType* before = Top();
+        ASSERT_NE(before, nullptr);
+        // A switch without the loading screen leaves the screen on top while it fades.
+        Transition::LoadLevel(LEVEL_SCENE, 0.5f, BLACK, false);
+        for (int i = 0; i < 3; ++i) {
+            // A frame's input with the back key, as the flow controller and the game screen read it.
+            engine->input().PressBack();
+            GlobalGameManager::Instance()->Update();
+            if (host::Object* o = UIManager::Instance().FindBuiltUI(UIType::GameView); o && o->activeSelf())
+                o->GetComponent<GameView>()->Update();
+            Frames(1);
+        }
+        EXPECT_EQ(Top(), before);
+        EXPECT_FALSE(DialogContext::isOpenExit());
+        ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));
+    }
 }
 
 TEST_F(FlowController, QuittingCostsALifeOnlyFromTheBoardAndIsSaved) {

@@ -9,6 +9,7 @@
 
 #include "board/GameScene.h"
 #include "config/BrixelManager.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "flow/FlowFixture.h"
@@ -118,9 +119,18 @@ class LaunchScreen : public FlowFixture {
     LaunchView* view = nullptr;
 };
 
+TEST_F(LaunchScreen, ItsLineComesFromTheLanguageFileOnceTheTextsHaveLoaded) {
+    LaunchView::SetProgress("", 5);
+    EXPECT_EQ(view->contextTxt->text, "");  // no key shown before the texts arrive
+    LangProxy::Instance().Init({});
+    LaunchView::SetProgress("", 7);
+    EXPECT_EQ(view->contextTxt->text, "加载中 ...");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
+    EXPECT_EQ(view->contextTxt->text, "Loading ...");
+}
+
 TEST_F(LaunchScreen, AFigureStillCountingIsReplacedFromWhereItStands) {
     LaunchView::SetProgress("ignored", 20);
-    EXPECT_EQ(view->contextTxt->text, LaunchView::LOADING_LABEL);
     RunFor(0.5f);
     const int halfway = view->curProgress;
     EXPECT_GT(halfway, 5);

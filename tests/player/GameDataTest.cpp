@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PlayerFixture.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Log.h"
@@ -223,6 +224,19 @@ TEST_F(GameDataTest, SavingFlagSettersReachTheDisk) {
     EXPECT_EQ(record["hasFinishFreeReward"], false);
     EXPECT_EQ(record["hasFreeRedPack"], false);
     EXPECT_EQ(record["lastLoginTime"], 77);
+}
+
+TEST_F(GameDataTest, TheChosenLanguageIsKeptInTheSaveFileForTheNextRun) {
+    StartUp();
+    EXPECT_FALSE(PrefsManager::HasKey(GameData::KEY_LANG));  // the first run stores nothing
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
+    EXPECT_NE(ReadFile(SavePath()).find("ENGLISH"), std::string::npos);  // written at once
+
+    Restart();
+    LangProxy& lang = LangProxy::Instance();
+    lang.Init({});  // a Chinese system, the real language file
+    EXPECT_EQ(lang.currentLang, "ENGLISH");
+    EXPECT_EQ(lang.getText("LB_SETTING_TITLE"), "Settings");
 }
 
 }  // namespace

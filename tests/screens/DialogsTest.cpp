@@ -7,7 +7,10 @@
 
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Input.h"
 #include "host/Prefs.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Toggle.h"
 #include "player/GameData.h"
@@ -18,6 +21,7 @@
 #include "screens/SettingContext.h"
 #include "screens/SettingView.h"
 #include "screens/TipView.h"
+#include "services/ShakeUtils.h"
 #include "ui/AudioManager.h"
 #include "ui/DialogContext.h"
 #include "ui/ViewFixture.h"
@@ -71,6 +75,21 @@ class Dialogs : public ViewFixture {
         if (dir) {
             EXPECT_TRUE(engine->SaveScreenshot((std::filesystem::path(dir) / name).string()));
         }
+    }
+    // A press and release at a screen point, routed as the event system routes a frame's input.
+    static void Click(host::Vec2 p) {
+        host::Input input;
+        input.BeginFrame();
+        input.PointerPressed(p);
+        input.PointerReleased(p);
+        host::ui::EventSystem::Current().Process(input);
+    }
+    static host::Vec2 CentreOf(host::Object& o) { return host::ui::RectOf(o).ScreenRect().Center(); }
+    static host::Vec2 KnobOf(host::ui::Slider& s) { return CentreOf(s.handleRect->object()); }
+    // A point on the switch's track, `t` of the way from its left to its right end.
+    static host::Vec2 TrackAt(host::ui::Slider& s, float t) {
+        const host::Rect r = host::ui::RectOf(s.object()).ScreenRect();
+        return {r.x + r.w * t, r.y + r.h / 2};
     }
     static std::string TextOf(host::Ref<LocalizedLabel>& label) {
         return label->object().GetComponent<host::ui::Text>()->text;
@@ -356,6 +375,105 @@ TEST_F(Dialogs, ClosingTheSettingsDialogPlaysItsClosingThenResumesTheMap) {
     ContextManager::PushContext(std::make_shared<SettingContext>());
     Frames(20);
     EXPECT_TRUE(Showing(UIType::SettingView));
+}
+
+TEST_F(Dialogs, TheSettingsSwitchesFlipOnATapAnywhereOnThemKnobIncluded) {
+    ContextManager::PushContext(std::make_shared<SettingContext>());
+    Frames(20);
+    auto* view = View<SettingView>(UIType::SettingView);
+    host::ui::Slider& sound = *view->soundSlider;
+    AudioManager& audio = *AudioManager::Instance();
+    ASSERT_EQ(sound.value(), 1);
+
+    const struct {
+        const char* where;
+        bool knob;
+        float t;  // else this far along the track
+        bool mutedAfter;
+    } taps[] = {
+        {"the knob of the on switch", true, 0, true},
+        {"the knob of the off switch", true, 0, false},
+        {"the on end of the on switch", false, 0.95f, true},
+        {"the off end of the off switch", false, 0.05f, false},
+        {"the middle", false, 0.5f, true},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.where);
+        Click(t.knob ? KnobOf(sound) : TrackAt(sound, t.t));
+        EXPECT_EQ(audio.IsSoundMuted(), t.mutedAfter);
+        EXPECT_EQ(sound.value(), t.mutedAfter ? 0 : 1);
+    }
+    // The music switch beside it is untouched.
+    EXPECT_FALSE(audio.IsMusicMuted());
+    Click(KnobOf(*view->musicSlider));
+    EXPECT_TRUE(audio.IsMusicMuted());
+}
+
+TEST_F(Dialogs, TheVibrationSwitchShowsTheStoredSettingAndBuzzesWhenSwitchedOn) {
+    int buzzes = 0;
+    ShakeUtils::SetVibratorForTests([&] { ++buzzes; });
+    host::Prefs::SetInt(ShakeUtils::KEY_SHAKE_SWITCH, 0);
+    ContextManager::PushContext(std::make_shared<SettingContext>());
+    Frames(20);
+    auto* view = View<SettingView>(UIType::SettingView);
+    ASSERT_NE(view->shockSlider.Get(), nullptr);
+    host::ui::Slider& shock = *view->shockSlider;
+    EXPECT_EQ(shock.value(), 0);
+    Screenshot("settings_switches.png");
+
+    Click(KnobOf(shock));
+    EXPECT_TRUE(ShakeUtils::Instance().IsEnable());
+    EXPECT_EQ(host::Prefs::GetInt(ShakeUtils::KEY_SHAKE_SWITCH), 1);
+    EXPECT_EQ(buzzes, 1);  // switching on buzzes once
+
+    Click(KnobOf(shock));
+    EXPECT_FALSE(ShakeUtils::Instance().IsEnable());
+    EXPECT_EQ(host::Prefs::GetInt(ShakeUtils::KEY_SHAKE_SWITCH), 0);
+    ShakeUtils::Instance().Vibrate();  // the game's buzzes obey it
+    EXPECT_EQ(buzzes, 1);
+    ShakeUtils::SetVibratorForTests(nullptr);
+}
+
+TEST_F(Dialogs, TheLanguageChoiceShowsTheCurrentOneAndSwitchesTheTextsAndIsStored) {
+    ContextManager::PushContext(std::make_shared<SettingContext>());
+    Frames(20);
+    auto* view = View<SettingView>(UIType::SettingView);
+    ASSERT_NE(view->languageToggles[1].Get(), nullptr);
+    EXPECT_TRUE(view->languageToggles[0]->isOn());  // a Chinese system
+    EXPECT_FALSE(view->languageToggles[1]->isOn());
+    auto caption = [&](const char* row) {
+        return view->object()
+            .transform()
+            .Find("Panel")
+            ->Find(row)
+            ->Find("Caption")
+            ->object()
+            .GetComponent<host::ui::Text>()
+            ->text;
+    };
+    EXPECT_EQ(caption("ShockRow"), "振动");
+
+    Click(CentreOf(view->languageToggles[1]->object()));
+    EXPECT_EQ(LangProxy::Instance().currentLang, "ENGLISH");
+    EXPECT_TRUE(view->languageToggles[1]->isOn());
+    EXPECT_FALSE(view->languageToggles[0]->isOn());
+    EXPECT_EQ(caption("ShockRow"), "Vibration");
+    EXPECT_EQ(caption("LanguageRow"), "Language");
+    EXPECT_EQ(PrefsManager::GetString(GameData::KEY_LANG), "ENGLISH");
+    Frames(5);
+    Screenshot("settings_english.png");
+
+    // Opened again, it shows the choice; a tap on the chosen one changes nothing.
+    view->closeBtn->onClick();
+    RunFor(1);
+    ContextManager::PushContext(std::make_shared<SettingContext>());
+    Frames(20);
+    EXPECT_TRUE(view->languageToggles[1]->isOn());
+    Click(CentreOf(view->languageToggles[1]->object()));
+    EXPECT_EQ(LangProxy::Instance().currentLang, "ENGLISH");
+    Click(CentreOf(view->languageToggles[0]->object()));
+    EXPECT_EQ(caption("ShockRow"), "振动");
+    EXPECT_EQ(PrefsManager::GetString(GameData::KEY_LANG), "CHINESESIMPLIFIED");
 }
 
 }  // namespace

@@ -3,17 +3,22 @@
 // they make.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "board/BoardTestSupport.h"
 #include "config/BrixelManager.h"
 #include "core/ItemType.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/GlobalGameManager.h"
 #include "flow/Transition.h"
+#include "host/Audio.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/PlayerFixture.h"
@@ -23,6 +28,7 @@
 #include "screens/GameView.h"
 #include "ui/BaseView.h"
 #include "ui/ContextManager.h"
+#include "ui/ScreenArt.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -105,6 +111,12 @@ class GameScreens : public PlayerFixture {
         }
         return nullptr;
     }
+    static int Played(std::string_view clip) {
+        int n = 0;
+        if (auto* rec = host::Audio::Recording())
+            for (const auto& e : rec->Plays()) n += std::filesystem::path(e.clip).stem() == clip;
+        return n;
+    }
     bool Tracked(const std::string& name) const {
         for (const auto& e : session->host().events)
             if (e.name == name) return true;
@@ -175,6 +187,21 @@ TEST_F(GameScreens, NextOnTheWinScreenHeadsForTheMapToOpenTheNextLevel) {
     EXPECT_EQ(Top(), &UIType::SceneLoadingView);
 }
 
+TEST_F(GameScreens, TheOutOfTimeOfferSaysItsExtraTimeInThePlayersLanguage) {
+    LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4 1");
+    sketch.limitType = Tessel::LimitType::Time;
+    sketch.limit = 2;
+    Tessel::GameScene& scene = Start(std::move(sketch));
+    session->Advance(8);
+    auto* popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
+    ASSERT_NE(popup, nullptr);
+    const std::string seconds = std::to_string(scene.gameConfig.numExtraTime);
+    EXPECT_EQ(popup->numExtraMovesText->text, "+" + seconds + "秒");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
+    popup->SetGameScene(&scene, popup->cost);
+    EXPECT_EQ(popup->numExtraMovesText->text, "+" + seconds + "s");
+}
+
 TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     LevelSketch sketch = Pic("1 1 2 / 3 4 2 / 3 4 1");
     sketch.limit = 1;  // and never won
@@ -192,6 +219,7 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     session->Tap(0, 0);
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(Top(), &UIType::NoMovesView);
+    EXPECT_EQ(Played("Fail"), 1);  // the offer opens with its sound
     auto* popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->costText->text, "900");
@@ -206,7 +234,8 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     Message::RemoveListener<&Listener::On>(MsgType::GAME_PLAY_STATE, &listener);
     EXPECT_EQ(playStates, (std::vector<MsgSubType>{MsgSubType::GAME_PAUSE, MsgSubType::GAME_RESUME}));
 
-    // The second run-out asks the later price, which 100 coins do not cover: nothing happens.
+    // The second run-out asks the later price, which 100 coins do not cover: the coin shop opens
+    // over the offer, and the offer is still there when the shop closes.
     session->Tap(2, 0);
     ASSERT_TRUE(session->Idle(10));
     popup = Hosted<NoMovesOrTimePopup>(UIType::NoMovesView);
@@ -214,12 +243,30 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
     EXPECT_EQ(popup->costText->text, "1900");
     popup->OnPlay();
     session->Advance(1);
-    EXPECT_EQ(Top(), &UIType::NoMovesView);
+    EXPECT_EQ(Top(), &UIType::AddCoinView);
+    EXPECT_FALSE(popup->object().activeInHierarchy());  // out of the shop's way
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 100);
+    GameData::SetItemCnt(ItemType::Coin, 150);  // as if the shop had sold some
+    UIManager::Instance().FindBuiltUI(UIType::AddCoinView)->GetComponent<BaseView>()->UIPopSelf();
+    session->Advance(1);
+    EXPECT_EQ(Top(), &UIType::NoMovesView);
+    EXPECT_EQ(Hosted<NoMovesOrTimePopup>(UIType::NoMovesView), popup);
+    EXPECT_TRUE(popup->object().activeInHierarchy());
+    EXPECT_FALSE(popup->isClosing());
+    EXPECT_EQ(popup->numCoinsText->text, "150");
+    EXPECT_EQ(scene.currentLimit, 0);  // nothing bought
 
     popup->OnExit();
     session->Advance(1);
     EXPECT_EQ(Top(), &UIType::LoseView);
+    // The lose popup shows the level's three stars, none earned.
+    auto* lose = Hosted<LosePopup>(UIType::LoseView);
+    ASSERT_NE(lose, nullptr);
+    for (const auto& star : lose->stars) {
+        ASSERT_NE(star.Get(), nullptr);
+        EXPECT_TRUE(star->object().activeInHierarchy());
+        EXPECT_EQ(star->picture, art::StarPicture(false));
+    }
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
     EXPECT_EQ(scene.outcome, Tessel::LevelOutcome::Lost);
     EXPECT_TRUE(Tracked("Level_Giveup_1"));

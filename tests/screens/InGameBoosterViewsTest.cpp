@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "board/BaseScene.h"
@@ -35,8 +36,10 @@
 #include "screens/ItemWidgets.h"
 #include "screens/TopUpContexts.h"
 #include "screens/TopUpViews.h"
+#include "screens/VideoOffer.h"
 #include "ui/ContextManager.h"
 #include "ui/LocalizedLabel.h"
+#include "ui/TipContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -128,6 +131,12 @@ class BoosterViews : public PlayerFixture {
     static host::Object* TopHit(host::Vec2 p) {
         const auto hits = host::ui::EventSystem::Current().RaycastAll(p);
         return hits.empty() ? nullptr : hits.front().object;
+    }
+    // The tip on top says that no video can be shown now.
+    static bool NoVideoTipShown() {
+        auto tip = std::dynamic_pointer_cast<TipContext>(ContextManager::Instance().PeekOrNull());
+        return tip && tip->content == LangProxy::Instance().getText(NO_VIDEO_TIP) &&
+               tip->content != NO_VIDEO_TIP;
     }
     static int Played(std::string_view clip) {
         int n = 0;
@@ -366,7 +375,10 @@ TEST_F(BoosterViews, VideoOffersGrantNothingWithoutAdsAndTheRewardGrantsThePacke
         host::Log::SetEnabled(false);
         EXPECT_TRUE(log.Contains("source:BUY_VerticalBomb_SHOP"));
     }
+    EXPECT_TRUE(NoVideoTipShown());
     session->Advance(0.5f);
+    if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR"))  // for a look at the tip
+        session->engine().SaveScreenshot((std::filesystem::path(dir) / "no_video_tip.png").string());
     EXPECT_FALSE(popup->isClosing());
     EXPECT_EQ(GameData::GetItemCnt(BoosterType::VerticalBomb), 0);
 
@@ -411,9 +423,12 @@ TEST_F(BoosterViews, TheLivesDialogFollowsTheCountdownAndRefillsForCoins) {
     EXPECT_NE(view->timeText->text, "00:00:00");
     EXPECT_FLOAT_EQ(view->progress->fillAmount, float(max - 2) / float(max));
 
-    // The video is refused: nothing changes and the dialog stays.
+    // The video is refused: the tip says so, nothing changes and the dialog stays under it.
     Click(view->adBtn->object());
     EXPECT_EQ(lives->CurCount(), max - 2);
+    EXPECT_TRUE(NoVideoTipShown());
+    EXPECT_TRUE(view->object().activeSelf());
+    ContextManager::Instance().Pop(UIType::TipView, true);
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::AddVitView);
 
     Click(view->coinBtn->object());
@@ -424,7 +439,7 @@ TEST_F(BoosterViews, TheLivesDialogFollowsTheCountdownAndRefillsForCoins) {
     EXPECT_FALSE(view->object().activeSelf());
 }
 
-TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverChangesNothingAndStillCloses) {
+TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverOpensTheCoinShopOverTheDialogAndChangesNothing) {
     Start();
     auto* lives = host::Object::Find("BrixelManager")->GetComponent<LivesSystem>();
     lives->RemoveLife();
@@ -435,6 +450,15 @@ TEST_F(BoosterViews, ARefillTheCoinsDoNotCoverChangesNothingAndStillCloses) {
     view->OnCoinClick();
     EXPECT_EQ(lives->CurCount(), lives->MaxCount() - 1);
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), lives->CoinRefillCost() - 1);
+    EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::AddCoinView);
+    // Back from the shop with enough coins, the same button refills.
+    ContextManager::Instance().Pop(UIType::AddCoinView, true);
+    session->Advance(1);
+    EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::AddVitView);
+    GameData::SetItemCnt(ItemType::Coin, lives->CoinRefillCost());
+    view->OnCoinClick();
+    EXPECT_EQ(lives->CurCount(), lives->MaxCount());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 0);
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::GameView);
 }
 
@@ -479,8 +503,13 @@ TEST_F(BoosterViews, TheCoinsDialogHostsTheShopAndGoesWithIt) {
     ASSERT_NE(shop, nullptr);
     session->Frame();
     EXPECT_EQ(shop->coinsText->text, "1,234");
-    view->OnADClick();  // refused
+    view->OnADClick();  // refused, and said so
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 1234);
+    EXPECT_TRUE(NoVideoTipShown());
+    shop->OnBuy();  // the shop's own video button too
+    EXPECT_TRUE(NoVideoTipShown());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 1234);
+    ContextManager::Instance().Pop(UIType::TipView, true);
     view->OnAdReward();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 1234 + ScreensConfig().adGetCoin);
     EXPECT_EQ(ContextManager::Instance().PeekOrNull()->ViewType, &UIType::GameView);

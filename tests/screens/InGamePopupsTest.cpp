@@ -10,15 +10,18 @@
 #include "core/ItemType.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "core/SceneNames.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "player/GameData.h"
 #include "player/PlayerFixture.h"
 #include "screens/DialogView.h"
@@ -29,6 +32,7 @@
 #include "ui/AudioManager.h"
 #include "ui/ContextManager.h"
 #include "ui/DialogContext.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -178,15 +182,26 @@ TEST_F(InGamePopups, LeavingThroughTheExitPopupCostsOneLifeAndClosingItCostsNone
         EXPECT_TRUE(session->TapAccepted());
     }
 
+    struct Stops {
+        int n = 0;
+        void On(MsgSubType s) { n += s == MsgSubType::GAME_STOP; }
+    } stops;
+    Message::AddListener<&Stops::On>(MsgType::GAME_PLAY_STATE, &stops);
     ExitGamePopup* exit = OpenExitPopup();
     ASSERT_NE(exit, nullptr);
     exit->exitButton->onClick();
     exit->exitButton->onClick();
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
-    // Home is the level map, behind the loading screen.
+    // The popup's own switch to the level map, behind the loading screen: not the home route of
+    // the exit confirmation, which also stops the game.
+    EXPECT_TRUE(log.Contains("tag:RequestDefault  , source:Load_LevelScene."));
+    EXPECT_FALSE(log.Contains("source:GAME_HOME"));
+    EXPECT_EQ(stops.n, 0);
     session->Advance(3);
     EXPECT_FALSE(board);  // the level was left
+    EXPECT_EQ(session->engine().scenes().ActiveScene()->name(), LEVEL_SCENE);
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
+    Message::RemoveListener<&Stops::On>(MsgType::GAME_PLAY_STATE, &stops);
 }
 
 TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
@@ -219,17 +234,60 @@ TEST_F(InGamePopups, TheBackKeyAsksOnceAndWorksAgainAfterKeepPlaying) {
     EXPECT_EQ(exitDialogs(), 0);
     ASSERT_TRUE(board);
 
-    // The home button asks the same; leaving costs no life.
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives);  // staying costs nothing
+
+    // The home button asks the same; leaving costs one life, as the gear's leave does.
     View().homeBtn->onClick();
     EXPECT_EQ(exitDialogs(), 1);
     session->Advance(0.5f);
     dialog->btnOk->onClick();
     EXPECT_FALSE(DialogContext::isOpenExit());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
     // Home is the level map, behind the loading screen.
     session->Advance(3);
     EXPECT_FALSE(board);
-    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives);
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Live), lives - 1);
     Message::RemoveListener<&Pauses::On>(MsgType::GAME_PLAY_STATE, &pauses);
+}
+
+TEST_F(InGamePopups, BothWaysOutOfALevelSayTheSameAndLayTheirButtonsOutAlike) {
+    struct Look {
+        float x;
+        host::PicturePtr picture;
+    };
+    auto lookOf = [](host::ui::Button* b) {
+        return Look{host::ui::RectOf(b->object()).anchoredPosition.x,
+                    b->object().GetComponent<host::ui::Image>()->picture};
+    };
+    ExitGamePopup* popup = OpenExitPopup();
+    ASSERT_NE(popup, nullptr);
+    host::Object& popupCard = popup->exitButton->object().transform().parent()->object();
+    const std::string popupText =
+        popupCard.transform().Find("Desc")->object().GetComponent<host::ui::Text>()->text;
+    const Look popupLeave = lookOf(popup->exitButton.Get()), popupStay = lookOf(popup->resumeButton.Get());
+    popup->closeButton->onClick();
+    session->Advance(1);
+
+    PressBack();
+    session->Advance(0.5f);
+    auto* dialog = UIManager::Instance().FindBuiltUI(UIType::ExitAffirmView)->GetComponent<DialogView>();
+    EXPECT_EQ(dialog->txtContent->object().GetComponent<host::ui::Text>()->text, popupText);
+    EXPECT_NE(popupText.find("体力"), std::string::npos);  // both say what leaving costs
+
+    // The way out and the way back sit on the same sides in the same colours.
+    const struct {
+        const char* what;
+        Look inDialog, inPopup;
+    } pairs[] = {{"leave", lookOf(dialog->btnOk.Get()), popupLeave},
+                 {"stay", lookOf(dialog->btnCenter.Get()), popupStay}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(p.inDialog.x, p.inPopup.x);
+        EXPECT_EQ(p.inDialog.picture, p.inPopup.picture);
+    }
+    EXPECT_LT(popupLeave.x, popupStay.x);
+    dialog->btnCenter->onClick();
+    session->Advance(0.5f);
 }
 
 TEST_F(InGamePopups, TheBoardsPopupsHideUnderAScreenThatCoversTheGameAndComeBackAfter) {

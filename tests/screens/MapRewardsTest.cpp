@@ -3,6 +3,7 @@
 // gains shown one after another by the map's reward queue.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,21 +11,28 @@
 #include <filesystem>
 #include <string>
 
+#include "config/BrixelManager.h"
 #include "config/LoginSystem.h"
 #include "config/ZorvoConfig.h"
 #include "core/ItemType.h"
+#include "core/LangProxy.h"
 #include "flow/FlowFixture.h"
 #include "flow/LevelScene.h"
 #include "host/Prefs.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
+#include "player/LivesSystem.h"
+#include "screens/ItemWidgets.h"
 #include "screens/MapView.h"
 #include "screens/RewardViews.h"
 #include "ui/ContextManager.h"
+#include "ui/TipContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -203,6 +211,117 @@ TEST_F(MapRewards, EnteringAsksForTheCheckInDataAndItsButtonStaysHiddenAndDeaf) 
     EXPECT_FALSE(group->interactable);
     EXPECT_FALSE(group->blocksRaycasts);
     EXPECT_FALSE(view.loginReward->red->activeSelf());
+}
+
+TEST_F(MapRewards, TheStarBoxNeverCountsMoreStarsThanItHolds) {
+    const auto& boxes = zorvo::ZorvoConfig::getConfig()->rewardboxs();
+    int total = 0;
+    for (const auto& b : boxes) total += b.starcnt();
+    const int last = boxes.Get(boxes.size() - 1).starcnt();
+    // Past the table's total with nothing collected: the last box, full.
+    for (int level = 1; 3 * (level - 1) < total + 10; ++level) GameData::SetStarCount(level, 3);
+    ASSERT_GT(GameData::GetAllStarCount(), total);
+    MapView& view = Enter();
+    EXPECT_EQ(view.rewardBox->progressTxt->text, fmt::format("{0}/{0}", last));
+    EXPECT_TRUE(view.rewardBox->isReward);
+    EXPECT_FLOAT_EQ(view.rewardBox->progressImg->fillAmount, 1);
+}
+
+TEST_F(MapRewards, APressOnTheStarBoxBeforeItIsFullSaysWhatItGivesAndWhatIsMissing) {
+    const auto& first = zorvo::ZorvoConfig::getConfig()->rewardboxs(0);
+    GameData::SetStarCount(1, 3);
+    GameData::SetStarCount(2, 2);
+    MapView& view = Enter();
+    ASSERT_FALSE(view.rewardBox->isReward);
+    view.rewardBox->btn->onClick();
+    Frames(2);
+    auto tip = std::dynamic_pointer_cast<TipContext>(ContextManager::Instance().PeekOrNull());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(OnStack(UIType::RewardBoxView), 0);
+    // The shipped first box: its coins and a row rocket.
+    ASSERT_EQ(first.rewardtype(), zorvo::GameConfigRewardBox::LIST);
+    EXPECT_NE(tip->content.find(std::to_string(first.starcnt() - 5) + "颗星星"), std::string::npos)
+        << tip->content;
+    EXPECT_NE(tip->content.find(std::to_string(first.rewardcoin()) + "金币"), std::string::npos)
+        << tip->content;
+    EXPECT_NE(tip->content.find("横向火箭×1"), std::string::npos) << tip->content;
+
+    // A random box names its booster as a surprise.
+    zorvo::GameConfigRewardBox random;
+    random.set_rewardcoin(150);
+    random.set_rewardtype(zorvo::GameConfigRewardBox::RANDOM);
+    EXPECT_EQ(RewardBoxContentsText(random), "150金币、随机道具×1");
+    LangProxy::Instance().ChangeLanguage("ENGLISH");
+    EXPECT_EQ(RewardBoxContentsText(first), fmt::format("{} coins, 1 × Row Rocket", first.rewardcoin()));
+}
+
+TEST_F(MapRewards, PurchasesFlyTheirNumberUpFromTheCounters) {
+    MapView& view = Enter();
+    auto* coins = view.object().GetComponentInChildren<BarCoin>();
+    auto* lives = view.object().GetComponentInChildren<BarVit>();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_NE(lives, nullptr);
+    auto flying = [](host::Object& counter) {
+        std::vector<std::string> out;
+        for (auto* n : counter.transform().parent()->object().GetComponentsInChildren<FlyUpNumber>())
+            out.push_back(n->text->text);
+        return out;
+    };
+
+    Tessel::BrixelManager::Instance()->coinsSystem->BuyCoins(50);
+    Frames(1);
+    EXPECT_EQ(flying(coins->coinText->object()), std::vector<std::string>{"+50"});
+    RunFor(FlyUpNumber::SECONDS + 0.1f);
+    EXPECT_TRUE(flying(coins->coinText->object()).empty());
+
+    // A gain told on the bus flies up a moment later.
+    GameData::ChangeItemCnt(ItemType::Coin, 30, false);
+    Frames(1);
+    EXPECT_TRUE(flying(coins->coinText->object()).empty());
+    RunFor(0.25f);
+    EXPECT_EQ(flying(coins->coinText->object()), std::vector<std::string>{"+30"});
+
+    LivesSystem& system = *Tessel::BrixelManager::Instance()->livesSystem;
+    GameData::SetItemCnt(ItemType::Live, 1);
+    lives->livesText->text = "1";
+    system.BuyVit(2);
+    EXPECT_EQ(flying(lives->livesText->object()), std::vector<std::string>{"+2"});
+    EXPECT_TRUE(lives->buying);
+    EXPECT_EQ(lives->livesText->text, "1");  // the count waits for the number
+    RunFor(FlyUpNumber::SECONDS + 0.1f);
+    EXPECT_FALSE(lives->buying);
+    EXPECT_EQ(lives->livesText->text, "3");
+}
+
+TEST_F(MapRewards, TheSignPastTheLastLevelFitsItsBoardAndNothingFixedCoversIt) {
+    for (const char* language : {"CHINESESIMPLIFIED", "ENGLISH"}) {
+        SCOPED_TRACE(language);
+        LangProxy::Instance().ChangeLanguage(language);
+        MapView& view = Enter(ShippedLevelCount());
+        LevelScene& map = *LevelScene::Current();
+        map.scrollRect->SetVerticalNormalizedPosition(1);  // scrolled up to the end
+        Frames(2);
+        host::Object* sign = host::Object::Find("ComingSoon");
+        ASSERT_NE(sign, nullptr);
+        auto* text = sign->transform().Find("Text")->object().GetComponent<host::ui::Text>();
+        EXPECT_EQ(text->text, LangProxy::Instance().getText("LB_NO_LEVEL"));
+        const host::Vec2 box = host::ui::RectOf(text->object()).Size();
+        int widest = 0;
+        for (const auto& line : text->LayoutLines(int(text->ResolvedFontSize()), int(box.x)))
+            widest = std::max(widest, line.width);
+        EXPECT_LE(widest, box.x);
+        EXPECT_LE(text->PreferredHeight(), box.y);
+
+        const host::Rect board = host::ui::RectOf(*sign).ScreenRect();
+        EXPECT_GE(board.y, 0);  // all of it on the screen
+        // The star box and the side buttons stay where they are while the map scrolls: the sign
+        // keeps out of their columns.
+        for (host::Object* fixed :
+             {&view.rewardBox->object(), &view.rewardLuckyBtn->object(), &view.freeRewardView->object()}) {
+            const host::Rect r = host::ui::RectOf(*fixed).ScreenRect();
+            EXPECT_TRUE(board.x + board.w <= r.x || r.x + r.w <= board.x) << fixed->name;
+        }
+    }
 }
 
 // The map drawn by the software renderer, kept next to the build (map_rewards*.png) for a look: the

@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "config/LoginSystem.h"
 #include "config/RewardRules.h"
 #include "config/ZorvoConfig.h"
+#include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
 #include "host/Camera.h"
@@ -20,13 +23,18 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "player/GameData.h"
+#include "screens/EndScreens.h"
+#include "screens/LoginRewardView.h"
 #include "screens/LuckyViews.h"
 #include "screens/RewardContexts.h"
 #include "screens/RewardQueue.h"
 #include "screens/RewardScreens.h"
 #include "screens/RewardViews.h"
+#include "screens/VideoOffer.h"
+#include "ui/TipContext.h"
 #include "ui/ViewFixture.h"
 
 namespace brixel {
@@ -69,6 +77,12 @@ class RewardViewsTest : public ViewFixture {
         button->onClick();
     }
     static const zorvo::GameConfigAll& Table() { return *zorvo::ZorvoConfig::getConfig(); }
+    // The tip on top says that no video can be shown now.
+    static bool NoVideoTipShown() {
+        auto tip = std::dynamic_pointer_cast<TipContext>(Stack().PeekOrNull());
+        return tip && tip->content == LangProxy::Instance().getText(NO_VIDEO_TIP) &&
+               tip->content != NO_VIDEO_TIP;
+    }
 
     std::unique_ptr<RewardQueue> queue;
 };
@@ -323,9 +337,25 @@ TEST_F(RewardViewsTest, TheFreeRewardOpensOnItsFirstPageAndGrantsNothingWithoutV
     Click(view->adGet.Get());
     Frames(5);
     EXPECT_EQ(view->page, 0);
-    EXPECT_FALSE(view->adGet->interactable);
+    EXPECT_TRUE(NoVideoTipShown());          // the refusal is said, not swallowed
+    EXPECT_TRUE(view->adGet->interactable);  // and the button still answers
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), coins);
     EXPECT_TRUE(GameData::HasFinishFreeReward());
+}
+
+TEST_F(RewardViewsTest, TheWheelsVideoSpinSaysNoVideoIsAvailableAndSpinsNothing) {
+    GameData::SetHasFinishLucky(false);  // the free first spin is used
+    Stack().Push(std::make_shared<RewardLuckyContext>());
+    auto* view = View<RewardLuckyView>(UIType::RewardLuckyView);
+    ASSERT_NE(view, nullptr);
+    const int spins = GameData::TodayLuckyCount();
+    ASSERT_GT(spins, 0);
+    ASSERT_TRUE(view->adViewBtn->activeSelf());  // the start button offers a video spin
+    Click(view->startBtn.Get());
+    Frames(5);
+    EXPECT_TRUE(NoVideoTipShown());
+    EXPECT_FALSE(view->spinning());
+    EXPECT_EQ(GameData::TodayLuckyCount(), spins);
 }
 
 TEST_F(RewardViewsTest, OpeningTheFreeBoxGivesTheFirstEntryFirst) {
@@ -342,6 +372,78 @@ TEST_F(RewardViewsTest, OpeningTheFreeBoxGivesTheFirstEntryFirst) {
     EXPECT_EQ(GameData::GetItemCnt(ItemType(first.rewardtype())), before + GrantAmount(first.value()));
     EXPECT_FALSE(GameData::HasFinishFreeReward());
     EXPECT_TRUE(Showing(UIType::RewardView));
+}
+
+TEST_F(RewardViewsTest, TheStarBoxScreensTextFitsAndBreaksOnlyBetweenWords) {
+    const auto& box1 = Table().rewardboxs(0);
+    for (const char* language : {"ENGLISH", "CHINESESIMPLIFIED"}) {
+        SCOPED_TRACE(language);
+        LangProxy::Instance().ChangeLanguage(language);
+        Stack().Push(std::make_shared<RewardBoxContext>(box1, box1.starcnt()));
+        Frames(20);
+        auto* view = View<RewardBoxView>(UIType::RewardBoxView);
+        ASSERT_NE(view, nullptr);
+        auto* desc = view->page1->transform().Find("Desc")->object().GetComponent<host::ui::Text>();
+        EXPECT_EQ(desc->text, LangProxy::Instance().getText("LB_REWARD_BOX_DESC"));
+        const host::Vec2 size = host::ui::RectOf(desc->object()).Size();
+        const auto lines = desc->LayoutLines(int(desc->ResolvedFontSize()), int(size.x));
+        const bool english = std::string(language) == "ENGLISH";
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i].width, size.x) << lines[i].text;
+            if (i > 0) joined += english ? " " : "\n";
+            joined += lines[i].text;
+            // Chinese has no spaces: a line may end only where a phrase does.
+            if (!english && i + 1 < lines.size()) {
+                const std::string& t = lines[i].text;
+                EXPECT_TRUE(t.ends_with("！") || t.ends_with("。") || t.ends_with("，")) << t;
+            }
+        }
+        // Every break fell on a space or on the text's own line break: no word was cut.
+        EXPECT_EQ(joined, desc->text);
+        EXPECT_LE(desc->PreferredHeight(), size.y);
+        if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR"))
+            engine->SaveScreenshot(
+                (std::filesystem::path(dir) / (std::string("star_box_") + language + ".png")).string());
+        view->UIPopSelf();
+        Frames(20);
+    }
+}
+
+TEST_F(RewardViewsTest, TheCheckInScreenOpenedDirectlyListsTheCalendarAndGrantsNothing) {
+    Stack().Push(std::make_shared<LoginRewardContext>());
+    Frames(5);
+    ASSERT_TRUE(Showing(UIType::LoginRewardView));
+    auto* view = View<LoginRewardView>(UIType::LoginRewardView);
+    ASSERT_NE(view, nullptr);
+    const auto& days = Table().loginrewards();
+    ASSERT_EQ(int(view->configList.size()), days.size());
+    ASSERT_GE(view->dayItems.size(), view->configList.size());
+    for (int k = 0; k < days.size(); ++k) {
+        SCOPED_TRACE(k);
+        DayItem& day = *view->dayItems[size_t(k)];
+        EXPECT_TRUE(day.object().activeSelf());
+        EXPECT_EQ(day.config.uid(), days.Get(k).uid());
+        EXPECT_EQ(day.dayText->text, "第" + std::to_string(days.Get(k).uid()) + "天");
+        EXPECT_EQ(day.dayText->color, DayItem::colorCanFuther);  // nothing can be claimed
+        EXPECT_EQ(day.item->shown, ItemType(days.Get(k).rewardtype()));
+        EXPECT_EQ(day.coinText->text, "+" + ThousandsSeparated(days.Get(k).coinreward()));
+    }
+    if (const char* dir = std::getenv("BRIXEL_SCREENSHOT_DIR"))
+        EXPECT_TRUE(engine->SaveScreenshot((std::filesystem::path(dir) / "check_in_screen.png").string()));
+
+    // A press only sounds: the service that would grant the day is off.
+    const int coins = GameData::GetItemCnt(ItemType::Coin);
+    Click(view->dayItems[0]->btn.Get());
+    EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), coins);
+    const auto clips = PlayedClips();
+    EXPECT_EQ(std::count_if(
+                  clips.begin(), clips.end(),
+                  [](const std::string& c) { return std::filesystem::path(c).stem() == "chest_collect"; }),
+              1);
+    view->mCloseBtn->onClick();
+    Frames(5);
+    EXPECT_FALSE(Showing(UIType::LoginRewardView));
 }
 
 TEST_F(RewardViewsTest, TheCheckInButtonStaysHiddenAndTheWheelDotFollowsTheSpins) {

@@ -8,7 +8,6 @@
 #include "board/JsonFileLoader.h"
 #include "board/Level.h"
 #include "config/BrixelManager.h"
-#include "config/NumberConfig.h"
 #include "host/Engine.h"
 #include "host/Json.h"
 #include "host/Resources.h"
@@ -57,16 +56,15 @@ TEST_F(AesUtilTest, TheLoaderUsesPlainJsonAsItIsAndDecryptsEverythingElse) {
     }
 }
 
-TEST_F(AesUtilTest, TheShippedEncryptedResourceOpensToTheSameRecordAsItsSource) {
-    // The build encrypts Data/NumberConfig.json into the build's asset folder, which shadows it.
-    const auto shipped = host::Resources::LoadText(NumberConfig::RESOURCE);
+TEST_F(AesUtilTest, TheShippedEncryptedResourceOpensToItsSourceText) {
+    // The build encrypts game_configuration.json into the build's asset folder, which shadows it.
+    const auto shipped = host::Resources::LoadText("game_configuration");
     ASSERT_TRUE(shipped);
     EXPECT_FALSE(host::json::IsObjectOrArrayText(*shipped));
-    std::ifstream in(std::string(BRIXEL_ASSET_DIR) + "/Data/NumberConfig.json");
+    std::ifstream in(std::string(BRIXEL_ASSET_DIR) + "/game_configuration.json");
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
     EXPECT_EQ(AesUtil::PlainJsonText(*shipped), source);
-    EXPECT_EQ(host::json::ToText(NumberConfig::FromResourceText(*shipped)),
-              host::json::ToText(NumberConfig::FromResourceText(source)));
 }
 
 TEST_F(AesUtilTest, TheShippedGameConfigurationIsEncryptedAndLoadsThroughTheDecryptingLoader) {

@@ -1785,6 +1785,26 @@ def draw_exit(s, fill, edge):
            stroke_linecap="round", stroke_linejoin="round")
 
 
+def draw_phone(s, fill, edge):
+    # A phone between buzz marks: the vibration switch.
+    s.rect(34, 14, 32, 72, 7, fill=fill, stroke=edge, stroke_width=4)
+    s.rect(40, 24, 20, 46, 2, fill=edge if fill != "#000000" else "#000000", fill_opacity=0.45)
+    for d in ("M22 34 L14 42 L22 50 L14 58 L22 66", "M78 34 L86 42 L78 50 L86 58 L78 66"):
+        s.path(d, fill="none", stroke=edge, stroke_width=11, stroke_linecap="round",
+               stroke_linejoin="round")
+        s.path(d, fill="none", stroke=GLYPH if fill != "#000000" else "#000000", stroke_width=5,
+               stroke_linecap="round", stroke_linejoin="round")
+
+
+def draw_globe(s, fill, edge):
+    # A globe with its meridians and parallels: the language choice.
+    s.circle(50, 50, 38, fill=fill, stroke=edge, stroke_width=4)
+    line = edge if fill != "#000000" else "#000000"
+    for d in ("M50 12 L50 88", "M14 50 L86 50", "M22 30 Q50 38 78 30", "M22 70 Q50 62 78 70",
+              "M50 12 Q26 50 50 88", "M50 12 Q74 50 50 88"):
+        s.path(d, fill="none", stroke=line, stroke_width=4, stroke_linecap="round")
+
+
 def draw_home(s, fill, edge):
     s.path("M50 12 L90 48 L80 48 L80 88 L20 88 L20 48 L10 48 Z", fill=fill, stroke=edge,
            stroke_width=4, stroke_linejoin="round")
@@ -1851,6 +1871,8 @@ def ui_icons():
              "sound off, crossed out"),
             ("UI/Music", draw_note, "music on (settings popup)"),
             ("UI/MusicOff", draw_note, "music off, crossed out"),
+            ("UI/Vibrate", draw_phone, "vibration switch (settings dialog)"),
+            ("UI/Language", draw_globe, "language choice (settings dialog)"),
             ("UI/Exit", draw_exit, "leave the level"),
             ("UI/Home", draw_home, "the game screen's home button"),
             ("UI/Settings", draw_gear, "the game screen's settings button"),

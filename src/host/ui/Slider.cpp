@@ -71,8 +71,14 @@ void Slider::SetFromPointer(Vec2 p) {
 
 void Slider::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    if (!IsInteractable()) return;
+    // A switch waits for the release: the tap flips it, a drag slides it.
+    if (!IsInteractable() || flipOnTap) return;
     SetFromPointer(e.position);
+}
+
+void Slider::OnPointerClick(PointerEventData& e) {
+    if (!flipOnTap || e.dragging || !IsInteractable()) return;
+    SetNormalizedValue(normalizedValue() >= 0.5f ? 0.0f : 1.0f);
 }
 
 void Slider::OnDrag(PointerEventData& e) {

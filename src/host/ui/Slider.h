@@ -1,6 +1,7 @@
 #pragma once
 // A value between a minimum and a maximum, shown by a fill and a handle, set by pressing or
-// dragging along the slider.
+// dragging along the slider. As an on/off switch (`flipOnTap`) a tap anywhere on it, the handle
+// included, flips it between its two ends; a drag still slides it.
 #include "host/Event.h"
 #include "host/ui/Selectable.h"
 
@@ -8,13 +9,14 @@ namespace host::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Cloneable<Slider, Selectable>, public IDragHandler {
+class Slider : public Cloneable<Slider, Selectable>, public IDragHandler, public IPointerClickHandler {
   public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
+    bool flipOnTap = false;
     Event<float> onValueChanged;
 
     float value() const { return value_; }
@@ -25,6 +27,7 @@ class Slider : public Cloneable<Slider, Selectable>, public IDragHandler {
     void OnEnable() override { UpdateVisuals(); }
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    void OnPointerClick(PointerEventData& e) override;
     void UpdateVisuals();
 
   private:

@@ -245,3 +245,45 @@ TEST_F(UiPointerFixture, SliderFollowsPressAndDragInWholeNumbers) {
     EXPECT_NEAR(RectOf(*handle).ScreenRect().Center().x, 270, 0.01f);
     EXPECT_EQ(board->pressesSeen, 0);
 }
+
+TEST_F(UiPointerFixture, ASwitchSliderFlipsOnATapAnywhereKnobIncludedAndStillSlidesOnADrag) {
+    // A 0/1 switch spanning screen x 70..470; its knob covers the left or right fifth.
+    Object* o = CreateUiObject("Switch", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 100});
+    o->AddComponent<Image>();
+    Object* slide = CreateUiObject("Handle Slide Area", o, {0, 0}, {1, 1}, {-160, 0});
+    Object* handle = CreateUiObject("Handle", slide, {0, 0}, {0, 1}, {160, 0});
+    handle->AddComponent<Image>()->raycastTarget = false;
+    auto* slider = o->AddComponent<Slider>();
+    slider->handleRect = &RectOf(*handle);
+    slider->wholeNumbers = true;
+    slider->flipOnTap = true;
+    std::vector<float> values;
+    slider->onValueChanged.Add([&](float v) { values.push_back(v); });
+    auto knobX = [&] { return RectOf(*handle).ScreenRect().Center().x; };
+
+    const struct {
+        const char* where;
+        float x;  // screen x of the tap; 0 for the knob's centre
+        float after;
+    } taps[] = {
+        {"knob of the off switch", 0, 1},
+        {"knob of the on switch", 0, 0},
+        {"the far end of the off switch", 460, 1},
+        {"the near end of the on switch", 450, 0},
+        {"the middle", 270, 1},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.where);
+        Tap(world, {t.x == 0 ? knobX() : t.x, 480});
+        EXPECT_FLOAT_EQ(slider->value(), t.after);
+    }
+    EXPECT_EQ(values, (std::vector<float>{1, 0, 1, 0, 1}));
+
+    // A drag to the other end slides there and does not flip back on the release.
+    Press(world, {knobX(), 480});
+    Move(world, {120, 480});
+    Move(world, {80, 480});
+    Release(world, {80, 480});
+    EXPECT_FLOAT_EQ(slider->value(), 0);
+    EXPECT_EQ(board->pressesSeen, 0);
+}
