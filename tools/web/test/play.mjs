@@ -33,9 +33,14 @@ const browser = await puppeteer.launch({
   userDataDir: profile,
   protocolTimeout: 60000,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--autoplay-policy=user-gesture-required', '--disable-background-timer-throttling'],
+    '--autoplay-policy=user-gesture-required', '--lang=zh-CN', '--disable-background-timer-throttling'],
 });
 const page = await browser.newPage();
+// A phone set to Chinese, as the native simulator's pictures are (the game follows the locale).
+await page.evaluateOnNewDocument(() => {
+  Object.defineProperty(navigator, 'language', { get: () => 'zh-CN' });
+  Object.defineProperty(navigator, 'languages', { get: () => ['zh-CN', 'zh'] });
+});
 const lines = [];   // {t, text}
 const problems = [];
 page.on('console', (m) => {
