@@ -16,7 +16,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report fuzz soak killtest
+.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report fuzz soak killtest web web-serve test-web
 
 deps:
 	@bash tools/deps.sh
@@ -102,5 +102,16 @@ levels-report: build
 	python3 tools/levels/report.py --plays $(LEVEL_PLAYS) --jobs $(JOBS)
 	python3 tools/levels/career.py
 
+# The browser build (tools/web): build-web/ holds the page; web-serve serves it on 127.0.0.1;
+# test-web plays it in headless Chromium.
+web:
+	@BUILD=$(BUILD) JOBS=$(JOBS) CXX=$(CXX) CC=$(CC) bash tools/web/build.sh
+
+web-serve:
+	@python3 tools/web/serve.py
+
+test-web: web
+	@BUILD=$(BUILD) bash tools/web/test.sh
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-web

@@ -1,7 +1,6 @@
 #include "host/ui/Font.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <optional>
@@ -18,7 +17,6 @@ struct FontCache {
     std::map<std::pair<std::string, int>, bool> failed;
     std::optional<FontFile> defaultFont;
     bool ttfStarted = false;
-    bool fontconfigStarted = false;
 };
 
 FontCache& Cache() {
@@ -34,8 +32,6 @@ FontCache& Cache() {
             c.defaultFont.reset();
             if (c.ttfStarted) TTF_Quit();
             c.ttfStarted = false;
-            if (c.fontconfigStarted) FcFini();
-            c.fontconfigStarted = false;
         });
     }
     return cache;
@@ -129,38 +125,6 @@ std::string TrimLeft(std::string s) {
 }
 
 }  // namespace
-
-FontFile FindFont(const std::string& pattern) {
-    FontFile found;
-    if (!FcInit()) {
-        Log::Error("fontconfig could not start");
-        return found;
-    }
-    Cache().fontconfigStarted = true;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return found;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &result);
-    if (set) {
-        for (int i = 0; i < set->nfont && found.path.empty(); ++i) {
-            FcPattern* f = set->fonts[i];
-            FcCharSet* cs = nullptr;
-            FcChar8* file = nullptr;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0x4E2D))
-                continue;
-            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
-            int index = 0;
-            FcPatternGetInteger(f, FC_INDEX, 0, &index);
-            found.path = reinterpret_cast<const char*>(file);
-            found.index = index;
-        }
-        FcFontSetDestroy(set);
-    }
-    FcPatternDestroy(pat);
-    return found;
-}
 
 const FontFile& DefaultFont() {
     FontCache& c = Cache();
