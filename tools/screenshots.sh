@@ -19,3 +19,4 @@ done
 "$SIM" --map --map-progress 12 --map-press 7 --screenshot "$OUT/start_popup.png" >/dev/null
 "$SIM" --map --screenshot "$OUT/level_map_new_player.png" >/dev/null
 "$SIM" --map --map-progress 30 --frames 30 --screenshot "$OUT/level_map_end.png" >/dev/null
+"$SIM" --map --map-progress 451 --frames 30 --screenshot "$OUT/level_map_end.png" >/dev/null
