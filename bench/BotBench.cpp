@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "BenchData.h"
 #include "flow/Autoplay.h"
 #include "host/Files.h"
 #include "host/Log.h"
@@ -12,13 +13,8 @@
 namespace {
 
 void BM_BotPlays25MoveLevel(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
-    host::Files::SetDataDir(dir);
-    host::Log::SetEnabled(false);
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
     brixel::bot::PlayOptions o;
     o.levelNumber = 12;
     o.policy = state.range(0) == 0 ? brixel::bot::Policy::Greedy : brixel::bot::Policy::Planner;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "BenchData.h"
 #include "core/SceneNames.h"
 #include "flow/GameSceneSetup.h"
 #include "flow/LevelScene.h"
@@ -22,13 +23,8 @@
 namespace {
 
 void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
-    host::Files::SetDataDir(dir);
-    host::Log::SetEnabled(false);
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
     host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
     {
         host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "BenchData.h"
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "flow/GameSceneSetup.h"
@@ -20,13 +21,8 @@
 namespace {
 
 void BM_SimulatorScriptedLevel(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
-    host::Files::SetDataDir(dir);
-    host::Log::SetEnabled(false);
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
     double gameSeconds = 0;
     for (auto _ : state) {
         Tessel::BoardSession::Options o;
@@ -59,13 +55,8 @@ BENCHMARK(BM_SimulatorScriptedLevel)->Unit(benchmark::kMillisecond);
 // panels and booster buttons): the game step and the software drawing at 540 x 960. Arg 1 holds
 // booster mode, with the board lifted over the overlay.
 void BM_GameScreenFrameSoftware540x960(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
-    host::Files::SetDataDir(dir);
-    host::Log::SetEnabled(false);
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
     {
         Tessel::BoardSession::Options o;
         o.levelNumber = 30;
@@ -99,13 +90,8 @@ namespace {
 // game's screens (boot, scene, first frame) and its end. Pictures and sounds stay cached in the
 // process between plays; the game's services are booted afresh for each.
 void BM_SimulatorBuildPlay(benchmark::State& state) {
-    std::string dir = (std::filesystem::temp_directory_path() / "brixel-bench-XXXXXX").string();
-    if (!::mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
-    host::Files::SetDataDir(dir);
-    host::Log::SetEnabled(false);
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
     for (auto _ : state) {
         Tessel::BoardSession::Options o;
         o.levelNumber = 7;
