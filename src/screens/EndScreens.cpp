@@ -83,9 +83,13 @@ Text* Headline(Object* card, std::string_view title) {
 }  // namespace
 
 std::string ThousandsSeparated(int n) {
-    std::string digits = std::to_string(n < 0 ? -int64_t(n) : int64_t(n));
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-    return n < 0 ? "-" + digits : digits;
+    const std::string digits = std::to_string(n < 0 ? -int64_t(n) : int64_t(n));
+    std::string out = n < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 std::pair<int, int> WinStars(const Tessel::Level& level, int score, int previous) {

@@ -3,6 +3,9 @@
 // they make.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include <filesystem>
 
 #include "board/BoardTestSupport.h"
@@ -329,3 +332,19 @@ TEST_F(GameScreens, OutOfMovesContinuesForCoinsThenGivingUpCostsALife) {
 
 }  // namespace
 }  // namespace brixel::testing
+
+namespace brixel {
+namespace {
+
+TEST(ThousandsSeparated, GroupsTheDigitsInThreesWithTheSignInFront) {
+    const std::pair<int, const char*> cases[] = {{0, "0"},
+                                                 {999, "999"},
+                                                 {1000, "1,000"},
+                                                 {123456, "123,456"},
+                                                 {-1234567, "-1,234,567"},
+                                                 {std::numeric_limits<int>::min(), "-2,147,483,648"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(ThousandsSeparated(n), text) << n;
+}
+
+}  // namespace
+}  // namespace brixel
