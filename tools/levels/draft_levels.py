@@ -199,12 +199,12 @@ def draft(n, seed, shape=None, things=None, limit_type=None):
         return got
 
     for t in things:
-        spec = THINGS[t]
+        kind = THINGS[t]
         if t == 'Boosters':
             for c in take(rng.randint(2, 3)):
                 grid[c[1]][c[0]] = rng.choice(['H', 'V', 'D'])
             continue
-        if spec.get('big'):
+        if kind.get('big'):
             spots = [(x, y) for (x, y) in inside if y >= 2 and x + 1 < w and
                      all(((x + dx, y - dy) in inside and (x + dx, y - dy) not in used) for dx in (0, 1) for dy in (0, 1))]
             if not spots:
@@ -214,16 +214,16 @@ def draft(n, seed, shape=None, things=None, limit_type=None):
                 for dy in (0, 1):
                     used.add((x + dx, y - dy))
                     grid[y - dy][x + dx] = 'BigSpot'
-            grid[y][x] = spec['token']
-            amount = {'BigCollectable': 1, 'BigBear': 3, 'Can': 3}[spec['goal']]
-            goals.append(('block', spec['goal'], amount))
+            grid[y][x] = kind['token']
+            amount = {'BigCollectable': 1, 'BigBear': 3, 'Can': 3}[kind['goal']]
+            goals.append(('block', kind['goal'], amount))
             continue
-        if 'blocker' in spec:
+        if 'blocker' in kind:
             k = rng.randint(9, 14 + int(6 * stage))
             cells = take(k)
             for (x, y) in cells:
-                grid[y][x] = grid[y][x] + spec['blocker']
-            goals.append(('blocker', spec['goal'], len(cells)))
+                grid[y][x] = grid[y][x] + kind['blocker']
+            goals.append(('blocker', kind['goal'], len(cells)))
             continue
         if t == 'Fish':
             cells = take(2)
@@ -261,8 +261,8 @@ def draft(n, seed, shape=None, things=None, limit_type=None):
             goals.append(('block', f"Box{colour}", len(cells)))
             continue
         for (x, y) in cells:
-            grid[y][x] = spec['token']
-        goals.append(('block', spec['goal'], len(cells)))
+            grid[y][x] = kind['token']
+        goals.append(('block', kind['goal'], len(cells)))
     if not goals or rng.random() < 0.6:
         colour = rng.randint(1, colours)
         if not any(g[0] == 'block' and g[1] == f"Block{colour}" for g in goals):
