@@ -63,7 +63,7 @@ fuzz: deps
 
 # Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan.
 SOAK_SEEDS ?= 20
-SOAK_LEVELS ?= 30
+SOAK_LEVELS ?= $(words $(wildcard assets/Levels/*.json))
 soak: deps
 	@cmake -S . -B $(SAN_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target brixel-soak
