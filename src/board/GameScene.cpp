@@ -6,6 +6,7 @@
 #include "board/GamePools.h"
 #include "board/IBoardHost.h"
 #include "board/JsonFileLoader.h"
+#include "board/LevelCheck.h"
 #include "board/ObjectPool.h"
 #include "board/TileDefaults.h"
 #include "board/TileEntity.h"
@@ -145,36 +146,27 @@ void GameScene::ValidateLevel() const {
 }
 
 void GameScene::ValidateBigBlocks(const std::string& file) const {
-    const int w = level.width, h = level.height;
-    auto typeAt = [&](int x, int y) -> std::optional<BlockType> {
-        auto* b = dynamic_cast<const BlockTile*>(level.tiles[size_t(y * w + x)].get());
+    // A big block that does not fit would split at run time; the first fault refuses the level.
+    const std::vector<BigBlockFault> faults = FindBigBlockFaults(level);
+    if (faults.empty()) return;
+    const BigBlockFault& f = faults.front();
+    const int w = level.width;
+    auto where = [&](int i) { return fmt::format("cell {} (column {}, row {})", i, i % w, i / w); };
+    auto typeAt = [&](int i) -> std::optional<BlockType> {
+        auto* b = dynamic_cast<const BlockTile*>(level.tiles[size_t(i)].get());
         return b ? std::optional<BlockType>(b->type) : std::nullopt;
     };
-    auto where = [&](int x, int y) { return fmt::format("cell {} (column {}, row {})", y * w + x, x, y); };
-    // Every spot must be covered by exactly one big block, which split at run time otherwise.
-    std::vector<int> covers(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto type = typeAt(x, y);
-            if (!type || !IsBigBlockType(*type)) continue;
-            const std::string big = fmt::format(
-                "{}: {}: the big block {} needs BigSpot cells right of, above and above-right of it", file,
-                where(x, y), host::EnumName(*type));
-            if (x + 1 >= w || y - 1 < 0) throw BoardLoadError(big + "; they lie off the board");
-            for (auto [sx, sy] : {std::pair{x + 1, y}, {x, y - 1}, {x + 1, y - 1}}) {
-                const auto spot = typeAt(sx, sy);
-                if (spot != BlockType::BigSpot)
-                    throw BoardLoadError(
-                        fmt::format("{}; {} is {}", big, where(sx, sy),
-                                    spot ? host::EnumName(*spot) : std::string("a booster")));
-                ++covers[size_t(sy * w + sx)];
-            }
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (typeAt(x, y) == BlockType::BigSpot && covers[size_t(y * w + x)] != 1)
-                throw BoardLoadError(fmt::format("{}: {}: a BigSpot belongs to {} big blocks", file,
-                                                 where(x, y), covers[size_t(y * w + x)] == 0 ? "no" : "two"));
+    using Kind = BigBlockFault::Kind;
+    if (f.kind == Kind::Uncovered || f.kind == Kind::Shared)
+        throw BoardLoadError(fmt::format("{}: {}: a BigSpot belongs to {} big blocks", file, where(f.cell),
+                                         f.kind == Kind::Uncovered ? "no" : "two"));
+    const std::string big =
+        fmt::format("{}: {}: the big block {} needs BigSpot cells right of, above and above-right of it",
+                    file, where(f.cell), host::EnumName(*typeAt(f.cell)));
+    if (f.kind == Kind::SpotsOffBoard) throw BoardLoadError(big + "; they lie off the board");
+    const auto spot = typeAt(f.other);
+    throw BoardLoadError(fmt::format("{}; {} is {}", big, where(f.other),
+                                     spot ? host::EnumName(*spot) : std::string("a booster")));
 }
 
 // ---------------------------------------------------------------------------------------------

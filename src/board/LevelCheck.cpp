@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include <optional>
+#include <utility>
+
+#include "board/TileDefaults.h"
 #include "host/EnumTable.h"
 
 namespace Tessel {
 
 namespace {
-
-bool IsBig(BlockType t) {
-    return t == BlockType::BigCollectable || t == BlockType::BigBearPool || t == BlockType::CanPool;
-}
 
 bool IsBox(BlockType t) {
     return int(t) >= int(BlockType::Box1) && int(t) <= int(BlockType::Box6);
@@ -23,6 +23,38 @@ std::string Cell(const Level& l, int i) {
 }
 
 }  // namespace
+
+std::vector<BigBlockFault> FindBigBlockFaults(const Level& level) {
+    const int w = level.width, h = level.height;
+    std::vector<BigBlockFault> faults;
+    if (w <= 0 || h <= 0 || level.tiles.size() != size_t(w) * size_t(h)) return faults;
+    auto typeAt = [&](int x, int y) -> std::optional<BlockType> {
+        auto* b = dynamic_cast<const BlockTile*>(level.tiles[size_t(y * w + x)].get());
+        return b ? std::optional<BlockType>(b->type) : std::nullopt;
+    };
+    std::vector<int> covers(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto type = typeAt(x, y);
+            if (!type || !IsBigBlockType(*type)) continue;
+            if (x + 1 >= w || y - 1 < 0) {
+                faults.push_back({BigBlockFault::Kind::SpotsOffBoard, y * w + x});
+                continue;
+            }
+            for (auto [sx, sy] : {std::pair{x + 1, y}, {x, y - 1}, {x + 1, y - 1}}) {
+                if (typeAt(sx, sy) != BlockType::BigSpot) {
+                    faults.push_back({BigBlockFault::Kind::NotASpot, y * w + x, sy * w + sx});
+                    break;
+                }
+                ++covers[size_t(sy * w + sx)];
+            }
+        }
+    for (int i = 0; i < w * h; ++i)
+        if (typeAt(i % w, i / w) == BlockType::BigSpot && covers[size_t(i)] != 1)
+            faults.push_back(
+                {covers[size_t(i)] == 0 ? BigBlockFault::Kind::Uncovered : BigBlockFault::Kind::Shared, i});
+    return faults;
+}
 
 std::vector<std::string> CheckLevel(const Level& l) {
     std::vector<std::string> problems;
@@ -50,7 +82,6 @@ std::vector<std::string> CheckLevel(const Level& l) {
     std::map<BlockerType, int> blockers;
     std::set<BlockType> colours;
     for (ColorBlockType c : l.availableColors) colours.insert(ToBlockType(c));
-    std::vector<int> spotOwners(size_t(cells), 0);
     auto at = [&](int x, int y) -> const BlockTile* {
         if (x < 0 || y < 0 || x >= l.width || y >= l.height) return nullptr;
         return dynamic_cast<const BlockTile*>(l.tiles[size_t(y * l.width + x)].get());
@@ -80,27 +111,17 @@ std::vector<std::string> CheckLevel(const Level& l) {
             fail(Cell(l, i) + ": a fish's life " + std::to_string(b->life) + " is no direction (0 to 3)");
         if (b->type == BlockType::Empty && t->blockerType != BlockerType::None)
             fail(Cell(l, i) + " is outside the field but carries a blocker");
-        if (IsBig(b->type)) {
-            // The block stands on its lower-left cell and covers the cells above and to the right.
-            const int x = i % l.width, y = i / l.width;
-            const int parts[3][2] = {{x, y - 1}, {x + 1, y}, {x + 1, y - 1}};
-            for (const auto& p : parts) {
-                const BlockTile* s = at(p[0], p[1]);
-                if (!s || s->type != BlockType::BigSpot) {
-                    fail(Cell(l, i) + ": the " + std::string(host::EnumName(b->type)) +
-                         " does not fit; it needs BigSpot cells above, to the right and above right");
-                    break;
-                }
-                spotOwners[size_t(p[1] * l.width + p[0])]++;
-            }
-        }
     }
-    for (int i = 0; i < cells; ++i) {
-        const BlockTile* b = at(i % l.width, i / l.width);
-        if (b && b->type == BlockType::BigSpot && spotOwners[size_t(i)] != 1)
-            fail(Cell(l, i) + " is a BigSpot that " +
-                 (spotOwners[size_t(i)] == 0 ? std::string("no big block covers")
-                                             : std::string("two big blocks cover")));
+    for (const BigBlockFault& f : FindBigBlockFaults(l)) {
+        if (f.kind == BigBlockFault::Kind::SpotsOffBoard || f.kind == BigBlockFault::Kind::NotASpot) {
+            const auto* b = at(f.cell % l.width, f.cell / l.width);
+            fail(Cell(l, f.cell) + ": the " + std::string(host::EnumName(b->type)) +
+                 " does not fit; it needs BigSpot cells above, to the right and above right");
+        } else {
+            fail(Cell(l, f.cell) + " is a BigSpot that " +
+                 (f.kind == BigBlockFault::Kind::Uncovered ? std::string("no big block covers")
+                                                           : std::string("two big blocks cover")));
+        }
     }
 
     // What can still come onto the board during play.
