@@ -44,6 +44,12 @@ struct AnimationClip {
     std::string name;
     float length = 0;  // seconds; 0 for a clip that only sets its first frame
     bool loop = false;
+    // A looping clip may rest between plays, so a screen left alone goes still: after `restAfter`
+    // loops it holds the pose of normalised time `restAt` for `restFor` seconds and then plays on
+    // from there, `restAfter` loops to the next rest (0: never rests).
+    int restAfter = 0;
+    float restFor = 0;
+    float restAt = 0;
     std::vector<AnimationTrack> tracks;
     // Called with normalised time 0..1 (clips built from tweens or code).
     std::function<void(Object&, float)> sample;
@@ -54,6 +60,9 @@ struct AnimationClip {
                                                        std::function<void(Object&, float)> sample,
                                                        bool loop = false);
     void Apply(Object& root, float time) const;
+    // The clip time shown `stateTime` seconds after the state was entered (rests taken out, not
+    // wrapped to one loop); `restLeft`, if given, gets the seconds left of the rest it is in, or 0.
+    float PlayedTime(float stateTime, float* restLeft = nullptr) const;
 };
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 

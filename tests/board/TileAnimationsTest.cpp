@@ -85,6 +85,39 @@ TEST_F(BoardTest, HintPulseGrowsTheTileAndResetBringsItBackToRest) {
     EXPECT_EQ(s.FindTileIndex(t), 0);
 }
 
+// A board left alone must go still: the hint pulses three times, grows and holds (the hint stays
+// shown) for a while, then pulses again.
+TEST_F(BoardTest, TheHintPulsesThreeTimesThenHoldsItsTilesGrownAndPulsesAgainAfterARest) {
+    GameScene& s = Start(Pic("1 1 2 / 3 4 5"));  // one group: the hint shows it
+    Play();
+    TileEntity* t = At(0, 0);
+    auto scale = [t] { return t->transform().localScale.x; };
+    auto* a = t->object().GetComponent<host::Animator>();
+    for (int i = 0; i < 120 && !a->IsInState("SuggestedMatch"); ++i) session->Advance(FRAME);
+    ASSERT_TRUE(s.suggestedMatch);
+    ASSERT_TRUE(a->IsInState("SuggestedMatch"));
+    int peaks = 0;
+    float last = scale();
+    bool rising = false;
+    for (int i = 0; i < 186; ++i) {  // 3.1 s
+        session->Advance(FRAME);
+        if (scale() < last && rising) ++peaks;
+        rising = scale() > last;
+        last = scale();
+    }
+    EXPECT_EQ(peaks, 3);
+    session->Advance(0.1f);
+    const float held = scale();
+    EXPECT_NEAR(held, 1.1f, 1e-3);
+    for (float wait : {0.5f, 4.0f, 7.0f}) {
+        session->Advance(wait);
+        EXPECT_EQ(scale(), held) << "resting";
+    }
+    session->Advance(0.6f);  // 15.3 s: past the 12 s rest
+    EXPECT_LT(scale(), held - 0.01f);
+    EXPECT_TRUE(a->IsInState("SuggestedMatch"));
+}
+
 TEST_F(BoardTest, ATapOnALoneBlockShakesItSidewaysAndItEndsInItsCell) {
     GameScene& s = Start(Pic("1 2 2 / 3 3 4"));
     Play();
