@@ -2,8 +2,10 @@
 # CPU of the whole game process (every thread, software GL included) while it shows a screen it
 # is left alone on, in a window under a virtual display, as a percentage of one core; and its
 # resident memory at the end.
-#   bench/idle_cpu.sh [map|board] [BRIXEL] [SETTLE_S] [MEASURE_S]
-# map: a returning player on level 12 sits on the level map; board: level 30 left untouched.
+#   [PROGRESS=N] bench/idle_cpu.sh [map|board] [BRIXEL] [SETTLE_S] [MEASURE_S]
+# map: a returning player on level 12 (or N) sits on the level map; board: level 30 left
+# untouched. Looping effects play for a moment and rest between plays: a MEASURE_S of 30 or more
+# counts both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WHAT=${1:-map}
@@ -17,7 +19,7 @@ Xvfb ":$DISPLAY_NO" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
 trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$DATA"' EXIT
 sleep 1
-./build/brixel-sim --map --map-progress 12 --data-dir "$DATA" --frames 1 >/dev/null
+./build/brixel-sim --map --map-progress "${PROGRESS:-12}" --data-dir "$DATA" --frames 1 >/dev/null
 if [ "$WHAT" = board ]; then ARGS=(--level 30); else ARGS=(); fi
 DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy "$BRIXEL" --data-dir "$DATA" "${ARGS[@]}" >/dev/null 2>&1 &
 GAME=$!

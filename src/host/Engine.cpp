@@ -246,10 +246,15 @@ void Engine::Run() {
         const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
     }
+    // A display that does not say (a virtual one says 0 Hz) is taken for the common 60 Hz.
+    const int shown = refresh > 0 ? refresh : 60;
+    const auto frameCap = [shown](int fps) { return fps > 0 ? std::min(fps, shown) : shown; };
+    if (redrawLog_)
+        fmt::print(stderr, "frames: at most {} a second, the display refreshes at {} Hz\n",
+                   frameCap(targetFrameRate_), refresh);
     double idled = 0;
     while (!quitRequested_) {
-        int fps = targetFrameRate_;
-        if (refresh > 0) fps = fps > 0 ? std::min(fps, refresh) : refresh;
+        const int fps = frameCap(targetFrameRate_);
         const double frameBudget = fps > 0 ? 1.0 / fps : 0.0;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
