@@ -181,20 +181,28 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
-float AnimationClip::PlayedTime(float stateTime, float* restLeft) const {
+float RestedTime(float t, float length, int restAfter, float restAt, float restFor, float* restLeft) {
     if (restLeft) *restLeft = 0;
-    if (!loop || restAfter <= 0 || restFor <= 0 || length <= 0) return stateTime;
+    if (restAfter <= 0 || restFor <= 0 || length <= 0) return t;
     // Up to the first rest pose, then spans of `restAfter` loops followed by a rest.
     const float lead = restAt * length;
-    if (stateTime < lead) return stateTime;
+    if (t < lead) return t;
     const float play = float(restAfter) * length;
     const float span = play + restFor;
-    const float x = stateTime - lead;
+    const float x = t - lead;
     const float k = std::floor(x / span);
     const float into = x - k * span;
     if (into < play) return lead + k * play + into;
     if (restLeft) *restLeft = span - into;
     return lead + (k + 1) * play;
+}
+
+float AnimationClip::PlayedTime(float stateTime, float* restLeft) const {
+    if (!loop) {
+        if (restLeft) *restLeft = 0;
+        return stateTime;
+    }
+    return RestedTime(stateTime, length, restAfter, restAt, restFor, restLeft);
 }
 
 void Animator::Enter(Layer& l, int state, float time) {

@@ -40,6 +40,13 @@ struct AnimationTrack {
                                  std::string path = "");
 };
 
+// The time a loop of `length` seconds shows `t` seconds after it began, when it rests: it plays
+// to normalised time `restAt`, then `restAfter` loops more, holds that pose for `restFor`
+// seconds, and so on. `restLeft`, if given, gets the seconds left of the rest it is in, or 0.
+// Without rests (`restAfter` or `restFor` 0) it is `t`.
+float RestedTime(float t, float length, int restAfter, float restAt, float restFor,
+                 float* restLeft = nullptr);
+
 struct AnimationClip {
     std::string name;
     float length = 0;  // seconds; 0 for a clip that only sets its first frame

@@ -118,6 +118,32 @@ TEST_F(BoardTest, TheHintPulsesThreeTimesThenHoldsItsTilesGrownAndPulsesAgainAft
     EXPECT_TRUE(a->IsInState("SuggestedMatch"));
 }
 
+TEST_F(BoardTest, AGlowBreathesThreeTimesThenHoldsLitWithItsSparklesPausedAndBreathesOn) {
+    GameScene& s = Start(Pic("1 H / 2 2"));
+    TileEntity* booster = s.FindTile(1);
+    booster->SetHighlight(&s, true);  // boosters that touch glow and sparkle
+    host::Object* fx = booster->_bgEffect.Get();
+    ASSERT_NE(fx, nullptr);
+    auto* glow = fx->GetComponent<GlowPulse>();
+    const auto sparkles = fx->GetComponentsInChildren<host::ParticleSystem>();
+    ASSERT_NE(glow, nullptr);
+    ASSERT_EQ(sparkles.size(), 1u);
+    session->Advance(FRAME);
+    EXPECT_TRUE(sparkles[0]->isPlaying());
+    session->Advance(glow->period * 3.25f);
+    const float scale = fx->transform().localScale.x, turned = fx->transform().localRotation;
+    EXPECT_NEAR(scale, glow->scaleHigh, 1e-3);  // at its brightest
+    EXPECT_FALSE(sparkles[0]->isPlaying());
+    session->Advance(2);
+    EXPECT_EQ(fx->transform().localScale.x, scale);
+    EXPECT_EQ(fx->transform().localRotation, turned);
+    EXPECT_EQ(sparkles[0]->particleCount(), 0);  // the last ones have died out: nothing moves
+    session->Advance(glow->restFor - 2 + 0.2f);
+    EXPECT_TRUE(sparkles[0]->isPlaying());
+    EXPECT_LT(fx->transform().localScale.x, scale - 1e-3);
+    EXPECT_NE(fx->transform().localRotation, turned);
+}
+
 TEST_F(BoardTest, ATapOnALoneBlockShakesItSidewaysAndItEndsInItsCell) {
     GameScene& s = Start(Pic("1 2 2 / 3 3 4"));
     Play();
