@@ -167,8 +167,12 @@ void GlowPulse::Update() {
         for (auto* p : object().GetComponentsInChildren<host::ParticleSystem>())
             resting ? p->Stop() : p->Play();
     }
-    if (resting)
-        if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(restLeft);
+    if (host::Engine* engine = host::Engine::CurrentOrNull()) {
+        if (resting)
+            engine->RequestStepWithin(restLeft);
+        else
+            engine->NoteMotion(object(), "glow");
+    }
 }
 
 void FaceMotion::Update() {

@@ -39,8 +39,12 @@ void GuideHand::Update() {
     // Between its rounds of presses the loop of a board left alone sleeps until the next one.
     float restLeft = 0;
     host::RestedTime(time, PRESS_SECONDS, PRESSES, LIFTED, REST_SECONDS, &restLeft);
+    host::Engine* engine = host::Engine::CurrentOrNull();
+    if (!engine) return;
     if (restLeft > 0)
-        if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(restLeft);
+        engine->RequestStepWithin(restLeft);
+    else
+        engine->NoteMotion(object(), "guide hand");
 }
 
 host::Vec2 GuideHand::PressOffset() const {

@@ -241,8 +241,12 @@ void GuidePopup::Update() {
     time_ += Time::DeltaTime();
     float restLeft = 0;
     RestedTime(time_, ARROW_PERIOD, ARROW_BOBS, 0, ARROW_REST, &restLeft);
-    if (restLeft > 0)
-        if (Engine* engine = Engine::CurrentOrNull()) engine->RequestStepWithin(restLeft);
+    if (Engine* engine = Engine::CurrentOrNull(); engine && !overlays_.empty()) {
+        if (restLeft > 0)
+            engine->RequestStepWithin(restLeft);
+        else
+            engine->NoteMotion(object(), "guide arrows");
+    }
     PlaceOverlays();
     UpdateHoles();
     UpdateHand();
