@@ -204,3 +204,20 @@ TEST_F(StillWindow, TheLoopSleepsOnAStillWindowAndAPressWakesIt) {
     EXPECT_GE(engine->frameCounts().waits, before.waits + 1);
     EXPECT_EQ(engine->frameCounts().drawn, before.drawn);  // nothing changed: nothing presented
 }
+
+TEST_F(StillWindow, TheLoopSleepsUntilATimerIsDueAndPresentsWhatItChanged) {
+    const Engine::FrameCounts before = engine->frameCounts();
+    int64_t waitsBeforeTheTimer = -1, drawnWhenItFired = -1;
+    Timer::Register(0.3f, [&] {
+        waitsBeforeTheTimer = engine->frameCounts().waits - before.waits;
+        drawnWhenItFired = engine->frameCounts().drawn;
+        camera->backgroundColor = Color::RGB8(90, 200, 10);
+        // Quit once the change has had its frame.
+        Timer::Register(0.05f, [&] { engine->RequestQuit(); });
+    });
+    Timer::Register(20, [&] { engine->RequestQuit(); });  // a guard
+    engine->Run();
+    EXPECT_GE(waitsBeforeTheTimer, 1);
+    EXPECT_EQ(drawnWhenItFired, before.drawn);                 // still until then
+    EXPECT_EQ(engine->frameCounts().drawn, before.drawn + 1);  // the change, presented once
+}
