@@ -56,6 +56,7 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
     }
     int width() const override { return pixels_->w; }
     int height() const override { return pixels_->h; }
+    TextureSlots& slots() const { return slots_; }
     SDL_Texture* For(SdlRenderer& r) const {
         if (SDL_Texture* t = slots_.Find(r.token(), 0, 0, r.frame())) return t;
         SDL_Texture* t = Upload(r.sdl(), pixels_);
@@ -203,7 +204,12 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
 
     // Only what has held for the last few frames is composed: a start that changes a little
     // every frame (something moving under the rest) would otherwise be composed again and again.
-    recentCommon_[recentAt_++ % recentCommon_.size()] = common;
+    // A frame that shares nothing with the one before (the first of a scene, a new size) ends
+    // the history: what holds from it to the next frame is composed at once, not after a few.
+    if (!lastValid_ || common == 0)
+        recentCommon_.fill(SIZE_MAX);
+    else
+        recentCommon_[recentAt_++ % recentCommon_.size()] = common;
     size_t held = common;
     for (size_t c : recentCommon_) held = std::min(held, c);
     // The base (what was composed from the frame's first call) outlives changes above it, so
@@ -285,12 +291,13 @@ void SdlRenderer::Execute(const Command& c) {
             auto* picture = static_cast<const PictureSource*>(c.keep.get());
             // Parts of a picture (sliced and filled images) keep the picture's own shape.
             const bool stretch = !c.params.srcUV && !c.params.rasterSize;
-            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch)) Copy(t, tw, th, c.params);
+            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch))
+                Copy(t, tw, th, c.params, &picture->slots());
             break;
         }
         case Command::Kind::Texture: {
             auto* t = static_cast<const SdlTexture*>(c.keep.get());
-            if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), c.params);
+            if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), c.params, &t->slots());
             break;
         }
         case Command::Kind::Fill: {
@@ -434,7 +441,48 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     return t;
 }
 
-void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p) {
+Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h) {
+    Stretch out;
+    out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out.texture) return {};
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, out.texture) != 0) {
+        SDL_DestroyTexture(out.texture);
+        return {};
+    }
+    // A plain stretch, as the software renderer makes before it blends a scaled copy.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderCopy(renderer_, tex, &part, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Blending a fully transparent pixel leaves the target as it was, so only the box around the
+    // rest is copied: a piece drawn inside a larger, mostly clear picture costs its own pixels.
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0) {
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* row = &px[size_t(y) * size_t(w)];
+            int first = 0;
+            while (first < w && (row[first] >> 24) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while ((row[last] >> 24) == 0) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, y), y1 = y;
+        }
+        if (x1 >= 0) out.x = x0, out.y = y0, out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
+    } else {
+        out.w = w, out.h = h;
+    }
+    SDL_SetRenderTarget(renderer_, was);
+    ApplyClip();
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    return out;
+}
+
+void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots) {
     Rect d = p.dst;
     bool fx = p.flipX, fy = p.flipY;
     Vec2 pivot = p.pivot;
@@ -449,9 +497,27 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p) {
                int(std::lround(uv.h * th))};
         if (src.w <= 0 || src.h <= 0) return;
     }
+    SDL_FRect dst{d.x, d.y, d.w, d.h};
+    if (software_ && slots && p.angle == 0 && !fx && !fy) {
+        // The software renderer scales a copy by stretching the part into a new surface and
+        // blending that, every time. The stretch is kept instead, and blended 1:1 where the result
+        // is the same: where the clip does not cut the copy (a cut one is stretched from a cut
+        // part), or where it reaches off the target (then it is stretched whole as well).
+        const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // as the renderer truncates
+        if (at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h) && StretchKeepsPixels(at)) {
+            const int part[4] = {src.x, src.y, src.w, src.h};
+            const Stretch* kept = slots->ScaledCopy(token_, tex, part, at.w, at.h, frame_,
+                                                    [&] { return MakeScaled(tex, src, at.w, at.h); });
+            if (kept) {
+                if (kept->w <= 0) return;
+                tex = kept->texture;
+                src = {kept->x, kept->y, kept->w, kept->h};
+                dst = {float(at.x + kept->x), float(at.y + kept->y), float(kept->w), float(kept->h)};
+            }
+        }
+    }
     SDL_SetTextureColorMod(tex, Byte(p.tint.r), Byte(p.tint.g), Byte(p.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(p.tint.a));
-    const SDL_FRect dst{d.x, d.y, d.w, d.h};
     const SDL_FPoint centre{pivot.x * d.w, pivot.y * d.h};
     const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     if (p.angle == 0 && flip == 0)
@@ -528,18 +594,30 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     return std::make_shared<SdlTexture>(copy);
 }
 
+SDL_Rect SdlRenderer::ClipPixels() const {
+    const Rect& c = clips_.back();
+    const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+    const int x1 = int(std::ceil(c.x + c.w)), y1 = int(std::ceil(c.y + c.h));
+    // An empty clip must clip everything; SDL reads a zero-size rectangle as "no clip".
+    if (c.w <= 0 || c.h <= 0) return {-10, -10, 1, 1};
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& c = clips_.back();
-    const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
-    const int x1 = int(std::ceil(c.x + c.w)), y1 = int(std::ceil(c.y + c.h));
-    // An empty clip must clip everything; SDL reads a zero-size rectangle as "no clip".
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    if (c.w <= 0 || c.h <= 0) r = {-10, -10, 1, 1};
+    const SDL_Rect r = ClipPixels();
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderer::StretchKeepsPixels(const SDL_Rect& at) const {
+    const Vec2 size = OutputSize();
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= int(size.x) && at.y + at.h <= int(size.y);
+    if (!inside || clips_.empty()) return true;
+    const SDL_Rect c = ClipPixels();
+    return at.x >= c.x && at.y >= c.y && at.x + at.w <= c.x + c.w && at.y + at.h <= c.y + c.h;
 }
 
 void SdlRenderer::PushClip(const Rect& r) {

@@ -14,6 +14,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace host {
 
@@ -82,7 +83,12 @@ class SdlRenderer final : public Graphics {
     void ExecuteRange(size_t from, size_t to);
     // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
     bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
-    void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
+    void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots = nullptr);
+    // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
+    Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
+    // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
+    bool StretchKeepsPixels(const SDL_Rect& at) const;
+    SDL_Rect ClipPixels() const;  // the innermost clip in whole pixels
     void ApplyClip();
     bool OffClip(const Rect& dst, float angle) const;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "RecordingGraphics.h"
@@ -482,4 +483,110 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
     int w = 0, h = 0;
     r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
     EXPECT_EQ(w, RoundUpRasterSize(300));
+}
+
+// From its second draw at a size, a scaled picture is blended from a kept stretch, cut to what is
+// not fully transparent. The pixels must be exactly those of the scaled copy the software
+// renderer makes each time otherwise, however the picture is tinted, cut, clipped or placed.
+TEST_F(RenderFixture, KeptStretchesGiveExactlyThePixelsOfAScaledCopy) {
+    // A soft-edged disc well inside clear margins, over a background of stripes.
+    PicturePtr disc =
+        MakeSvgPicture("disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<defs><radialGradient id="g"><stop offset="0" stop-color="#ffd040"/><stop offset="1" stop-color="#2060ff" stop-opacity="0.3"/></radialGradient></defs>
+<circle cx="30" cy="34" r="20" fill="url(#g)"/></svg>)svg");
+    ASSERT_NE(disc, nullptr);
+    struct Case {
+        const char* what;
+        Rect dst;
+        Color tint;
+        std::optional<Rect> uv, clip;
+    };
+    const Case cases[] = {
+        {"plain, between pixels", {10.4f, 12.7f, 37.3f, 41.9f}, Color::White(), std::nullopt, std::nullopt},
+        {"tinted and faded",
+         {20.2f, 8.9f, 51.5f, 47.2f},
+         Color(1, 0.5f, 0.2f, 0.6f),
+         std::nullopt,
+         std::nullopt},
+        {"a part of it",
+         {5.5f, 30.1f, 70.3f, 33.3f},
+         Color::White(),
+         Rect{0.25f, 0.3f, 0.5f, 0.45f},
+         std::nullopt},
+        {"off the top left corner", {-9.5f, -7.2f, 40.6f, 40.6f}, Color::White(), std::nullopt, std::nullopt},
+        {"off the bottom right corner",
+         {80.3f, 75.8f, 44.4f, 44.4f},
+         Color::White(),
+         std::nullopt,
+         std::nullopt},
+        {"inside a clip", {20.6f, 20.1f, 30.2f, 30.2f}, Color::White(), std::nullopt, Rect{10, 10, 60, 60}},
+        {"cut by a clip", {20.6f, 20.1f, 50.2f, 50.2f}, Color::White(), std::nullopt, Rect{30, 30, 30, 30}},
+        {"grown past its raster",
+         {2.2f, 3.3f, 90.7f, 88.1f},
+         Color(0.3f, 1, 0.6f, 1),
+         std::nullopt,
+         std::nullopt},
+    };
+    auto drawOnce = [&](const Case& c) {
+        Clear();
+        for (int i = 0; i < 10; ++i)
+            r->FillRect({float(i * 10), 0, 5, 100}, Color::RGB8(Uint8(25 * i), 200, Uint8(250 - 20 * i)));
+        if (c.clip) r->PushClip(*c.clip);
+        DrawParams p;
+        p.dst = c.dst;
+        p.tint = c.tint;
+        p.srcUV = c.uv;
+        if (c.uv) p.rasterSize = Vec2{64, 64};
+        r->DrawPicture(*disc, p);
+        if (c.clip) r->PopClip();
+        SDL_Surface* s = r->surface();
+        std::vector<Uint8> px(size_t(s->pitch) * size_t(s->h));
+        std::memcpy(px.data(), s->pixels, px.size());
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scaled = drawOnce(c);  // the first time at this size: a scaled copy
+        EXPECT_EQ(drawOnce(c), scaled);   // then from the kept stretch
+        EXPECT_EQ(drawOnce(c), scaled);
+    }
+}
+
+// Stretches are made on a size's second request, so a size seen once (a frame of an animation)
+// costs none, and enough are kept that the nine parts of a sliced picture do not evict each other.
+TEST_F(RenderFixture, AStretchIsMadeOnItsSecondRequestAndASlicedPicturesPartsAllStay) {
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 10, 20, 30, 255));
+    SDL_Texture* base = SDL_CreateTextureFromSurface(r->sdl(), pixels);
+    SDL_FreeSurface(pixels);
+    TextureSlots slots;
+    slots.Add(r->token(), 30, 30, base, 1, 8);
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        Stretch s;
+        s.texture = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+        s.w = s.h = 4;
+        return s;
+    };
+    auto ask = [&](int part, int size, uint64_t frame) {
+        const int rect[4] = {part % 3 * 10, part / 3 * 10, 10, 10};
+        return slots.ScaledCopy(r->token(), base, rect, size, size, frame, make);
+    };
+    // An animation: every size once, none made.
+    for (int frame = 1; frame <= 30; ++frame) EXPECT_EQ(ask(0, 10 + frame, uint64_t(frame)), nullptr);
+    EXPECT_EQ(made, 0);
+    // Nine parts drawn frame after frame: each made once, on its second frame, and kept.
+    for (int frame = 31; frame <= 40; ++frame)
+        for (int part = 0; part < 9; ++part) {
+            const Stretch* s = ask(part, 50, uint64_t(frame));
+            EXPECT_EQ(s == nullptr, frame == 31) << "part " << part << ", frame " << frame;
+        }
+    EXPECT_EQ(made, 9);
+    // Not for another texture, nor for a renderer it does not belong to.
+    const int rect[4] = {0, 0, 10, 10};
+    EXPECT_EQ(slots.ScaledCopy(r->token(), nullptr, rect, 50, 50, 41, make), nullptr);
+    auto other = SdlRenderer::Offscreen(10, 10);
+    EXPECT_EQ(slots.ScaledCopy(other->token(), base, rect, 50, 50, 41, make), nullptr);
+    EXPECT_EQ(made, 9);
 }
