@@ -24,6 +24,8 @@ constexpr size_t RASTERS_PER_PICTURE = 8;
 constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
+// Separate boxes a frame's changes are drawn again in, at most.
+constexpr size_t MAX_DAMAGE_BOXES = 8;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -173,6 +175,7 @@ Vec2 SdlRenderer::OutputSize() const {
 
 void SdlRenderer::Invalidate() {
     lastValid_ = false;
+    targetIntact_ = false;
 }
 
 bool SdlRenderer::RenderFrame(bool skipUnchanged) {
@@ -236,20 +239,177 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (start > 0) {
-        SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    std::vector<PixelBox> damage;
+    bool drawn = false;
+    if (Damage(common, &damage)) {
+        // Only what changed is drawn again, over the last frame: in each damaged box the still
+        // start is copied back and what lies above it drawn, cut to the box. Every copy's pixels
+        // inside a cut are those of the whole copy, so the frame is exactly what a full drawing
+        // gives; the boxes do not overlap, so each pixel is drawn once.
+        repairing_ = true;
+        inexact_ = false;
+        for (const PixelBox& b : damage) {
+            const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            if (start > 0) {
+                SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, prefix_, &r, &r);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &r);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+        }
+        clips_.clear();
+        for (size_t i = 0; i < start; ++i) StepClips(commands_[i]);
+        for (size_t i = start; i < commands_.size() && !inexact_ && !damage.empty(); ++i) {
+            const Command& c = commands_[i];
+            if (c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip) {
+                StepClips(c);
+                continue;
+            }
+            const PixelBox reach = Reach(c, clips_.empty() ? nullptr : &clips_.back());
+            for (const PixelBox& b : damage) {
+                if (!b.Overlaps(reach)) continue;
+                damage_ = b;
+                ApplyClip();
+                Execute(c);
+            }
+        }
+        repairing_ = false;
+        drawn = !inexact_;
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    ExecuteRange(start, commands_.size());
+    if (!drawn) {
+        if (start > 0) {
+            SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        ExecuteRange(start, commands_.size());
+    }
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     last_.swap(commands_);
     commands_.clear();
     lastSafe_ = firstUnsafe_;
     lastValid_ = true;
+    targetIntact_ = true;
+    return true;
+}
+
+SdlRenderer::PixelBox SdlRenderer::Reach(const Command& c, const Rect* clip) const {
+    Rect b = c.params.dst;
+    switch (c.kind) {
+        case Command::Kind::Picture:
+        case Command::Kind::Texture:
+            if (b.w < 0) b = {b.x + b.w, b.y, -b.w, b.h};
+            if (b.h < 0) b = {b.x, b.y + b.h, b.w, -b.h};
+            if (c.params.angle != 0) {
+                // The rotated rectangle stays within the circle through its corners.
+                const float r = std::sqrt(b.w * b.w + b.h * b.h);
+                const Vec2 m = b.Center();
+                b = {m.x - r, m.y - r, 2 * r, 2 * r};
+            }
+            break;
+        case Command::Kind::Fill:
+            break;
+        case Command::Kind::Line: {
+            const float x0 = std::min(b.x, b.w), x1 = std::max(b.x, b.w);
+            const float y0 = std::min(b.y, b.h), y1 = std::max(b.y, b.h);
+            const float pad = c.params.angle;
+            b = {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+            break;
+        }
+        default:
+            return {};
+    }
+    // Whole pixels, with room for the renderer's rounding.
+    PixelBox p{int(std::floor(b.x)) - 2, int(std::floor(b.y)) - 2, int(std::ceil(b.x + b.w)) + 2,
+               int(std::ceil(b.y + b.h)) + 2};
+    const Vec2 size = OutputSize();
+    PixelBox area{0, 0, int(size.x), int(size.y)};
+    if (clip) {
+        area.x0 = std::max(area.x0, int(std::floor(clip->x)));
+        area.y0 = std::max(area.y0, int(std::floor(clip->y)));
+        area.x1 = std::min(area.x1, int(std::ceil(clip->x + clip->w)));
+        area.y1 = std::min(area.y1, int(std::ceil(clip->y + clip->h)));
+    }
+    p = {std::max(p.x0, area.x0), std::max(p.y0, area.y0), std::min(p.x1, area.x1), std::min(p.y1, area.y1)};
+    return p.Empty() ? PixelBox{} : p;
+}
+
+bool SdlRenderer::Damage(size_t common, std::vector<PixelBox>* boxes) const {
+    // Only a target of the renderer's own keeps the last frame for sure.
+    if (!software_ || !target_ || !targetIntact_ || !lastValid_ || firstUnsafe_ != SIZE_MAX ||
+        lastSafe_ != SIZE_MAX)
+        return false;
+    const size_t n = commands_.size(), m = last_.size();
+    size_t suffix = 0;
+    while (suffix < n - common && suffix < m - common && commands_[n - 1 - suffix] == last_[m - 1 - suffix])
+        ++suffix;
+    // Boxes that do not overlap, few enough that going over the record for each costs little.
+    auto& all = *boxes;
+    all.clear();
+    const auto join = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                        std::max(a.y1, b.y1)};
+    };
+    const auto area = [](const PixelBox& b) { return int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0); };
+    auto add = [&](PixelBox b) {
+        if (b.Empty()) return;
+        for (;;) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const PixelBox& o) { return o.Overlaps(b); });
+            if (it == all.end() && all.size() >= MAX_DAMAGE_BOXES) {
+                // One too many: joined to the one it grows least.
+                it = std::min_element(all.begin(), all.end(), [&](const PixelBox& x, const PixelBox& y) {
+                    return area(join(x, b)) - area(x) < area(join(y, b)) - area(y);
+                });
+            }
+            if (it == all.end()) break;
+            b = join(*it, b);
+            all.erase(it);
+        }
+        all.push_back(b);
+    };
+    // The clips open at the first difference are the same in both records.
+    std::vector<Rect> now, before;
+    auto step = [](std::vector<Rect>& clips, const Command& c) {
+        if (c.kind == Command::Kind::PushClip) clips.push_back(c.params.dst);
+        if (c.kind == Command::Kind::PopClip && !clips.empty()) clips.pop_back();
+    };
+    for (size_t i = 0; i < common; ++i) step(now, commands_[i]);
+    before = now;
+    const auto isClip = [](const Command& c) {
+        return c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip;
+    };
+    if (n == m) {
+        // As many records as before: compared pair by pair.
+        for (size_t i = common; i < n - suffix; ++i) {
+            const Command &a = commands_[i], &b = last_[i];
+            if (isClip(a) || isClip(b)) {
+                if (!(a == b)) return false;  // what the clip covers may have changed anywhere
+                step(now, a);
+                continue;
+            }
+            if (a == b) continue;
+            add(Reach(a, now.empty() ? nullptr : &now.back()));
+            add(Reach(b, now.empty() ? nullptr : &now.back()));
+        }
+    } else {
+        for (size_t i = common; i < n - suffix; ++i) {
+            step(now, commands_[i]);
+            if (!isClip(commands_[i])) add(Reach(commands_[i], now.empty() ? nullptr : &now.back()));
+        }
+        for (size_t i = common; i < m - suffix; ++i) {
+            step(before, last_[i]);
+            if (!isClip(last_[i])) add(Reach(last_[i], before.empty() ? nullptr : &before.back()));
+        }
+        if (now != before) return false;  // the records after would be clipped otherwise
+    }
     return true;
 }
 
@@ -273,13 +433,15 @@ bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL
     return true;
 }
 
+void SdlRenderer::StepClips(const Command& c) {
+    if (c.kind == Command::Kind::PushClip) clips_.push_back(c.params.dst);
+    if (c.kind == Command::Kind::PopClip && !clips_.empty()) clips_.pop_back();
+}
+
 void SdlRenderer::ExecuteRange(size_t from, size_t to) {
     // The clips open where the range starts.
     clips_.clear();
-    for (size_t i = 0; i < from; ++i) {
-        if (commands_[i].kind == Command::Kind::PushClip) clips_.push_back(commands_[i].params.dst);
-        if (commands_[i].kind == Command::Kind::PopClip && !clips_.empty()) clips_.pop_back();
-    }
+    for (size_t i = 0; i < from; ++i) StepClips(commands_[i]);
     ApplyClip();
     for (size_t i = from; i < to; ++i) Execute(commands_[i]);
 }
@@ -382,6 +544,9 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
         const Vec2 c = d.Center();
         b = {c.x - r, c.y - r, 2 * r, 2 * r};
     }
+    if (repairing_ && (b.x > float(damage_.x1) || b.y > float(damage_.y1) || b.x + b.w < float(damage_.x0) ||
+                       b.y + b.h < float(damage_.y0)))
+        return true;
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
@@ -504,10 +669,15 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, Te
         // is the same: where the clip does not cut the copy (a cut one is stretched from a cut
         // part), or where it reaches off the target (then it is stretched whole as well).
         const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // as the renderer truncates
-        if (at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h) && StretchKeepsPixels(at)) {
+        // A repair cuts copies to the damage; a scaled one must then come from a whole stretch.
+        const bool cut = repairing_ && (at.x < damage_.x0 || at.y < damage_.y0 || at.x + at.w > damage_.x1 ||
+                                        at.y + at.h > damage_.y1);
+        const bool scaled = at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h);
+        if (scaled && cut && !StretchKeepsPixels(at)) inexact_ = true;
+        if (scaled && StretchKeepsPixels(at)) {
             const int part[4] = {src.x, src.y, src.w, src.h};
-            const Stretch* kept = slots->ScaledCopy(token_, tex, part, at.w, at.h, frame_,
-                                                    [&] { return MakeScaled(tex, src, at.w, at.h); });
+            const Stretch* kept = slots->ScaledCopy(
+                token_, tex, part, at.w, at.h, frame_, [&] { return MakeScaled(tex, src, at.w, at.h); }, cut);
             if (kept) {
                 if (kept->w <= 0) return;
                 tex = kept->texture;
@@ -530,6 +700,7 @@ void SdlRenderer::Record(Command c) {
     commands_.push_back(std::move(c));
     if (!recording_) {
         // Drawn outside a frame (tests, tools): at once.
+        targetIntact_ = false;
         Execute(commands_.back());
         commands_.pop_back();
     }
@@ -604,6 +775,18 @@ SDL_Rect SdlRenderer::ClipPixels() const {
 }
 
 void SdlRenderer::ApplyClip() {
+    if (repairing_) {
+        PixelBox b = damage_;
+        if (!clips_.empty()) {
+            const SDL_Rect c = ClipPixels();
+            b = {std::max(b.x0, c.x), std::max(b.y0, c.y), std::min(b.x1, c.x + c.w),
+                 std::min(b.y1, c.y + c.h)};
+        }
+        const SDL_Rect r =
+            b.Empty() ? SDL_Rect{-10, -10, 1, 1} : SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        return;
+    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;

@@ -55,8 +55,8 @@ void TextureSlots::Add(const RendererToken& renderer, int w, int h, SDL_Texture*
 }
 
 const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4],
-                                        int dw, int dh, uint64_t frame,
-                                        const std::function<Stretch()>& make) {
+                                        int dw, int dh, uint64_t frame, const std::function<Stretch()>& make,
+                                        bool now) {
     Slot* slot = nullptr;
     for (auto& s : slots_)
         if (s.texture == base && s.rendererId == *renderer && !s.renderer.expired()) slot = &s;
@@ -80,7 +80,8 @@ const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Textu
         for (const auto& c : list) asked += c.stretch.texture == nullptr;
         if (asked >= ASKED_PER_SLOT) list.erase(oldest(false));
         list.push_back({{part[0], part[1], part[2], part[3]}, dw, dh, {}, frame});
-        return nullptr;
+        if (!now) return nullptr;
+        it = std::prev(list.end());
     }
     it->lastUse = frame;
     if (it->stretch.texture) return &it->stretch;

@@ -37,9 +37,9 @@ class TextureSlots {
     // A copy of the slot's texture `base`, its part (x, y, w, h) scaled to dw x dh, made by
     // `make` when that scaling is asked for a second time: a size seen once (a frame of an
     // animation) is drawn scaled by the caller as before and costs no copy. Null: none (yet).
-    // The pointer lives until the next call.
+    // The pointer lives until the next call. With `now`, it is made on the first request.
     const Stretch* ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4], int dw,
-                              int dh, uint64_t frame, const std::function<Stretch()>& make);
+                              int dh, uint64_t frame, const std::function<Stretch()>& make, bool now = false);
     // The frame a renderer last had to make a copy at a new size (0: never).
     uint64_t LastMiss(const RendererToken& renderer) const;
     void NoteMiss(const RendererToken& renderer, uint64_t frame);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -589,4 +590,88 @@ TEST_F(RenderFixture, AStretchIsMadeOnItsSecondRequestAndASlicedPicturesPartsAll
     auto other = SdlRenderer::Offscreen(10, 10);
     EXPECT_EQ(slots.ScaledCopy(other->token(), base, rect, 50, 50, 41, make), nullptr);
     EXPECT_EQ(made, 9);
+}
+
+namespace {
+
+// An overlay that draws whatever the test gives it, in output pixels.
+class DrawnBy : public Drawable {
+  public:
+    std::function<void(Graphics&)> draw;
+    int SortingLayerRank() const override { return 0; }
+    int SortingOrder() const override { return 0; }
+    bool IsOverlay() const override { return true; }
+    void Draw(Graphics& g, const Camera*) override {
+        if (draw) draw(g);
+    }
+};
+
+}  // namespace
+
+// A frame is drawn again only where it differs from the last one, over what the target still
+// shows. It must be exactly what drawing all of it gives, whatever changes: things moving apart
+// (several boxes), turning, fading, appearing and going, a clip that moves, and a scaled copy
+// that a clip cuts, which a cut to the damage would draw differently.
+TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
+    Write("Pics/H.svg", HALVES);
+    PicturePtr h = LoadPicture("Pics/H");
+    // Shaded across, so that a copy stretched from another part of its raster shows it.
+    PicturePtr shaded =
+        MakeSvgPicture("shaded", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<defs><linearGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/></linearGradient></defs>
+<rect width="40" height="20" fill="url(#g)"/></svg>)svg");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(shaded, nullptr);
+    int frame = 0;
+    auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
+    scene->draw = [&](Graphics& g) {
+        DrawParams p;
+        for (int i = 0; i < 20; ++i) {  // a still start, composed
+            p.dst = {float(i * 5 % 90), float(i * 7 % 90), 23.3f, 11.7f};
+            p.tint = Color(1, 1, 1, 0.5f);
+            g.DrawPicture(*h, p);
+        }
+        p.tint = Color::White();
+        p.dst = {2.5f + float(frame % 7), 3.1f, 12.4f, 6.2f};  // top left, moving
+        g.DrawPicture(*h, p);
+        p.dst = {80.2f, 85.3f - float(frame % 5), 14.6f, 7.3f};  // bottom right, moving
+        g.DrawPicture(*h, p);
+        p.dst = {40.5f, 60.5f, 20.2f, 10.1f};
+        p.angle = float(frame * 13);  // turning
+        g.DrawPicture(*h, p);
+        p.angle = 0;
+        if (frame % 6 < 3) {  // appearing and going
+            p.dst = {60.7f, 10.2f, 30.3f, 15.1f};
+            g.DrawPicture(*h, p);
+        }
+        g.PushClip({30.5f + float(frame >= 20 ? frame % 3 : 0), 30.5f, 25, 20});
+        p.dst = {25.3f, 28.9f, 37.7f, 18.8f};  // scaled down from a large raster, cut by the clip
+        p.rasterSize = Vec2{160, 80};
+        g.DrawPicture(*shaded, p);
+        p.rasterSize.reset();
+        g.PopClip();
+        p.dst = {28.0f + float(frame % 9) * 3, 35.2f, 8.1f, 4.05f};  // over the clipped one
+        g.DrawPicture(*h, p);
+        g.FillRect({0, 70, 30, 20}, Color(0.2f, 0.8f, 0.4f, 0.1f + 0.02f * float(frame % 20)));
+        g.DrawLine({5, 95}, {15 + float(frame % 4), 75}, 3, Color(1, 1, 0, 0.7f));
+    };
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (frame = 0; frame < 40; ++frame) {
+        r->RenderFrame();
+        ASSERT_TRUE(engine.RenderFrameTo(fresh));
+        SDL_Surface* mine = r->surface();
+        for (int y = 0; y < 100; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(mine->pixels) + y * mine->pitch,
+                                  static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch, 400),
+                      0)
+                << "frame " << frame << ", row " << y;
+    }
+    // Drawn on outside a frame: the next frame, the same as the last, cannot build on what the
+    // target shows.
+    frame = 39;
+    r->FillRect({0, 0, 100, 100}, Color(1, 0, 0, 1));
+    r->RenderFrame();
+    ASSERT_TRUE(engine.RenderFrameTo(fresh));
+    EXPECT_EQ(std::memcmp(r->surface()->pixels, fresh->pixels, size_t(fresh->pitch) * 100), 0);
+    SDL_FreeSurface(fresh);
 }
