@@ -653,7 +653,8 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, Te
     Vec2 pivot = p.pivot;
     if (d.w < 0) d = {d.x + d.w, d.y, -d.w, d.h}, fx = !fx, pivot.x = 1 - pivot.x;
     if (d.h < 0) d = {d.x, d.y + d.h, d.w, -d.h}, fy = !fy, pivot.y = 1 - pivot.y;
-    if (d.w <= 0 || d.h <= 0 || p.tint.a <= 0 || OffClip(d, p.angle)) return;
+    // A copy faded to nothing leaves every pixel as it was.
+    if (d.w <= 0 || d.h <= 0 || Byte(p.tint.a) == 0 || OffClip(d, p.angle)) return;
 
     SDL_Rect src{0, 0, tw, th};
     if (p.srcUV) {
