@@ -640,6 +640,20 @@ Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, i
     } else {
         out.w = w, out.h = h;
     }
+    if (out.w > 0 && (out.w < w || out.h < h)) {
+        // Only the box is kept, copied as it is.
+        if (SDL_Texture* box = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, out.w, out.h)) {
+            const SDL_Rect from{out.x, out.y, out.w, out.h};
+            SDL_SetRenderTarget(renderer_, box);
+            SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, out.texture, &from, nullptr);
+            SDL_DestroyTexture(out.texture);
+            out.texture = box;
+        } else {
+            out.w = w, out.h = h, out.x = out.y = 0;
+        }
+    }
     SDL_SetRenderTarget(renderer_, was);
     ApplyClip();
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
@@ -682,7 +696,7 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, Te
             if (kept) {
                 if (kept->w <= 0) return;
                 tex = kept->texture;
-                src = {kept->x, kept->y, kept->w, kept->h};
+                src = {0, 0, kept->w, kept->h};
                 dst = {float(at.x + kept->x), float(at.y + kept->y), float(kept->w), float(kept->h)};
             }
         }

@@ -83,8 +83,12 @@ const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Textu
         if (!now) return nullptr;
         it = std::prev(list.end());
     }
+    // Asked again in the same frame or the next: it is being held. A size an animation comes back
+    // to now and then makes none.
+    const bool held = frame <= it->lastUse + 1;
     it->lastUse = frame;
     if (it->stretch.texture) return &it->stretch;
+    if (!held && !now) return nullptr;
     it->stretch = make();
     if (!it->stretch.texture) return nullptr;
     size_t made = 0;

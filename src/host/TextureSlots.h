@@ -13,8 +13,9 @@ namespace host {
 
 using RendererToken = std::shared_ptr<const uint64_t>;
 
-// A picture's raster stretched to the size it is drawn at, and the part of it that is not fully
-// transparent (w == 0: none is), which is all a blended copy needs to touch.
+// A picture's raster stretched to the size it is drawn at, kept as the box of it that is not fully
+// transparent, which is all a blended copy needs to touch: the box's place in the drawn size and
+// its size (w == 0: nothing is visible).
 struct Stretch {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, w = 0, h = 0;
@@ -35,8 +36,9 @@ class TextureSlots {
     SDL_Texture* FindCovering(const RendererToken& renderer, int w, int h, float maxFactor, uint64_t frame,
                               int* foundW, int* foundH);
     // A copy of the slot's texture `base`, its part (x, y, w, h) scaled to dw x dh, made by
-    // `make` when that scaling is asked for a second time: a size seen once (a frame of an
-    // animation) is drawn scaled by the caller as before and costs no copy. Null: none (yet).
+    // `make` when that scaling is asked for again in the same frame or the next: a size an
+    // animation passes through is drawn scaled by the caller as before and costs no copy. Null:
+    // none (yet).
     // The pointer lives until the next call. With `now`, it is made on the first request.
     const Stretch* ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4], int dw,
                               int dh, uint64_t frame, const std::function<Stretch()>& make, bool now = false);

@@ -553,9 +553,10 @@ TEST_F(RenderFixture, KeptStretchesGiveExactlyThePixelsOfAScaledCopy) {
     }
 }
 
-// Stretches are made on a size's second request, so a size seen once (a frame of an animation)
-// costs none, and enough are kept that the nine parts of a sliced picture do not evict each other.
-TEST_F(RenderFixture, AStretchIsMadeOnItsSecondRequestAndASlicedPicturesPartsAllStay) {
+// Stretches are made when a size is asked for in two frames running, so the sizes an animation
+// passes through cost none, and enough are kept that the nine parts of a sliced picture do not
+// evict each other.
+TEST_F(RenderFixture, AStretchIsMadeForASizeHeldTwoFramesAndASlicedPicturesPartsAllStay) {
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 10, 20, 30, 255));
     SDL_Texture* base = SDL_CreateTextureFromSurface(r->sdl(), pixels);
@@ -574,8 +575,10 @@ TEST_F(RenderFixture, AStretchIsMadeOnItsSecondRequestAndASlicedPicturesPartsAll
         const int rect[4] = {part % 3 * 10, part / 3 * 10, 10, 10};
         return slots.ScaledCopy(r->token(), base, rect, size, size, frame, make);
     };
-    // An animation: every size once, none made.
+    // An animation: every size once, none made; nor for one that pulses through the same four
+    // sizes over and over.
     for (int frame = 1; frame <= 30; ++frame) EXPECT_EQ(ask(0, 10 + frame, uint64_t(frame)), nullptr);
+    for (int frame = 1; frame <= 30; ++frame) EXPECT_EQ(ask(1, 60 + frame % 4, uint64_t(frame)), nullptr);
     EXPECT_EQ(made, 0);
     // Nine parts drawn frame after frame: each made once, on its second frame, and kept.
     for (int frame = 31; frame <= 40; ++frame)
