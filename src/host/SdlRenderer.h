@@ -35,6 +35,8 @@ class SdlRenderer final : public Graphics {
     // start that the frame before also began with is kept composed in a texture and copied in
     // one go, so a still background costs one copy. With `skipUnchanged`, a frame that records
     // exactly as the last one is not drawn again and false is returned (nothing to present).
+    // Into a surface of its own, only where the frame differs from the last is drawn again: what
+    // draws on that surface other than through this renderer must call Invalidate() after.
     bool RenderFrame(bool skipUnchanged = false);
     // Forgets the last frame, so the next one is drawn in full (window exposed or resized).
     void Invalidate();
