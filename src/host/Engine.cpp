@@ -187,10 +187,11 @@ void Engine::Step(float dt) {
 
 double Engine::SecondsUntilDue() const {
     if (!window_ || frameDrawn_) return 0;
-    // Whatever checks a condition once a frame, invisibly, is looked at this often; behaviours
-    // that show time passing (clocks, countdowns) change the frame and keep it drawing.
+    // Whatever checks a condition once a frame, invisibly, is looked at this often (each look
+    // records the frame again, so not too often); behaviours that keep time themselves (a
+    // countdown, a tip that closes) ask for their step.
     constexpr double POLL = 0.1;
-    constexpr double LONGEST = 0.25;
+    constexpr double LONGEST = 0.5;
     double wait = LONGEST;
     if (dispatcher_.Pending() > 0) wait = POLL;
     wait = std::min(wait, tweens_.SecondsUntilDue(POLL, timeScale));

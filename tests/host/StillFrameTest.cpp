@@ -23,8 +23,8 @@ using namespace host;
 namespace {
 
 constexpr float FRAME = 1 / 60.f;
-constexpr double LONGEST_WAIT = 0.25;  // nothing due: behaviours are still looked at this often
-constexpr double POLL = 0.1;           // a tween runs that draws nothing
+constexpr double LONGEST_WAIT = 0.5;  // nothing due: behaviours are still looked at this often
+constexpr double POLL = 0.1;          // a tween runs that draws nothing
 
 // Runs `fn` in Update on every frame.
 class EveryFrame : public Behaviour {
