@@ -17,7 +17,7 @@ DATA=$(mktemp -d)
 DISPLAY_NO=$((90 + RANDOM % 100))
 Xvfb ":$DISPLAY_NO" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB=$!
-trap 'kill $GAME $XVFB 2>/dev/null || true; rm -rf "$DATA"' EXIT
+trap 'kill $GAME $XVFB 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$DATA"' EXIT
 sleep 1
 ./build/brixel-sim --map --map-progress "${PROGRESS:-12}" --data-dir "$DATA" --frames 1 >/dev/null
 if [ "$WHAT" = board ]; then ARGS=(--level 30); else ARGS=(); fi
