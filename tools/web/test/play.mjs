@@ -89,8 +89,24 @@ function compare(a, b, rect, tol = 24) {
   return { off: off / n, mean: sum / (3 * n) };
 }
 
-// The bright, undimmed cells the guide shows (everything else lies under its dark overlay).
+// Whether the level's goals panel stands over the board: its cream card fills the board's middle
+// (the guide's tip, the same cream, stays above the board).
+function goalsPanelUp(img) {
+  let cream = 0, n = 0;
+  for (let y = 400; y < 580; y += 2)
+    for (let x = 60; x < 480; x += 2) {
+      const i = (y * img.width + x) * 4, r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
+      if (r > 225 && g > 200 && b > 130 && b < 215 && r - b > 40) cream++;
+      n++;
+    }
+  return cream / n > 0.3;
+}
+
+// The bright, undimmed cells the guide shows (everything else lies under its dark overlay). The
+// goals panel before it has bright parts too (its avatar, the goal's icon): while it stands there
+// is no guide.
 function guidedCells(img, top, bottom) {
+  if (goalsPanelUp(img)) return null;
   let x0 = 1e9, x1 = -1, y0 = 1e9, y1 = -1;
   for (let y = top; y < bottom; y++)
     for (let x = 0; x < img.width; x++) {
@@ -207,7 +223,15 @@ try {
   const fixed = [{ x: 0, y: 0, w: W, h: 190 }, { x: 40, y: 200, w: 460, h: 120 }, { x: 0, y: 840, w: W, h: 120 }];
   // The goals panel shows first; the guide's lit group appears after it has gone.
   const guideEnd = Date.now() + 30000;
-  while (Date.now() < guideEnd && !guidedCells(await shot('level1-guide'), 330, 830)) await sleep(300);
+  // The guide is the first thing level 1 takes a tap on: the time to it is the new player's time
+  // to the first input (to within a screenshot's time).
+  let guideAt = null;
+  while (Date.now() < guideEnd) {
+    const t = Date.now();
+    if (guidedCells(await shot('level1-guide'), 330, 830)) { guideAt = t; break; }
+    await sleep(100);
+  }
+  if (guideAt) measures.firstInputMs = guideAt - t0;
   const before = await settled('level1-guide', fixed);
   const nativeGuide = PNG.read(path.join(nativeDir, 'guide.png'));
   const diffs = fixed.map((r) => compare(before, nativeGuide, r));
