@@ -130,6 +130,7 @@
     Module.addRunDependency('brixel-saves');
     FS.syncfs(true, (err) => {
       if (err) refused(err);
+      mark('saves read');
       Module.removeRunDependency('brixel-saves');
     });
   }
@@ -212,7 +213,9 @@
     resumeAudioOnTouch(Module);
     try {
       await loadScript(manifest.dataLoader);
+      mark('data unpacked');
       await loadScript(manifest.script);
+      mark('script loaded');
     } catch (e) {
       fail('Brixel could not be downloaded (' + e.message + ').\nReload the page to try again.');
     }
