@@ -146,9 +146,6 @@
   }
 
   async function start() {
-    const probe = document.createElement('canvas');
-    if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
-      return fail('Brixel cannot draw in this browser: WebGL is switched off or not available.');
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('Brixel cannot run in this browser: WebAssembly is switched off or not available.');
 
@@ -173,10 +170,18 @@
         return WebAssembly.compile(bytes).then((m) => { mark('code compiled'); return m; });
       });
       compiled.catch(() => {});
-      [, data] = await Promise.all([
+      const both = Promise.all([
         code,
         download(manifest.data, onBytes).catch((e) => { throw new Error('The game data ' + e.message); }),
       ]);
+      both.catch(() => {});
+      // The first WebGL context of a page can take long to make (the browser starts its drawing
+      // process); the downloads run meanwhile.
+      const probe = document.createElement('canvas');
+      if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
+        return fail('Brixel cannot draw in this browser: WebGL is switched off or not available.');
+      mark('drawing checked');
+      [, data] = await both;
       mark('data downloaded');
     } catch (e) {
       return fail(e.message + '.\nReload the page to try again.');
