@@ -349,6 +349,7 @@ try {
   // --- a hidden tab: the game goes to the background as a phone app does ------------------------
   // It saves on the way out, takes no frames while hidden, and back in front counts the time away
   // by the device's clock (as the lives' refill does), though its own frame clock did not run.
+  // One pause and one return: the window's focus, which goes and comes with it, is no second one.
   await sleep(2500);
   const session = await page.target().createCDPSession();
   const { windowId } = await session.send('Browser.getWindowForTarget');
@@ -372,7 +373,7 @@ try {
   const away = stop && resumed ? JSON.parse(resumed.text.slice(12)).time - stop.time : NaN;
   check('a hidden tab pauses the game as a phone app in the background, and its return counts the true time away',
     hidden === 'hidden' && !!savedHidden && drawsHidden === 0 && linesWhileHidden === 0 && !!resumed &&
-      sessions[0] === stop && away >= awayMs,
+      sessions.length === 2 && sessions[0] === stop && away >= awayMs,
     `visibility ${hidden}, saved while hidden: ${!!savedHidden}, draws while hidden: ${drawsHidden}, ` +
       `analytics told while hidden: ${linesWhileHidden}, sessions: ${sessions.map((e) => e.kind).join(' ')}, ` +
       `time away by the game's clock: ${(away / 3600000).toFixed(3)} h`);
