@@ -5,6 +5,7 @@
 // (goals, score, limits), GameSceneEnd.cpp (start, end, win, continue); the booster machinery,
 // special blocks, blockers and hints are in boosters/GameScene*.cpp.
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "board/GameState.h"
 #include "board/GameUi.h"
 #include "board/Level.h"
+#include "board/ObjectPool.h"
 #include "boosters/InGameBoosters.h"
 #include "core/BoardTypes.h"
 #include "host/Camera.h"
@@ -32,7 +34,6 @@ class Booster;
 class GamePools;
 class GuideSystem;
 class IBoardHost;
-class ObjectPool;
 class TileEntity;
 
 struct TileDef {
@@ -46,6 +47,14 @@ struct BoardLoadError : std::runtime_error {
 };
 
 enum class LevelOutcome { Playing, Won, NoMoves, Lost };
+
+// What GameScene::DestroyTileEntity shows of a tile on its way out; the defaults are a tap's.
+struct DestroyOptions {
+    bool playSound = true;   // a block's explode sound
+    bool playEffect = true;  // the pooled particles of its kind
+    bool noFly = false;      // a goal counts it where it stands, without the flight to the panel
+    bool noJump = false;     // it flies without the jump first
+};
 
 class GameScene : public host::Behaviour {
   public:
@@ -72,15 +81,16 @@ class GameScene : public host::Behaviour {
     float accTime = 0;
     float blockWidth = 0.62f, blockHeight = 0.62f;
     bool suggestedMatch = false;
-    std::vector<host::Ref<TileEntity>> suggestedMatchBlocks;
+    std::vector<PooledRef<TileEntity>> suggestedMatchBlocks;
     std::vector<host::Ref<host::Object>> flyingObjs;
     int currentLimit = 0;
     bool currentlyAwardingBoosters = false, animPlaying = false;
-    std::vector<host::Ref<TileEntity>> boosterUsingList;
+    std::vector<PooledRef<TileEntity>> boosterUsingList;
     host::TaskId countdownTask = 0;
-    // In-game boosters (boosters/GameSceneInGameBoosters.cpp): HorizontalBomb, VerticalBomb,
-    // Dynamite, ColorBomb, in that order.
-    BuyBoosterButton buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
+    // In-game boosters (boosters/GameSceneInGameBoosters.cpp): one button per stockpiled kind,
+    // at the kind's own number (HorizontalBomb, VerticalBomb, Dynamite, ColorBomb).
+    static constexpr int IN_GAME_BOOSTER_KINDS = 4;
+    std::array<BuyBoosterButton, IN_GAME_BOOSTER_KINDS> boosterButtons;
     InGameBoosterPanel ingameBoosterPanel;
     bool boosterMode = false;
     BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
@@ -161,8 +171,9 @@ class GameScene : public host::Behaviour {
     BoardGroups Groups() const;
     // The booster a tap on this group makes; a tie between kinds is drawn once per group.
     BoosterType GroupBooster(const std::vector<TileEntity*>& group) const;
-    int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
-                          bool noJump);
+    // Removes a tile from its cell (a block first takes one damage and stays while it has life
+    // left) and returns its score.
+    int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, DestroyOptions options = {});
     void ShowScoreText(int score, host::Vec2 pos);
     void PerformMove(bool updateLimits);
     // The tile the pointer would hit at a screen point, or null.
@@ -253,14 +264,14 @@ class GameScene : public host::Behaviour {
 
     // Booster machinery, implemented in boosters/ ------------------------------------------
     // The boosters of one activation and the tiles each one's pattern listed, in firing order.
-    using UsedBoosterMap = std::vector<std::pair<host::Ref<Booster>, std::vector<TileEntity*>>>;
+    using UsedBoosterMap = std::vector<std::pair<PooledRef<Booster>, std::vector<TileEntity*>>>;
     void DestroyBooster(int tileIdx, int score, bool updateLimits, bool withGravity);
     void DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<TileEntity*>& blocksToDestroy,
                                  UsedBoosterMap& usedBoosters);
     host::Task WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits, bool withGravity);
     void WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int score,
                             std::vector<TileEntity*> blocksToDestroy, bool updateLimits);
-    host::Task HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, std::function<void()> onComplete);
+    host::Task HandleBoosterComboTask(PooledRef<Booster> blockToDestroy, std::function<void()> onComplete);
     void GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
     static BoosterType GetComboType(BoosterType type1, BoosterType type2);
     Booster* ComboBooster(const std::vector<Booster*>& boosterList);
@@ -285,6 +296,9 @@ class GameScene : public host::Behaviour {
 
     // Settle tasks that have not finished.
     int PendingSettles() const { return *settles_; }
+    // Builds without NDEBUG check the pool invariant (FindPoolFault) when the last settle of a
+    // move ends, and stop on a fault.
+    void CheckPoolsAfterSettle() const;
 
     // A sound through the board's host (no-op without one).
     void PlaySound(std::string_view audioId) const;
@@ -324,6 +338,11 @@ class GameScene : public host::Behaviour {
 // Turns the encrypted form of a level or configuration file back into text: the resource cipher
 // with the application settings' key; tests may put another in its place.
 std::function<std::string(std::string_view)>& BoardDecryptor();
+
+// The first place where a tile or blocker is not in exactly one cell or back in its pool (a cell
+// pointing at a pooled tile, two cells sharing one, a free object still active, and on a board at
+// rest a tile in neither); "" when none.
+std::string FindPoolFault(const GameScene& scene);
 
 // Stars of a finished attempt: 3 at score3 unless the level says no3star, 2 at score2, 0 below
 // score1, else 1.

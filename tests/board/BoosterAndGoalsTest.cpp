@@ -184,7 +184,7 @@ TEST_F(BoardTest, ScoreGoalShowsTheScoreHeadlineInsteadOfAnElement) {
 TEST_F(BoardTest, BoosterModePlacesOnABlockAndIgnoresBoostersAndBlockers) {
     GameScene& s = Start(Pic("1 H / 2* 3 / 4 1"));
     Play();
-    s.OnBoosterButtonPressed(s.buyBooster3Button);
+    s.OnBoosterButtonPressed(*s.BoosterButton(BoosterType::Dynamite));
     session->Tap(1, 0);  // a booster
     session->Tap(0, 1);  // a cell with a blocker
     EXPECT_TRUE(s.boosterMode);
@@ -196,12 +196,13 @@ TEST_F(BoardTest, BoosterModePlacesOnABlockAndIgnoresBoostersAndBlockers) {
     EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);
     EXPECT_EQ(s.currentLimit, 20);  // placing spends no move
     ASSERT_TRUE(session->Idle(5));
-    s.OnBoosterButtonPressed(s.buyBooster3Button);  // the free use is spent, the stock is empty
+    s.OnBoosterButtonPressed(
+        *s.BoosterButton(BoosterType::Dynamite));  // the free use is spent, the stock is empty
     EXPECT_FALSE(s.boosterMode);
     EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/BuyBoostersPopup"});
     session->host().ClosePopup("Popups/BuyBoostersPopup");
     session->host().stock[BoosterType::Dynamite] = 1;
-    s.OnBoosterButtonPressed(s.buyBooster3Button);
+    s.OnBoosterButtonPressed(*s.BoosterButton(BoosterType::Dynamite));
     session->Tap(9, 9);  // outside the board
     EXPECT_FALSE(s.boosterMode);
     EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);

@@ -254,7 +254,7 @@ TEST_F(GuideTest, InBoosterModeTheGuideDecidesWhereTheBoosterGoes) {
     sketch.id = 7;
     StartGuided(std::move(sketch), {Step(GuideAction::Tip, {4}, 4), Step(GuideAction::ContinueTip, {}, -1)});
     Play();
-    scene().OnBoosterButtonPressed(scene().buyBooster3Button);
+    scene().OnBoosterButtonPressed(*scene().BoosterButton(BoosterType::Dynamite));
     session->Tap(0, 0);  // not the highlighted cell: nothing is placed, booster mode stays
     EXPECT_TRUE(scene().boosterMode);
     EXPECT_EQ(Name(0, 0), "Block1");

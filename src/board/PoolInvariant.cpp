@@ -1,0 +1,100 @@
+// The board's pool invariant: every tile and blocker is in exactly one cell or back in its pool.
+// A cell that still points at a pooled tile is the worst fault the board can have: the pool hands
+// the tile out again and two cells, or a cell and a flight, move one object.
+#include <cassert>
+#include <string>
+#include <unordered_map>
+
+#include "board/GamePools.h"
+#include "board/GameScene.h"
+#include "board/ObjectPool.h"
+#include "board/TileEntity.h"
+#include "host/Log.h"
+
+namespace Tessel {
+
+namespace {
+
+std::string CellName(const GameScene& scene, const char* layer, size_t i) {
+    const int w = scene.width() > 0 ? scene.width() : 1;
+    return std::string(layer) + " cell " + std::to_string(i % size_t(w)) + "," +
+           std::to_string(i / size_t(w));
+}
+
+// Nothing is on its way anywhere: no fall, flight, blast or collect animation, and no settle but
+// the caller's own. Only then is a live tile outside every cell a leak rather than a tile in
+// motion.
+bool AtRest(const GameScene& scene, int ownSettles) {
+    if (!scene.gameStarted || scene.gameFinished || scene.animPlaying || scene.currentlyAwardingBoosters)
+        return false;
+    if (scene.PendingSettles() > ownSettles || scene.RunningBoosterTasks() > 0 ||
+        !scene.boosterUsingList.empty())
+        return false;
+    if (scene.HasTileMoving()) return false;
+    for (const auto& r : scene.flyingObjs)
+        if (r) return false;
+    return true;
+}
+
+struct Place {
+    bool free = false;  // on its pool's free list, else in a cell
+    std::string where;
+};
+
+std::string PoolFault(const GameScene& scene, int ownSettles) {
+    if (!scene.gamePools) return "";
+    std::unordered_map<const host::Object*, Place> place;
+    const std::vector<ObjectPool*> pools = scene.gamePools->AllPools();
+    for (ObjectPool* pool : pools) {
+        for (const auto& r : pool->instances) {
+            const host::Object* o = r.Get();
+            if (!o) continue;
+            if (o->activeSelf()) return "an active object on the free list of " + pool->prefabPath;
+            if (!place.emplace(o, Place{true, "the free list of " + pool->prefabPath}).second)
+                return "an object listed twice as free (" + pool->prefabPath + ")";
+        }
+    }
+    auto checkLayer = [&](const char* layer, const auto& cells) -> std::string {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const TileEntity* t = cells[i];
+            if (!t) continue;
+            const host::Object* o = &t->object();
+            std::string here = CellName(scene, layer, i);
+            if (auto it = place.find(o); it != place.end())
+                return here + (it->second.free ? " holds a tile on " : " holds the tile of ") +
+                       it->second.where;
+            if (!o->activeSelf()) return here + " holds an inactive tile";
+            place.emplace(o, Place{false, std::move(here)});
+        }
+        return std::string();
+    };
+    if (std::string f = checkLayer("tile", scene.tileEntities); !f.empty()) return f;
+    if (std::string f = checkLayer("blocker", scene.blockers); !f.empty()) return f;
+    if (!AtRest(scene, ownSettles)) return "";
+    for (ObjectPool* pool : pools)
+        for (const auto& r : pool->made()) {
+            const host::Object* o = r.Get();
+            if (o && !place.count(o) && o->GetComponent<TileEntity>())
+                return "a " + pool->prefabPath + " in no cell and not in its pool";
+        }
+    return "";
+}
+
+}  // namespace
+
+std::string FindPoolFault(const GameScene& scene) {
+    return PoolFault(scene, 0);
+}
+
+void GameScene::CheckPoolsAfterSettle() const {
+#ifndef NDEBUG
+    // Only the last settle of a move sees the board still.
+    if (PendingSettles() != 1) return;
+    const std::string fault = PoolFault(*this, 1);
+    if (fault.empty()) return;
+    host::Log::Error("board: after a settle on level {}: {}", level.id, fault);
+    assert(!"the pool invariant broke after a settle");
+#endif
+}
+
+}  // namespace Tessel
