@@ -26,6 +26,7 @@
 
 namespace Tessel {
 
+struct BoardSnapshot;
 class BigBlock;
 class Block;
 class BgTile;
@@ -58,63 +59,13 @@ struct DestroyOptions {
 
 class GameScene : public host::Behaviour {
   public:
-    static constexpr float timeBetweenMatchSuggestions = 1.0f;
-    static constexpr float endGamePopupDelay = 0.75f;
-    static constexpr int INITIAL_CONTINUES = 2;
+    // --- the face the game's screens, flow and tools use; the rest is the board's own ---
 
-    // --- fields, in the game's declaration order ---
-    GamePools* gamePools = nullptr;
-    GameUi gameUi;
-    ObjectPool* scoreTextPool = nullptr;
-    float blockFallSpeed = 0.25f;
-    float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
-    host::Object* levelLocation = nullptr;
-    // Tints of the background pictures, by cell index parity.
-    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
-    Level level;
-    std::vector<TileEntity*> tileEntities;
-    std::vector<Blocker*> blockers;
-    std::vector<host::Vec2> tilePositions;
-    GameState gameState;
-    GameConfiguration gameConfig;
-    bool gameStarted = false, gameFinished = false;
-    float accTime = 0;
-    float blockWidth = 0.62f, blockHeight = 0.62f;
-    bool suggestedMatch = false;
-    std::vector<PooledRef<TileEntity>> suggestedMatchBlocks;
-    std::vector<host::Ref<host::Object>> flyingObjs;
-    int currentLimit = 0;
-    bool currentlyAwardingBoosters = false, animPlaying = false;
-    std::vector<PooledRef<TileEntity>> boosterUsingList;
-    host::TaskId countdownTask = 0;
-    // In-game boosters (boosters/GameSceneInGameBoosters.cpp): one button per stockpiled kind,
-    // at the kind's own number (HorizontalBomb, VerticalBomb, Dynamite, ColorBomb).
-    static constexpr int IN_GAME_BOOSTER_KINDS = 4;
-    std::array<BuyBoosterButton, IN_GAME_BOOSTER_KINDS> boosterButtons;
-    InGameBoosterPanel ingameBoosterPanel;
-    bool boosterMode = false;
-    BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
-    bool applyingPenalty = false;
-    int ingameBoosterBgTweenId = 0;
-    int generatedCollectables = 0, neededCollectables = 0;
-    host::Camera* mainCamera = nullptr;
-    int addMovesOrTimesCnt = INITIAL_CONTINUES;
-    float mapScaler = 1;
-    std::vector<BgTile*> _bgTiles;
-    GuideSystem* guideSystem = nullptr;  // the tutorial (boosters/GuideSystem.cpp), on this object
-
-    // --- set-up before Start (the scene builder, tests, the simulator) ---
+    // Set-up before Start (the scene builder).
     IBoardHost* host = nullptr;
-    int levelNumber = 1;    // loads "Levels/" + levelNumber unless a level is given
-    std::string levelPath;  // overrides the number when set
-    std::string configPath = "game_configuration";
-    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
-    std::function<host::Object*(host::Vec2 world)> pointQuery;
-    LevelOutcome outcome = LevelOutcome::Playing;
-    bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
-    std::string loadError;           // why the level could not be played, "" when it could
-
-    // Give the records directly instead of loading them (tests).
+    int levelNumber = 1;  // loads "Levels/" + levelNumber unless a level is given
+    host::Camera* mainCamera = nullptr;
+    // Give the records directly instead of loading them (a replay of the loaded level).
     void SetLevel(Level&& level, GameConfiguration&& config);
 
     void Awake() override;
@@ -122,9 +73,125 @@ class GameScene : public host::Behaviour {
     void Update() override;
     void OnDestroy() override;
 
-    // --- grid queries ---
+    // The level and the attempt.
+    Level level;
+    GameConfiguration gameConfig;
+    GameState gameState;
+    GameUi gameUi;  // what the game screen draws: goals, score, limit
+    int currentLimit = 0;
+    int addMovesOrTimesCnt = INITIAL_CONTINUES;  // continues the out-of-moves dialog may still offer
+    LevelOutcome outcome = LevelOutcome::Playing;
+    bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
+
+    // The grid, row-major: the tile and the blocker of each cell (null: none), and its centre.
     int width() const { return level.width; }
     int height() const { return level.height; }
+    std::vector<TileEntity*> tileEntities;
+    std::vector<Blocker*> blockers;
+    std::vector<host::Vec2> tilePositions;
+    float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
+    float VerticalPitch() const { return blockHeight + verticalSpacing; }
+    // The configured zoom for this screen against the default one (1 without a matching entry):
+    // a screen that fits the board its own way scales its fit by it.
+    float ZoomFactor() const;
+    // The scale a tile flying to the goal panel ends at, for the board camera's size; the game
+    // screen sets mapScaler from it once it has fitted the camera.
+    float MapScalerFor(float orthographicSize) const;
+    float mapScaler = 1;
+    // The size of the group a tap on each cell would clear (0: none).
+    std::vector<int> GroupSizes() const;
+    // Every group a tap would clear, and which one a tap on each cell clears (-1: none).
+    struct BoardGroups {
+        std::vector<std::vector<TileEntity*>> groups;
+        std::vector<int> groupOf;
+    };
+    BoardGroups Groups() const;
+    // Settle tasks that have not finished.
+    int PendingSettles() const { return *settles_; }
+
+    // In-game boosters (boosters/GameSceneInGameBoosters.cpp).
+    // The button of a stockpiled kind, null for other kinds.
+    BuyBoosterButton* BoosterButton(BoosterType kind);
+    bool boosterMode = false;
+    InGameBoosterPanel ingameBoosterPanel;
+
+    GuideSystem* guideSystem = nullptr;   // the tutorial (boosters/GuideSystem.cpp), on this object
+    ObjectPool* scoreTextPool = nullptr;  // the score texts the game screen labels
+
+    // The end screens' choices.
+    void Continue();
+    void RestartGame();
+    void OpenLosePopup();
+
+    // A sound through the board's host (no-op without one); also for the tiles' own helpers.
+    void PlaySound(std::string_view audioId) const;
+    // Stops every playing instance of a sound (a show's running sound at its end).
+    void StopSound(std::string_view audioId) const;
+
+  private:
+    // The board's own classes: its tiles, boosters, blockers and guide, the copy for looking
+    // ahead, the scripted session and the recording host.
+    friend class BgTile;
+    friend class BigBlock;
+    friend class BigDynamite;
+    friend class BigSpotBlock;
+    friend class Block;
+    friend class BlockBigMerge;
+    friend class BlockShoot;
+    friend class BlockWithAttack;
+    friend class BoardModel;
+    friend class BoardSession;
+    friend class Booster;
+    friend class BuyBoosterButton;
+    friend class ColorBomb;
+    friend class ColorGenBomb;
+    friend class Dynamite;
+    friend class GuideSystem;
+    friend class RecordingBoardHost;
+    friend class TileEntity;
+    friend BoardSnapshot TakeSnapshot(const GameScene& scene);
+    friend std::string FindPoolFault(const GameScene& scene);
+    // Tests and benchmarks reach the rest through this (tests/board/GameSceneAccess.h).
+    friend class GameSceneAccess;
+
+    static constexpr float timeBetweenMatchSuggestions = 1.0f;
+    static constexpr float endGamePopupDelay = 0.75f;
+    static constexpr int INITIAL_CONTINUES = 2;
+
+    // --- fields, in the game's declaration order ---
+    GamePools* gamePools = nullptr;
+    float blockFallSpeed = 0.25f;
+    float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
+    host::Object* levelLocation = nullptr;
+    // Tints of the background pictures, by cell index parity.
+    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
+    bool gameStarted = false, gameFinished = false;
+    float accTime = 0;
+    float blockWidth = 0.62f, blockHeight = 0.62f;
+    bool suggestedMatch = false;
+    std::vector<PooledRef<TileEntity>> suggestedMatchBlocks;
+    std::vector<host::Ref<host::Object>> flyingObjs;
+    bool currentlyAwardingBoosters = false, animPlaying = false;
+    std::vector<PooledRef<TileEntity>> boosterUsingList;
+    host::TaskId countdownTask = 0;
+    // One button per stockpiled kind, at the kind's own number (HorizontalBomb, VerticalBomb,
+    // Dynamite, ColorBomb).
+    static constexpr int IN_GAME_BOOSTER_KINDS = 4;
+    std::array<BuyBoosterButton, IN_GAME_BOOSTER_KINDS> boosterButtons;
+    BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
+    bool applyingPenalty = false;
+    int ingameBoosterBgTweenId = 0;
+    int generatedCollectables = 0, neededCollectables = 0;
+    std::vector<BgTile*> _bgTiles;
+
+    // --- set-up before Start (the scripted session) ---
+    std::string levelPath;  // overrides the number when set
+    std::string configPath = "game_configuration";
+    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
+    std::function<host::Object*(host::Vec2 world)> pointQuery;
+    std::string loadError;  // why the level could not be played, "" when it could
+
+    // --- grid queries ---
     TileEntity* FindTile(int index) const;
     int FindTileIndex(const TileEntity* tile) const;
     bool IsValidTileEntity(TileDef def) const;
@@ -141,19 +208,10 @@ class GameScene : public host::Behaviour {
     bool IsLockedCell(int idx) const;
     int CellIndexOfObject(const host::Object* object) const;
     host::Vec2 UncentredPosition(int col, int row) const;
-    float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
-    float VerticalPitch() const { return blockHeight + verticalSpacing; }
     void FitCamera();
-    // The configured zoom for this screen against the default one (1 without a matching entry):
-    // a screen that fits the board its own way scales its fit by it.
-    float ZoomFactor() const;
-    // The scale a tile flying to the goal panel ends at, for the board camera's size.
-    float MapScalerFor(float orthographicSize) const;
 
     // --- build ---
     void ResetLevelData();
-    void RestartGame();
-
     // --- taps and matching ---
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
@@ -161,14 +219,6 @@ class GameScene : public host::Behaviour {
     // May an in-game booster be put on this tile (a colour block or an obstacle)?
     static bool TakesInGameBooster(const TileEntity* tile);
     mutable std::vector<char> matchListed_;  // GetMatches' cells already listed
-    // The size of the group a tap on each cell would clear (0: none).
-    std::vector<int> GroupSizes() const;
-    // Every group a tap would clear, and which one a tap on each cell clears (-1: none).
-    struct BoardGroups {
-        std::vector<std::vector<TileEntity*>> groups;
-        std::vector<int> groupOf;
-    };
-    BoardGroups Groups() const;
     // The booster a tap on this group makes; a tie between kinds is drawn once per group.
     BoosterType GroupBooster(const std::vector<TileEntity*>& group) const;
     // Removes a tile from its cell (a block first takes one damage and stays while it has life
@@ -230,8 +280,6 @@ class GameScene : public host::Behaviour {
     host::Task OpenWinPopupAsync();
     host::Task OpenNoMovesOrTimePopupAsync();
     void OpenWinPopup();
-    void OpenLosePopup();
-    void Continue();
     void SendEventGameStart();
     void SendEventGameWin();
     void SendEventGameOver();
@@ -241,8 +289,6 @@ class GameScene : public host::Behaviour {
     // Shows the buttons the level offers, with their badges; runs when the board starts.
     void SetPurchasableBoostersData();
     void OnBoosterButtonPressed(BuyBoosterButton& button);
-    // The button of a stockpiled kind, null for other kinds.
-    BuyBoosterButton* BoosterButton(BoosterType kind);
     void FadeInInGameBoosterOverlay();
     void FadeOutInGameBoosterOverlay();
     // Lifts every tile, blocker and background piece above the overlay, or puts them back.
@@ -294,19 +340,17 @@ class GameScene : public host::Behaviour {
     bool loggedEmptyBoard_ = false;
     // ------------------------------------------------------------------------------------------
 
-    // Settle tasks that have not finished.
-    int PendingSettles() const { return *settles_; }
     // Builds without NDEBUG check the pool invariant (FindPoolFault) when the last settle of a
     // move ends, and stop on a fault.
     void CheckPoolsAfterSettle() const;
+    std::string PoolFault(int ownSettles) const;
+    // Nothing is on its way anywhere (no fall, flight, blast or collect animation, no settle but
+    // the caller's own): only then is a live tile in no cell a leak rather than a tile in motion.
+    bool AtRestBut(int ownSettles) const;
 
-    // A sound through the board's host (no-op without one).
-    void PlaySound(std::string_view audioId) const;
-    // Stops every playing instance of a sound (a show's running sound at its end).
-    void StopSound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
 
-  private:
+    // --- the scene's own steps ---
     void LoadLevelFiles();
     void ValidateLevel() const;
     void ValidateBigBlocks(const std::string& file) const;

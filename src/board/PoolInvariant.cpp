@@ -21,30 +21,26 @@ std::string CellName(const GameScene& scene, const char* layer, size_t i) {
            std::to_string(i / size_t(w));
 }
 
-// Nothing is on its way anywhere: no fall, flight, blast or collect animation, and no settle but
-// the caller's own. Only then is a live tile outside every cell a leak rather than a tile in
-// motion.
-bool AtRest(const GameScene& scene, int ownSettles) {
-    if (!scene.gameStarted || scene.gameFinished || scene.animPlaying || scene.currentlyAwardingBoosters)
-        return false;
-    if (scene.PendingSettles() > ownSettles || scene.RunningBoosterTasks() > 0 ||
-        !scene.boosterUsingList.empty())
-        return false;
-    if (scene.HasTileMoving()) return false;
-    for (const auto& r : scene.flyingObjs)
-        if (r) return false;
-    return true;
-}
-
 struct Place {
     bool free = false;  // on its pool's free list, else in a cell
     std::string where;
 };
 
-std::string PoolFault(const GameScene& scene, int ownSettles) {
-    if (!scene.gamePools) return "";
+}  // namespace
+
+bool GameScene::AtRestBut(int ownSettles) const {
+    if (!gameStarted || gameFinished || animPlaying || currentlyAwardingBoosters) return false;
+    if (PendingSettles() > ownSettles || RunningBoosterTasks() > 0 || !boosterUsingList.empty()) return false;
+    if (HasTileMoving()) return false;
+    for (const auto& r : flyingObjs)
+        if (r) return false;
+    return true;
+}
+
+std::string GameScene::PoolFault(int ownSettles) const {
+    if (!gamePools) return "";
     std::unordered_map<const host::Object*, Place> place;
-    const std::vector<ObjectPool*> pools = scene.gamePools->AllPools();
+    const std::vector<ObjectPool*> pools = gamePools->AllPools();
     for (ObjectPool* pool : pools) {
         for (const auto& r : pool->instances) {
             const host::Object* o = r.Get();
@@ -59,7 +55,7 @@ std::string PoolFault(const GameScene& scene, int ownSettles) {
             const TileEntity* t = cells[i];
             if (!t) continue;
             const host::Object* o = &t->object();
-            std::string here = CellName(scene, layer, i);
+            std::string here = CellName(*this, layer, i);
             if (auto it = place.find(o); it != place.end())
                 return here + (it->second.free ? " holds a tile on " : " holds the tile of ") +
                        it->second.where;
@@ -68,9 +64,9 @@ std::string PoolFault(const GameScene& scene, int ownSettles) {
         }
         return std::string();
     };
-    if (std::string f = checkLayer("tile", scene.tileEntities); !f.empty()) return f;
-    if (std::string f = checkLayer("blocker", scene.blockers); !f.empty()) return f;
-    if (!AtRest(scene, ownSettles)) return "";
+    if (std::string f = checkLayer("tile", tileEntities); !f.empty()) return f;
+    if (std::string f = checkLayer("blocker", blockers); !f.empty()) return f;
+    if (!AtRestBut(ownSettles)) return "";
     for (ObjectPool* pool : pools)
         for (const auto& r : pool->made()) {
             const host::Object* o = r.Get();
@@ -80,17 +76,15 @@ std::string PoolFault(const GameScene& scene, int ownSettles) {
     return "";
 }
 
-}  // namespace
-
 std::string FindPoolFault(const GameScene& scene) {
-    return PoolFault(scene, 0);
+    return scene.PoolFault(0);
 }
 
 void GameScene::CheckPoolsAfterSettle() const {
 #ifndef NDEBUG
     // Only the last settle of a move sees the board still.
     if (PendingSettles() != 1) return;
-    const std::string fault = PoolFault(*this, 1);
+    const std::string fault = PoolFault(1);
     if (fault.empty()) return;
     host::Log::Error("board: after a settle on level {}: {}", level.id, fault);
     assert(!"the pool invariant broke after a settle");

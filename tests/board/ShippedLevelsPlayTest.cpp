@@ -16,9 +16,9 @@ int BiggestGroup(const GameScene& s) {
     int best = -1;
     size_t bestSize = 1;
     for (size_t i = 0; i < s.tileEntities.size(); ++i) {
-        if (!GameScene::IsColorBlock(s.tileEntities[i])) continue;
+        if (!GameSceneAccess::IsColorBlock(s.tileEntities[i])) continue;
         std::vector<TileEntity*> g;
-        s.GetMatches(s.tileEntities[i], g);
+        Inside(s).GetMatches(s.tileEntities[i], g);
         if (g.size() > bestSize) bestSize = g.size(), best = int(i);
     }
     return best;
@@ -30,7 +30,7 @@ int GuidedTap(const GameScene& s) {
     const GuideSystem& guide = *s.guideSystem;
     int first = -1;
     for (const auto& r : guide.guideHightList) {
-        const int cell = r ? s.FindTileIndex(r.Get()) : -1;
+        const int cell = r ? Inside(s).FindTileIndex(r.Get()) : -1;
         if (cell < 0) continue;
         if (first < 0) first = cell;
         if (guide.guideHand && guide.guideHand->activeSelf() &&

@@ -27,7 +27,8 @@ TEST_F(InGameBoostersTest, OnlyTheKindsTheLevelOffersShowTheirButtons) {
     EXPECT_TRUE(s.BoosterButton(BoosterType::ColorBomb)->visible);
     EXPECT_EQ(s.BoosterButton(BoosterType::ColorBomb)->boosterType, BoosterType::ColorBomb);
     Play();
-    s.OnBoosterButtonPressed(*s.BoosterButton(BoosterType::Dynamite));  // a hidden button cannot be pressed
+    Inside(s).OnBoosterButtonPressed(
+        *s.BoosterButton(BoosterType::Dynamite));  // a hidden button cannot be pressed
     EXPECT_FALSE(s.boosterMode);
     EXPECT_FALSE(session->PressBooster(BoosterType::Dynamite));
     EXPECT_FALSE(session->PressBooster(BoosterType::CrossBomb));
@@ -38,7 +39,7 @@ TEST_F(InGameBoostersTest, BadgeShowsFreeThenTheStockThenOffersMore) {
     BuyBoosterButton& b = *s.BoosterButton(BoosterType::VerticalBomb);
     EXPECT_TRUE(b.amountGroup);
     EXPECT_FALSE(b.moreGroup);
-    EXPECT_EQ(b.amountText, s.Text("LB_FREE"));
+    EXPECT_EQ(b.amountText, Inside(s).Text("LB_FREE"));
     host().SetFinishUseItem(BoosterType::VerticalBomb, true);
     b.UpdateAmount(3);
     EXPECT_TRUE(b.amountGroup);
@@ -123,7 +124,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
     EXPECT_FALSE(panel.blocksRaycasts);
     EXPECT_EQ(At(0, 0)->curSortLayer, "ForwardEffect");
     EXPECT_EQ(s.blockers[1]->curSortLayer, "ForwardGame");
-    auto* bgSprite = s._bgTiles[0]->object().GetComponentInChildren<host::SpriteRenderer>();
+    auto* bgSprite = Inside(s)._bgTiles[0]->object().GetComponentInChildren<host::SpriteRenderer>();
     ASSERT_NE(bgSprite, nullptr);
     EXPECT_EQ(bgSprite->sortingLayerName, "OutUI");
     Settle();
@@ -132,7 +133,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
 
     session->Tap(9, 9);  // a miss ends booster mode and puts everything back
     EXPECT_EQ(At(0, 0)->curSortLayer, "Default");
-    EXPECT_EQ(At(0, 0)->curSortOrder, s.GetSortOrder(0));
+    EXPECT_EQ(At(0, 0)->curSortOrder, Inside(s).GetSortOrder(0));
     EXPECT_EQ(s.blockers[1]->curSortLayer, "Default");
     EXPECT_EQ(bgSprite->sortingLayerName, "Bg");
     Settle();
@@ -144,7 +145,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
 TEST_F(InGameBoostersTest, ButtonsDoNothingWhileTheLevelAwardsItsRemainingMoves) {
     GameScene& s = Start(Pic("1 2 / 3 4"));
     Play();
-    s.currentlyAwardingBoosters = true;
+    Inside(s).currentlyAwardingBoosters = true;
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
     EXPECT_FALSE(s.boosterMode);
     EXPECT_TRUE(host().openPopups.empty());
@@ -169,7 +170,7 @@ TEST_F(InGameBoostersTest, APressWhileTheBoardMovesPicksNothingAndTheLiftedLayer
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
     ASSERT_TRUE(session->PressBooster(BoosterType::ColorBomb));
     ASSERT_TRUE(s.boosterMode);
-    EXPECT_EQ(s.currentBoosterButton, s.BoosterButton(BoosterType::ColorBomb));
+    EXPECT_EQ(Inside(s).currentBoosterButton, s.BoosterButton(BoosterType::ColorBomb));
     EXPECT_EQ(s.ingameBoosterPanel.boosterType, BoosterType::ColorBomb);
     session->Advance(0.5f);
     for (TileEntity* t : s.tileEntities) {

@@ -192,7 +192,7 @@ TEST_F(BoosterViews, ButtonsShowTheOfferedKindsWithTheBoardsBadgesAndPressTheBoa
     // A press on the vertical rocket's button enters booster mode with that button.
     Click(buttons[1]->object());
     EXPECT_TRUE(scene.boosterMode);
-    EXPECT_EQ(scene.currentBoosterButton, scene.BoosterButton(BoosterType::VerticalBomb));
+    EXPECT_EQ(Inside(scene).currentBoosterButton, scene.BoosterButton(BoosterType::VerticalBomb));
 }
 
 TEST_F(BoosterViews, ThePressOnAnEmptyButtonOpensThePurchasePopupForItOnce) {
@@ -236,7 +236,7 @@ TEST_F(BoosterViews, TheOverlayNamesTheBoosterAndTakesPressesOnlyOnceFadedIn) {
     EXPECT_EQ(TopHit(settings), &panel.object());
     host::Object* other = &View().buyBoosterButtons[0]->object();
     Click(*other);  // taken by the overlay: no other booster is picked
-    EXPECT_EQ(scene.currentBoosterButton, scene.BoosterButton(BoosterType::ColorBomb));
+    EXPECT_EQ(Inside(scene).currentBoosterButton, scene.BoosterButton(BoosterType::ColorBomb));
     // The picked button is lifted over the overlay with the board; the others stay under it.
     host::Object& picked = View().buyBoosterButtons[3]->object();
     EXPECT_TRUE(IsUnder(TopHit(CentreOf(picked)), picked));
