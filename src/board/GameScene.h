@@ -65,8 +65,6 @@ class GameScene : public host::Behaviour {
     IBoardHost* host = nullptr;
     int levelNumber = 1;  // loads "Levels/" + levelNumber unless a level is given
     host::Camera* mainCamera = nullptr;
-    // Give the records directly instead of loading them (a replay of the loaded level).
-    void SetLevel(Level&& level, GameConfiguration&& config);
 
     void Awake() override;
     void Start() override;
@@ -190,6 +188,8 @@ class GameScene : public host::Behaviour {
     // Maps a world point to the object whose collider is there; unset: the 2D physics query.
     std::function<host::Object*(host::Vec2 world)> pointQuery;
     std::string loadError;  // why the level could not be played, "" when it could
+    // Give the records directly instead of loading them (the session, for tests).
+    void SetLevel(Level&& level, GameConfiguration&& config);
 
     // --- grid queries ---
     TileEntity* FindTile(int index) const;
