@@ -171,6 +171,9 @@ class GameScene : public host::Behaviour {
     std::vector<host::Ref<host::Object>> flyingObjs;
     bool currentlyAwardingBoosters = false, animPlaying = false;
     std::vector<PooledRef<TileEntity>> boosterUsingList;
+    // Tiles on their way in no cell that no other list names (a shooter's thrown item): the pool
+    // check counts them as placed.
+    std::vector<PooledRef<TileEntity>> thrownTiles_;
     host::TaskId countdownTask = 0;
     // One button per stockpiled kind, at the kind's own number (HorizontalBomb, VerticalBomb,
     // Dynamite, ColorBomb).

@@ -67,6 +67,8 @@ std::string GameScene::PoolFault(int ownSettles) const {
     if (std::string f = checkLayer("tile", tileEntities); !f.empty()) return f;
     if (std::string f = checkLayer("blocker", blockers); !f.empty()) return f;
     if (!AtRestBut(ownSettles)) return "";
+    for (const auto& t : thrownTiles_)
+        if (t) place.emplace(&t->object(), Place{false, "a throw"});
     for (ObjectPool* pool : pools)
         for (const auto& r : pool->made()) {
             const host::Object* o = r.Get();

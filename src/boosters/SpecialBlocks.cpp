@@ -360,9 +360,12 @@ void BlockShoot::Shoot(GameScene* scene) {
             bullet->Spawn();
             bullet->transform().SetPosition({me.x, me.y + 0.3f, me.z});
             PooledRef<Block> ref(bullet);
+            scene->thrownTiles_.emplace_back(ref);
             scene->StartTask([](GameScene* s, PooledRef<Block> b, host::Vec3 to) -> host::Task {
                 auto jump = motion::JumpTo(host::Ref<host::Object>(&b->object()), to, 0.3f, 0.6f);
                 co_await jump;
+                std::erase_if(s->thrownTiles_,
+                              [&](const PooledRef<TileEntity>& t) { return !t || t == b.Get(); });
                 if (b) s->DestroyTileEntity(b.Get(), -1, {.noJump = true});
             }(scene, ref, {me.x, me.y + 1.5f, me.z}));
         }
