@@ -1,7 +1,8 @@
 // The board's pool invariant: every tile and blocker is in exactly one cell or back in its pool.
 // A cell that still points at a pooled tile is the worst fault the board can have: the pool hands
 // the tile out again and two cells, or a cell and a flight, move one object.
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -9,7 +10,6 @@
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
-#include "host/Log.h"
 
 namespace Tessel {
 
@@ -39,6 +39,8 @@ bool GameScene::AtRestBut(int ownSettles) const {
 
 std::string GameScene::PoolFault(int ownSettles) const {
     if (!gamePools) return "";
+    // A booster may hide itself in its cell during its show; at rest a hidden tile is a fault.
+    const bool atRest = AtRestBut(ownSettles);
     std::unordered_map<const host::Object*, Place> place;
     const std::vector<ObjectPool*> pools = gamePools->AllPools();
     for (ObjectPool* pool : pools) {
@@ -59,14 +61,14 @@ std::string GameScene::PoolFault(int ownSettles) const {
             if (auto it = place.find(o); it != place.end())
                 return here + (it->second.free ? " holds a tile on " : " holds the tile of ") +
                        it->second.where;
-            if (!o->activeSelf()) return here + " holds an inactive tile";
+            if (atRest && !o->activeSelf()) return here + " holds a hidden " + t->TypeName();
             place.emplace(o, Place{false, std::move(here)});
         }
         return std::string();
     };
     if (std::string f = checkLayer("tile", tileEntities); !f.empty()) return f;
     if (std::string f = checkLayer("blocker", blockers); !f.empty()) return f;
-    if (!AtRestBut(ownSettles)) return "";
+    if (!atRest) return "";
     for (const auto& t : thrownTiles_)
         if (t) place.emplace(&t->object(), Place{false, "a throw"});
     for (ObjectPool* pool : pools)
@@ -88,8 +90,10 @@ void GameScene::CheckPoolsAfterSettle() const {
     if (PendingSettles() != 1) return;
     const std::string fault = PoolFault(1);
     if (fault.empty()) return;
-    host::Log::Error("board: after a settle on level {}: {}", level.id, fault);
-    assert(!"the pool invariant broke after a settle");
+    // Straight to stderr: a launcher or a soak may have switched the log off.
+    std::fprintf(stderr, "board: the pool invariant broke after a settle on level %d: %s\n", level.id,
+                 fault.c_str());
+    std::abort();
 #endif
 }
 
