@@ -167,8 +167,5 @@ class GameSceneAccess {
 inline GameSceneAccess Inside(GameScene& scene) {
     return GameSceneAccess(scene);
 }
-inline GameSceneAccess Inside(const GameScene& scene) {
-    return GameSceneAccess(const_cast<GameScene&>(scene));
-}
 
 }  // namespace Tessel

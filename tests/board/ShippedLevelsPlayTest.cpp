@@ -12,7 +12,7 @@ using namespace Tessel::testing;
 namespace {
 
 // The cell of the biggest group on the board, or -1 when there is none.
-int BiggestGroup(const GameScene& s) {
+int BiggestGroup(GameScene& s) {
     int best = -1;
     size_t bestSize = 1;
     for (size_t i = 0; i < s.tileEntities.size(); ++i) {
@@ -26,7 +26,7 @@ int BiggestGroup(const GameScene& s) {
 
 // While a guide runs only its highlighted tiles take a tap: the one under the hand, else the first
 // still on the board; -1 when it highlights none.
-int GuidedTap(const GameScene& s) {
+int GuidedTap(GameScene& s) {
     const GuideSystem& guide = *s.guideSystem;
     int first = -1;
     for (const auto& r : guide.guideHightList) {

@@ -13,7 +13,7 @@ using namespace Tessel::testing;
 
 namespace {
 
-std::vector<int> Indices(const GameScene& s, const std::vector<TileEntity*>& group) {
+std::vector<int> Indices(GameScene& s, const std::vector<TileEntity*>& group) {
     std::vector<int> out;
     for (auto* t : group) out.push_back(Inside(s).FindTileIndex(t));
     std::sort(out.begin(), out.end());

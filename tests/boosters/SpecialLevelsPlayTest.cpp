@@ -9,7 +9,7 @@ namespace Tessel::testing {
 namespace {
 
 // The cell to tap next, or -1 when nothing on the board can be tapped.
-int NextTap(const GameScene& s) {
+int NextTap(GameScene& s) {
     const int w = s.width(), h = s.height();
     auto blocked = [&](int i) { return s.blockers[i] && s.blockers[i]->BlockInput; };
     for (int i = 0; i < int(s.tileEntities.size()); ++i)
