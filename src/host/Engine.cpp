@@ -185,7 +185,7 @@ void Engine::Step(float dt) {
                       double(SDL_GetPerformanceFrequency()));
 }
 
-double Engine::SecondsUntilDue() const {
+double Engine::IdleSeconds() const {
     if (!window_ || frameDrawn_) return 0;
     // Whatever checks a condition once a frame, invisibly, is looked at this often (each look
     // records the frame again, so not too often); behaviours that keep time themselves (a
@@ -271,7 +271,7 @@ void Engine::Run() {
         idled = 0;
         // A still frame: sleep until input arrives or something is due.
         if (window_ && !frameDrawn_ && !quitRequested_) {
-            const double wait = SecondsUntilDue();
+            const double wait = IdleSeconds();
             if (wait > frameBudget) {
                 ++frameCounts_.waits;
                 const Uint64 before = SDL_GetPerformanceCounter();

@@ -12,7 +12,7 @@
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
 //
 // A frame that draws exactly what the window shows is not presented; the main loop then asks
-// `SecondsUntilDue()` how long it may wait for input before the next Step (the desktop loop
+// `IdleSeconds()` how long it may wait for input before the next Step (the desktop loop
 // sleeps in the window's event wait, the browser's skips animation frames).
 #include <cstdint>
 #include <functional>
@@ -114,10 +114,10 @@ class Engine {
     // Whether the last step drew and presented a frame (false when it was the frame already
     // shown, or headless).
     bool frameDrawn() const { return frameDrawn_; }
-    // After a Step that presented nothing: how many real seconds the loop may wait for input
-    // before something is due (a task, a timer, a tween's delay, a resting animation); 0 after
-    // a Step that drew, or headless, where frames keep their rate.
-    double SecondsUntilDue() const;
+    // After a Step that presented nothing: how many real seconds a frame loop may sleep before
+    // something is due (a task, a timer, a tween's delay, a resting animation); input ends the
+    // sleep early. 0 after a Step that drew, or headless, where frames keep their rate.
+    double IdleSeconds() const;
     // Something that will change the picture after a still while (an effect resting between
     // plays) asks for a Step within `seconds` of game time. Asked again every frame it waits.
     void RequestStepWithin(double seconds);

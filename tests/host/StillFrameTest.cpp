@@ -63,13 +63,13 @@ TEST_F(StillWindow, AStillFrameIsNotPresentedAndTheLoopMayWaitUntilAChangeDrawsA
     EXPECT_FALSE(engine->frameDrawn());
     EXPECT_EQ(engine->frameCounts().drawn, before.drawn);
     EXPECT_EQ(engine->frameCounts().still, before.still + 1);
-    EXPECT_DOUBLE_EQ(engine->SecondsUntilDue(), LONGEST_WAIT);
+    EXPECT_DOUBLE_EQ(engine->IdleSeconds(), LONGEST_WAIT);
 
     camera->backgroundColor = Color::RGB8(200, 40, 60);
     engine->Step(FRAME);
     EXPECT_TRUE(engine->frameDrawn());
     EXPECT_EQ(engine->frameCounts().drawn, before.drawn + 1);
-    EXPECT_DOUBLE_EQ(engine->SecondsUntilDue(), 0);  // a changing picture keeps the frame rate
+    EXPECT_DOUBLE_EQ(engine->IdleSeconds(), 0);  // a changing picture keeps the frame rate
     engine->Step(FRAME);
     EXPECT_FALSE(engine->frameDrawn());
 }
@@ -127,7 +127,7 @@ TEST_F(StillWindow, WhatIsDueLimitsTheWait) {
         c.arrange();
         engine->Step(0);  // the clock stands: what is left is exactly what was set
         EXPECT_FALSE(engine->frameDrawn());
-        EXPECT_NEAR(engine->SecondsUntilDue(), c.wait, 1e-6);
+        EXPECT_NEAR(engine->IdleSeconds(), c.wait, 1e-6);
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(StillWindow, ARestingClipLetsTheWindowGoStillAndWakesItWhenItPlaysOn) {
         engine->Step(m.step);
         EXPECT_EQ(engine->frameDrawn(), m.drawn);
         EXPECT_NEAR(camera->backgroundColor.r, m.shown, 1e-4);
-        EXPECT_NEAR(engine->SecondsUntilDue(), m.wait, 1e-4);
+        EXPECT_NEAR(engine->IdleSeconds(), m.wait, 1e-4);
     }
 }
 
