@@ -30,7 +30,7 @@ Engine::~Engine() {
     tasks_.StopEverything();
     offscreen_.reset();
     window_.reset();
-    Services::ResetAll();
+    if (!options_.keepServices) Services::ResetAll();
     g_current = nullptr;
 }
 
