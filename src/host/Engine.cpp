@@ -113,7 +113,8 @@ void Engine::UpdateBehaviours() {
         Behaviour* b = behaviours_[i].Get();
         // `live_` (enabled, awake and active, as OnEnable/OnDisable told it) first: most behaviours
         // of a board sit in pools, inactive, and are passed over without a walk up their parents.
-        if (!b || !b->live_ || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending()) continue;
+        if (!b || !b->live_ || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending())
+            continue;
         try {
             if (!b->started_) {
                 b->started_ = true;
