@@ -9,28 +9,19 @@ namespace host {
 namespace {
 std::vector<std::string> g_roots;
 
-// Whether each candidate file exists, as first asked. A board asks for the same few dozen
-// pictures hundreds of times while it is built, and the simulator builds one board after another:
-// without this every ask is up to one stat per root and extension. The files under the roots
-// stay as they are while the roots are in use; setting the roots asks again.
-std::unordered_map<std::string, bool>& Known() {
-    static auto* known = new std::unordered_map<std::string, bool>();
-    return *known;
-}
-
-bool IsFile(const std::string& candidate) {
-    auto [it, added] = Known().try_emplace(candidate, false);
-    if (added) {
-        std::error_code ec;
-        it->second = std::filesystem::is_regular_file(candidate, ec);
-    }
-    return it->second;
+// The answer to each ask (a path and its extensions), as first given. A board asks for the same
+// few dozen pictures hundreds of times while it is built, and the simulator builds one board
+// after another: without this every ask is up to one stat per root and extension. The files
+// under the roots stay as they are while the roots are in use; setting the roots asks again.
+std::unordered_map<std::string, std::optional<std::string>>& Answers() {
+    static auto* answers = new std::unordered_map<std::string, std::optional<std::string>>();
+    return *answers;
 }
 }  // namespace
 
 void Assets::SetRoots(std::vector<std::string> roots) {
     g_roots = std::move(roots);
-    Known().clear();
+    Answers().clear();
 }
 const std::vector<std::string>& Assets::Roots() {
     return g_roots;
@@ -52,16 +43,25 @@ bool Assets::IsSafePath(std::string_view path) {
 
 std::optional<std::string> Assets::Resolve(std::string_view path,
                                            std::initializer_list<std::string_view> exts) {
-    if (!IsSafePath(path)) return std::nullopt;
-    std::string candidate;
-    for (const auto& root : g_roots) {
-        for (auto ext : exts) {
-            candidate.clear();
-            candidate.append(root).append("/").append(path).append(ext);
-            if (IsFile(candidate)) return candidate;
+    static std::string key;  // reused: most asks find their answer without allocating
+    key.assign(path);
+    for (auto ext : exts) key.append("\n").append(ext);
+    if (auto it = Answers().find(key); it != Answers().end()) return it->second;
+    std::optional<std::string> found;
+    if (IsSafePath(path)) {
+        std::error_code ec;
+        for (size_t r = 0; r < g_roots.size() && !found; ++r) {
+            for (auto ext : exts) {
+                std::string candidate = g_roots[r] + "/" + std::string(path) + std::string(ext);
+                if (std::filesystem::is_regular_file(candidate, ec)) {
+                    found = std::move(candidate);
+                    break;
+                }
+            }
         }
     }
-    return std::nullopt;
+    Answers().emplace(key, found);
+    return found;
 }
 
 }  // namespace host
