@@ -13,6 +13,7 @@ std::vector<std::string> g_roots;
 // few dozen pictures hundreds of times while it is built, and the simulator builds one board
 // after another: without this every ask is up to one stat per root and extension. The files
 // under the roots stay as they are while the roots are in use; setting the roots asks again.
+// Asked on the main thread only, as everything that loads.
 std::unordered_map<std::string, std::optional<std::string>>& Answers() {
     static auto* answers = new std::unordered_map<std::string, std::optional<std::string>>();
     return *answers;
