@@ -106,7 +106,9 @@ TEST(SoundProbeHeader, PlainWavLengthFromTheHeaderAlone) {
         const Bytes head(c.file.begin(), c.file.begin() + long(std::min<size_t>(4096, c.file.size())));
         const std::optional<float> got = host::ProbeWavHeader(head, c.file.size());
         ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.name;
-        if (got) EXPECT_NEAR(*got, *c.seconds, 1e-5f) << c.name;
+        if (got) {
+            EXPECT_NEAR(*got, *c.seconds, 1e-5f) << c.name;
+        }
     }
 }
 
@@ -122,6 +124,8 @@ TEST_F(SoundProbe, BigWavLengthsAgreeWithTheDecode) {
         const std::optional<float> probed = host::ProbeSoundFile(path);
         const std::optional<float> decoded = Decoded(path);
         ASSERT_EQ(probed.has_value(), decoded.has_value()) << path;
-        if (probed) EXPECT_NEAR(*probed, *decoded, 1e-4f) << path;
+        if (probed) {
+            EXPECT_NEAR(*probed, *decoded, 1e-4f) << path;
+        }
     }
 }
