@@ -96,10 +96,17 @@ TEST_F(Autoplay, GreedyTapsAnIcedGroupOnAFreeCell) {
     o.levelNumber = 30;  // 7 moves
     o.policy = bot::Policy::Greedy;
     o.seed = 3;
+    o.recordScript = true;
     const bot::PlayResult r = bot::PlayOnce(o);
     EXPECT_GT(r.score, 0);
     EXPECT_LE(r.taps, 7);
     EXPECT_GT(r.taps, 0);
+    // and the game a player's frames give from the same taps
+    const auto replay = brixel::testing::ReplayInSimulator(30, 3, r.script, dir_);
+    ASSERT_TRUE(replay) << r.script;
+    const auto bot = nlohmann::json::parse(r.finalState);
+    for (const char* key : {"outcome", "score", "limit", "cells", "blockers"})
+        EXPECT_EQ((*replay)[key], bot[key]) << key;
 }
 
 TEST(AutoplaySummary, PercentilesAndSharesOfThePlays) {
