@@ -86,12 +86,11 @@ BoardSnapshot TakeSnapshot(const GameScene& scene) {
     s.outcome = OutcomeName(scene.outcome);
     s.nextLevel = scene.host ? scene.host->NextLevel() : 1;
     s.boosterMode = scene.boosterMode;
-    for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button,
-                                      &scene.buyBooster3Button, &scene.buyBooster4Button}) {
-        if (!b->visible) continue;
+    for (const BuyBoosterButton& b : scene.boosterButtons) {
+        if (!b.visible) continue;
         const IBoardHost* host = scene.host;
-        s.boosters[host::EnumName(b->boosterType)] = {host ? host->GetItemCnt(b->boosterType) : 0,
-                                                      !host || !host->HasFinishUseItem(b->boosterType)};
+        s.boosters[host::EnumName(b.boosterType)] = {host ? host->GetItemCnt(b.boosterType) : 0,
+                                                     !host || !host->HasFinishUseItem(b.boosterType)};
     }
     return s;
 }
