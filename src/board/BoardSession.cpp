@@ -177,7 +177,7 @@ BoardSession::BoardSession(Level level, GameConfiguration config, Options option
 
 BoardSession::~BoardSession() {
     engine_.reset();
-    if (setRoots_) host::Assets::SetRoots({});
+    if (setRoots_ && !options_.keepServices) host::Assets::SetRoots({});
 }
 
 void BoardSession::UseAssetRoots() {
@@ -192,6 +192,7 @@ void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> recor
     host::Random::Seed(options_.seed);
     host::EngineOptions engineOptions;
     engineOptions.audio = options_.audio;
+    engineOptions.keepServices = options_.keepServices;
     engine_ = std::make_unique<host::Engine>(engineOptions);
     auto recordsPtr =
         std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));
