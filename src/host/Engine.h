@@ -40,6 +40,10 @@ struct EngineOptions {
     std::string title = "Brixel";
     AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
     bool vsync = true;
+    // The engine's end leaves the process-wide services (caches of pictures, sounds and
+    // resources, texts, registries) as they are, for the next engine of a run that builds one
+    // play after another; whoever sets it resets them at the run's end (Services::ResetAll).
+    bool keepServices = false;
 };
 
 class Engine {
@@ -108,11 +112,12 @@ class Engine {
     // Whether the last step drew and presented a frame (false when it was the frame already
     // shown, or headless).
     bool frameDrawn() const { return frameDrawn_; }
+    // How long a still window may sleep before something is due (a frame loop asks after a step
+    // that drew nothing; input ends the sleep early).
+    double IdleSeconds() const;
 
   private:
     void UpdateBehaviours();
-    // How long a still window may sleep before something is due.
-    double IdleSeconds() const;
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
