@@ -183,6 +183,8 @@ double Engine::IdleSeconds() const {
     // that show time passing (clocks, countdowns) change the frame and keep it drawing.
     constexpr double POLL = 0.1;
     constexpr double LONGEST = 0.25;
+    // A scene about to load or switch must not wait for a timer: that would delay the switch.
+    if (scenes_.AdvancesNextFrame()) return 0;
     double wait = LONGEST;
     if (tweens_.ActiveCount() > 0 || dispatcher_.Pending() > 0) wait = POLL;
     wait = std::min(wait, tasks_.SecondsUntilDue(POLL));

@@ -3,8 +3,35 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace host {
+namespace {
+
+// Every TextureSlots alive; the main thread makes and frees them all.
+std::unordered_set<TextureSlots*>& Registry() {
+    static auto* all = new std::unordered_set<TextureSlots*>();
+    return *all;
+}
+uint64_t g_budget = TextureSlots::DEFAULT_BUDGET;
+uint64_t g_epoch = 0;
+
+uint64_t BytesOf(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return uint64_t(w) * uint64_t(h) * 4;
+}
+
+}  // namespace
+
+TextureSlots::TextureSlots() {
+    Registry().insert(this);
+}
+
+TextureSlots::~TextureSlots() {
+    Clear();
+    Registry().erase(this);
+}
 
 void TextureSlots::DropDead() {
     // A dead renderer already freed its textures.
@@ -16,6 +43,7 @@ SDL_Texture* TextureSlots::Find(const RendererToken& renderer, int w, int h, uin
     for (auto& s : slots_)
         if (s.rendererId == *renderer && s.w == w && s.h == h) {
             s.lastUse = frame;
+            s.epoch = g_epoch;
             return s.texture;
         }
     return nullptr;
@@ -36,7 +64,8 @@ void TextureSlots::Add(const RendererToken& renderer, int w, int h, SDL_Texture*
         SDL_DestroyTexture(oldest->texture);
         slots_.erase(slots_.begin() + (oldest - slots_.data()));
     }
-    slots_.push_back({renderer, *renderer, w, h, texture, frame});
+    slots_.push_back({renderer, *renderer, w, h, texture, frame, BytesOf(texture), g_epoch});
+    KeepWithinBudget(*renderer, frame);
 }
 
 SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, int h, float maxFactor,
@@ -49,6 +78,7 @@ SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, in
             best = &s;
     if (!best) return nullptr;
     best->lastUse = frame;
+    best->epoch = g_epoch;
     *foundW = best->w;
     *foundH = best->h;
     return best->texture;
@@ -79,6 +109,64 @@ void TextureSlots::Clear() {
     for (auto& s : slots_)
         if (!s.renderer.expired()) SDL_DestroyTexture(s.texture);
     slots_.clear();
+}
+
+TextureSlots::Usage TextureSlots::Total() {
+    Usage u;
+    for (TextureSlots* t : Registry()) {
+        t->DropDead();
+        for (const Slot& s : t->slots_) ++u.textures, u.bytes += s.bytes;
+    }
+    return u;
+}
+
+void TextureSlots::SetBudget(uint64_t bytes) {
+    g_budget = bytes;
+}
+
+uint64_t TextureSlots::Budget() {
+    return g_budget;
+}
+
+void TextureSlots::KeepWithinBudget(uint64_t rendererId, uint64_t frame) {
+    uint64_t bytes = 0;
+    for (TextureSlots* t : Registry())
+        for (const Slot& s : t->slots_)
+            if (s.rendererId == rendererId && !s.renderer.expired()) bytes += s.bytes;
+    while (bytes > g_budget) {
+        // The least recently drawn copy of this renderer that the last two frames did not use.
+        TextureSlots* owner = nullptr;
+        size_t at = 0;
+        for (TextureSlots* t : Registry())
+            for (size_t i = 0; i < t->slots_.size(); ++i) {
+                const Slot& s = t->slots_[i];
+                if (s.rendererId != rendererId || s.renderer.expired() || s.lastUse + 2 > frame) continue;
+                if (!owner || s.lastUse < owner->slots_[at].lastUse) owner = t, at = i;
+            }
+        if (!owner) return;  // everything is on screen: over budget until the picture changes
+        Slot& s = owner->slots_[at];
+        bytes -= s.bytes;
+        SDL_DestroyTexture(s.texture);
+        owner->slots_.erase(owner->slots_.begin() + std::ptrdiff_t(at));
+    }
+}
+
+void TextureSlots::NewEpoch() {
+    ++g_epoch;
+}
+
+TextureSlots::Usage TextureSlots::DropStale() {
+    Usage freed;
+    for (TextureSlots* t : Registry()) {
+        t->DropDead();
+        std::erase_if(t->slots_, [&](const Slot& s) {
+            if (s.epoch == g_epoch) return false;
+            ++freed.textures, freed.bytes += s.bytes;
+            SDL_DestroyTexture(s.texture);
+            return true;
+        });
+    }
+    return freed;
 }
 
 }  // namespace host

@@ -14,10 +14,10 @@ using RendererToken = std::shared_ptr<const uint64_t>;
 
 class TextureSlots {
   public:
-    TextureSlots() = default;
+    TextureSlots();
     TextureSlots(const TextureSlots&) = delete;
     TextureSlots& operator=(const TextureSlots&) = delete;
-    ~TextureSlots() { Clear(); }
+    ~TextureSlots();
 
     SDL_Texture* Find(const RendererToken& renderer, int w, int h, uint64_t frame);
     // Keeps at most `maxPerRenderer` sizes for one renderer, dropping the least recently used.
@@ -33,6 +33,22 @@ class TextureSlots {
     size_t Count();
     void Clear();
 
+    // ---- every image's copies together: a budget and a trim on scene change ----
+    struct Usage {
+        size_t textures = 0;
+        uint64_t bytes = 0;
+    };
+    // Copies of live renderers, over all images.
+    static Usage Total();
+    // When one renderer's copies pass this many bytes, Add frees its least recently drawn ones
+    // (never one drawn in the last two frames): they are made again when next drawn.
+    static void SetBudget(uint64_t bytes);
+    static uint64_t Budget();
+    static constexpr uint64_t DEFAULT_BUDGET = 96ull << 20;
+    // Starts a new epoch (a scene change); DropStale frees every copy not drawn since.
+    static void NewEpoch();
+    static Usage DropStale();
+
   private:
     struct Slot {
         std::weak_ptr<const uint64_t> renderer;
@@ -40,8 +56,11 @@ class TextureSlots {
         int w, h;
         SDL_Texture* texture;
         uint64_t lastUse;
+        uint64_t bytes;
+        uint64_t epoch;  // the epoch it was last drawn in
     };
     void DropDead();
+    static void KeepWithinBudget(uint64_t rendererId, uint64_t frame);
     std::vector<Slot> slots_;
     std::vector<std::pair<uint64_t, uint64_t>> misses_;  // renderer id, frame
 };
