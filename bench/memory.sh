@@ -46,7 +46,9 @@ for level in $(seq 1 "$LEVELS"); do
     # line when it is over: one for the start, two per level).
     for _ in $(seq 1 20); do
         for _ in $(seq 1 20); do
-            click $((50 + 73 * (RANDOM % 7))) $((265 + 73 * (RANDOM % 8)))
+            # Rows 5 and 6 lie under the dialogs' buttons (more moves for coins, retry): not tapped.
+            rows=(0 1 2 3 4 7)
+            click $((50 + 73 * (RANDOM % 7))) $((265 + 73 * ${rows[RANDOM % 6]}))
             sleep 0.4
         done
         sleep 3

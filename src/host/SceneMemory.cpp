@@ -17,6 +17,7 @@ void BeginSceneMemory() {
 }
 
 void ReleaseSceneLeftovers() {
+    const double start = Log::SecondsSinceStart();
     const TextureSlots::Usage freed = TextureSlots::DropStale();
     Resources::UnloadUnusedAssets();
 #if defined(__GLIBC__)
@@ -25,9 +26,11 @@ void ReleaseSceneLeftovers() {
     malloc_trim(0);
 #endif
     const TextureSlots::Usage left = TextureSlots::Total();
-    Log::Record("scene change: {} renderer copies freed ({:.1f} MB), {} kept ({:.1f} MB), {} pictures loaded",
-                freed.textures, double(freed.bytes) / (1 << 20), left.textures,
-                double(left.bytes) / (1 << 20), LoadedPictureCount());
+    Log::Record(
+        "scene change: {} renderer copies freed ({:.1f} MB), {} kept ({:.1f} MB), {} pictures loaded, "
+        "in {:.1f} ms",
+        freed.textures, double(freed.bytes) / (1 << 20), left.textures, double(left.bytes) / (1 << 20),
+        LoadedPictureCount(), (Log::SecondsSinceStart() - start) * 1000);
 }
 
 }  // namespace host
