@@ -45,7 +45,8 @@ for run in $(seq 1 "$RUNS"); do
     GAME=
     [ -n "$line" ] || { echo "run $run: no start-up line within 30 s" >&2; exit 1; }
     game_s=$(sed -E 's/.*takes input ([0-9.]+) s.*/\1/' <<<"$line")
-    shows_s=$(grep -h " shows " "$LOG" | head -1 | sed -E 's/.*shows ([0-9.]+) s.*/\1/')
+    shows_s=$(grep -h " shows " "$LOG" | head -1 | sed -E 's/.*shows ([0-9.]+) s.*/\1/' || true)
+    shows_s=${shows_s:-$game_s}  # a build that logs only when it takes input
     wall_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')
     echo "run $run: ${line#*] } (seen from outside after $wall_s s); it showed after $shows_s s"
     inner+=("$game_s")
