@@ -19,6 +19,9 @@ constexpr int MIX_RATE = 44100;
 constexpr int MIX_BUFFER = 1024;
 constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
+// Every sound the game ships is mono and none is panned: mixed in mono, each decoded sound
+// holds half the samples it would in stereo, and the device plays the same on both sides.
+constexpr int MIX_OUTPUT_CHANNELS = 1;
 // A looping sound in a file this large (the background music) streams from the file: decoded
 // whole at the mixer's rate it would hold tens of megabytes of samples for the whole run.
 constexpr uintmax_t STREAM_BYTES = 512 * 1024;
@@ -196,7 +199,7 @@ class SdlAudioBackend : public AudioBackend {
     // The audio subsystem and the mixer together, or neither.
     static bool OpenMixer() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(MIX_RATE, MIX_DEFAULT_FORMAT, 2, MIX_BUFFER) == 0) return true;
+        if (Mix_OpenAudio(MIX_RATE, MIX_DEFAULT_FORMAT, MIX_OUTPUT_CHANNELS, MIX_BUFFER) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -60,7 +60,9 @@ class TextureSlots {
     // (never one drawn in the last two frames): they are made again when next drawn.
     static void SetBudget(uint64_t bytes);
     static uint64_t Budget();
-    static constexpr uint64_t DEFAULT_BUDGET = 96ull << 20;
+    // Far above what a screen draws at 540 x 960 (a level's copies are 12 to 20 MB): a bound for
+    // larger screens and runaway caches, while the scene change does the everyday trimming.
+    static constexpr uint64_t DEFAULT_BUDGET = 128ull << 20;
     // Starts a new epoch (a scene change); DropStale frees every copy not drawn since.
     static void NewEpoch();
     static Usage DropStale();
