@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "ads/AdTool.h"
+#include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "config/BrixelManager.h"
 #include "config/NumberConfig.h"
@@ -46,8 +47,8 @@ bool& Launched() {
 }
 
 // Logs when the first screen after the launcher shows (the switch to it is over) and when it
-// takes input (the map has entered, or the board's input gate is open: on the board the level's
-// goals panel stands first). The lines go to the log file too, so a start-up can be timed from
+// takes input (the map has entered, or play has begun on the board: the level's goals panel
+// stands first). The lines go to the log file too, so a start-up can be timed from
 // outside (bench/startup.sh).
 class FirstInputClock : public host::Behaviour {
   public:
@@ -62,7 +63,9 @@ class FirstInputClock : public host::Behaviour {
             auto* board = o->GetComponent<Tessel::GameScene>();
             if (!board) return;
             what = fmt::format("level {}", board->levelNumber);
-            ready = board->InputGateOpen();
+            // Play has begun (the goals panel is gone); nothing moves on a board yet untouched.
+            const Tessel::BoardSnapshot state = Tessel::TakeSnapshot(*board);
+            ready = state.gameStarted && !state.gameFinished;
         } else {
             return;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "config/BrixelManager.h"
 #include "core/LangProxy.h"
@@ -46,12 +47,12 @@ TEST_F(StartUp, ANewPlayerGoesStraightIntoLevelOneBehindTheLaunchScreen) {
     // The launch screen stands over the new scene, which waits under it as under the loading
     // screen; no loading screen follows the launch screen.
     EXPECT_NE(LaunchView::view(), nullptr);
-    EXPECT_FALSE(board->gameStarted);
+    EXPECT_FALSE(Tessel::TakeSnapshot(*board).gameStarted);
     EXPECT_TRUE(loading.values.empty());
     ASSERT_TRUE(RunUntil([&] { return LaunchView::view() == nullptr; }, 1));
     EXPECT_NE(Top(), &UIType::SceneLoadingView);
     EXPECT_EQ(UIManager::Instance().FindBuiltUI(UIType::SceneLoadingView), nullptr);
-    EXPECT_TRUE(RunUntil([&] { return board->gameStarted; }, 3));
+    EXPECT_TRUE(RunUntil([&] { return Tessel::TakeSnapshot(*board).gameStarted; }, 3));
     Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
 }
 
