@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "ads/AdTool.h"
+#include "board/BoardSession.h"
+#include "board/GameScene.h"
 #include "config/BrixelManager.h"
 #include "config/NumberConfig.h"
 #include "config/ZorvoConfig.h"
 #include "core/LangProxy.h"
 #include "core/SceneNames.h"
 #include "flow/GlobalGameManager.h"
+#include "flow/LevelScene.h"
 #include "flow/SceneMgr.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
@@ -41,6 +45,41 @@ struct LaunchedTag;
 bool& Launched() {
     return ServiceValue<bool, LaunchedTag>();
 }
+
+// Logs when the first screen after the launcher shows (the switch to it is over) and when it
+// takes input (the map has entered, or play has begun on the board: the level's goals panel
+// stands first). The lines go to the log file too, so a start-up can be timed from
+// outside (bench/startup.sh).
+class FirstInputClock : public host::Behaviour {
+  public:
+    void Update() override {
+        if (Transition::IsRunning()) return;  // its fade takes every tap
+        std::string what;
+        bool ready = false;
+        if (LevelScene* map = LevelScene::Current()) {
+            what = "the level map";
+            ready = map->EnterDone();
+        } else if (host::Object* o = host::Object::Find(GAME_SCENE)) {
+            auto* board = o->GetComponent<Tessel::GameScene>();
+            if (!board) return;
+            what = fmt::format("level {}", board->levelNumber);
+            // Play has begun (the goals panel is gone); nothing moves on a board yet untouched.
+            const Tessel::BoardSnapshot state = Tessel::TakeSnapshot(*board);
+            ready = state.gameStarted && !state.gameFinished;
+        } else {
+            return;
+        }
+        const double now = host::Log::SecondsSinceStart();
+        if (!shown_) host::Log::Record("start-up: {} shows {:.2f} s after launch", what, now);
+        shown_ = true;
+        if (!ready) return;
+        host::Log::Record("start-up: {} takes input {:.2f} s after launch", what, now);
+        host::Destroy(&object());
+    }
+
+  private:
+    bool shown_ = false;
+};
 
 }  // namespace
 
@@ -110,7 +149,10 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 100);
-    co_await host::WaitSeconds(HOME_WAIT);
+    // The launch screen's 1.5 s count from its first frame, the steps above among them; the
+    // count to 100 still gets its second.
+    const float shown = float(host::Time::RealtimeSinceStartup() - startTime);
+    co_await host::WaitSeconds(std::max(LAST_COUNT_SECONDS, HOME_WAIT - shown));
 
     EnterHome();
     co_await host::WaitEndOfFrame();
@@ -121,13 +163,21 @@ host::Task GameLaunch::Launch() {
 }
 
 void GameLaunch::EnterHome() {
-    LaunchView::SetActive(false);
+    host::Object* clock = host::CreateObject("FirstInputClock");
+    host::DontDestroyOnLoad(clock);
+    clock->AddComponent<FirstInputClock>();
+    // The first scene loads behind the launch screen, which has shown its 1.5 s: no loading
+    // screen with a wait of its own after it.
+    LaunchView::KeepOverSwitch(Transition::FADE_ORDER + 1);
     if (GameData::HasPassFirstLevel()) {
         GlobalGameManager::LaunchToHome();
         return;
     }
     if (auto* manager = Tessel::BrixelManager::Instance()) manager->lastSelectedLevel = 1;
-    if (transition) transition->PerformTransition();
+    if (transition)
+        transition->PerformBehindLaunchScreen();
+    else
+        LaunchView::SetActive(false);
 }
 
 void RegisterLaunchScene(host::SceneManager& scenes) {

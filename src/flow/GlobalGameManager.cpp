@@ -11,7 +11,6 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "player/GameData.h"
-#include "screens/LaunchView.h"
 #include "services/Clock.h"
 #include "services/ThirdSDK.h"
 #include "ui/ContextManager.h"
@@ -59,8 +58,8 @@ void GlobalGameManager::LaunchToHome() {
         return;
     }
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
-    LaunchView::SetActive(false);
-    Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, false);
+    // A launch screen kept over the switch goes once the map is up; otherwise now.
+    Transition::LoadBehindLaunchScreen(LEVEL_SCENE, HOME_FADE, BLACK);
 }
 
 void GlobalGameManager::Update() {

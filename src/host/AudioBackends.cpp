@@ -20,6 +20,18 @@ constexpr int MIX_RATE = 44100;
 constexpr int MIX_BUFFER = 1024;
 constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
+// Every sound the game ships is mono and none is panned: mixed in mono, each decoded sound
+// holds half the samples it would in stereo, and the device plays the same on both sides.
+constexpr int MIX_OUTPUT_CHANNELS = 1;
+// A looping sound in a file this large (the background music) streams from the file: decoded
+// whole at the mixer's rate it would hold tens of megabytes of samples for the whole run.
+constexpr uintmax_t STREAM_BYTES = 512 * 1024;
+
+bool Streams(const std::string& file) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(file, ec);
+    return !ec && bytes >= STREAM_BYTES;
+}
 
 int MixVolume(float v) {
     return std::clamp(int(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -159,14 +171,20 @@ class SdlAudioBackend : public AudioBackend {
 
     ~SdlAudioBackend() override {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [file, music] : music_)
+            if (music) Mix_FreeMusic(music);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     std::optional<float> Probe(const std::string& file) override {
+        // A file that may stream is measured without keeping its samples.
+        if (Streams(file))
+            if (auto seconds = ProbeSoundFile(file)) return seconds;
         Mix_Chunk* chunk = Chunk(file);
         if (!chunk) return std::nullopt;
         int freq = 0, channels = 0;
@@ -177,6 +195,8 @@ class SdlAudioBackend : public AudioBackend {
     }
 
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override {
+        if (loop && Streams(clip.file()))
+            if (VoiceId v = PlayMusic(clip, volume)) return v;
         Mix_Chunk* chunk = Chunk(clip.file());
         if (!chunk) return 0;
         int channel = Mix_GroupAvailable(-1);
@@ -198,18 +218,25 @@ class SdlAudioBackend : public AudioBackend {
     }
 
     void Pause(VoiceId v) override {
+        if (IsMusic(v)) Mix_PauseMusic();
         if (int c = Channel(v); c >= 0) Mix_Pause(c);
     }
     void Resume(VoiceId v) override {
+        if (IsMusic(v)) Mix_ResumeMusic();
         if (int c = Channel(v); c >= 0) Mix_Resume(c);
     }
     void Stop(VoiceId v) override {
+        if (IsMusic(v)) {
+            Mix_HaltMusic();
+            musicVoice_ = 0;
+        }
         if (int c = Channel(v); c >= 0) {
             Mix_HaltChannel(c);
             owners_[size_t(c)] = 0;
         }
     }
     void SetVolume(VoiceId v, float volume) override {
+        if (IsMusic(v)) Mix_VolumeMusic(MixVolume(volume));
         if (int c = Channel(v); c >= 0) Mix_Volume(c, MixVolume(volume));
     }
 
@@ -219,7 +246,7 @@ class SdlAudioBackend : public AudioBackend {
     // The audio subsystem and the mixer together, or neither.
     static bool OpenMixer() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(MIX_RATE, MIX_DEFAULT_FORMAT, 2, MIX_BUFFER) == 0) return true;
+        if (Mix_OpenAudio(MIX_RATE, MIX_DEFAULT_FORMAT, MIX_OUTPUT_CHANNELS, MIX_BUFFER) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -239,6 +266,22 @@ class SdlAudioBackend : public AudioBackend {
         return -1;
     }
 
+    // The mixer has one music stream: a second looping file takes it over from the first.
+    VoiceId PlayMusic(const AudioClip& clip, float volume) {
+        auto it = music_.find(clip.file());
+        if (it == music_.end()) it = music_.emplace(clip.file(), Mix_LoadMUS(clip.file().c_str())).first;
+        if (!it->second) return 0;  // played from memory instead
+        Mix_VolumeMusic(MixVolume(volume));
+        if (Mix_PlayMusic(it->second, -1) < 0) {
+            Log::Warn("audio clip {} could not stream: {}", clip.path(), Mix_GetError());
+            return 0;
+        }
+        musicVoice_ = ++next_;
+        return musicVoice_;
+    }
+
+    bool IsMusic(VoiceId v) const { return v != 0 && v == musicVoice_ && Mix_PlayingMusic(); }
+
     Mix_Chunk* Chunk(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
@@ -250,8 +293,9 @@ class SdlAudioBackend : public AudioBackend {
 
     // Decoded sounds stay for the backend's life: the game keeps every clip it played anyway.
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Music*> music_;  // streams, by file (null: cannot stream)
     std::vector<VoiceId> owners_;  // per mixer channel, the voice that last started on it
-    VoiceId next_ = 0;
+    VoiceId next_ = 0, musicVoice_ = 0;
 };
 
 }  // namespace

@@ -195,6 +195,8 @@ double Engine::IdleSeconds() const {
     // countdown, a tip that closes) ask for their step.
     constexpr double POLL = 0.1;
     constexpr double LONGEST = 0.5;
+    // A scene about to load or switch must not wait for a timer: that would delay the switch.
+    if (scenes_.AdvancesNextFrame()) return 0;
     double wait = LONGEST;
     if (dispatcher_.Pending() > 0) wait = POLL;
     wait = std::min(wait, tweens_.SecondsUntilDue(POLL, timeScale));

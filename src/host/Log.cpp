@@ -1,5 +1,6 @@
 #include "host/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@ struct LogFile {
     bool writing = false;  // a failure inside the file write logs nothing back into it
 };
 LogFile g_file;
+const auto g_loaded = std::chrono::steady_clock::now();
 
 void AppendToFile(const char* level, std::string_view text) {
     if (g_file.path.empty() || g_file.writing) return;
@@ -63,6 +65,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (g_sink) g_sink(level, text);
     if (level != LogLevel::Info) AppendToFile(LevelName(level), text);
     if (g_enabled) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+}
+
+void Log::WriteRecord(std::string_view text) {
+    if (g_sink) g_sink(LogLevel::Info, text);
+    AppendToFile("info", text);
+    if (g_enabled) std::fprintf(stderr, "[info] %.*s\n", int(text.size()), text.data());
+}
+
+double Log::SecondsSinceStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_loaded).count();
 }
 
 Log::Capture::Capture(Sink sink) : previous_(std::move(g_sink)) {

@@ -31,6 +31,15 @@ class Log {
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
     }
+    // An info line that goes to the log file too: a rare fact worth finding after the run (how
+    // long start-up took), not a fault.
+    template <class... Args>
+    static void Record(fmt::format_string<Args...> f, Args&&... args) {
+        WriteRecord(fmt::format(f, std::forward<Args>(args)...));
+    }
+    static void WriteRecord(std::string_view text);
+    // Seconds since the program was loaded (its static initialisation), on a steady clock.
+    static double SecondsSinceStart();
     template <class... Args>
     static void Warn(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));

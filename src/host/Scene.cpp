@@ -78,6 +78,12 @@ bool SceneManager::Advance() {
     return true;
 }
 
+bool SceneManager::AdvancesNextFrame() const {
+    if (pending_.empty()) return false;
+    const AsyncOperation& op = *pending_.front().op;
+    return op.progress < 0.9f || op.allowSceneActivation;
+}
+
 void SceneManager::Activate(const std::string& name) {
     std::unique_ptr<Scene> old = std::move(active_);
     if (old) {

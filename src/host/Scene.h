@@ -66,6 +66,8 @@ class SceneManager {
 
     // Engine side: advance pending loads; returns true when a scene was switched.
     bool Advance();
+    // A pending load moves on at the next frame (its progress climbs, or it activates).
+    bool AdvancesNextFrame() const;
     // Engine side: visits the active scene's roots, then the persistent scene's.
     template <class F>
     void ForEachRoot(F&& f) const {

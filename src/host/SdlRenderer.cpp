@@ -743,7 +743,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
 
 void SdlRenderer::DrawTexture(const Texture& texture, const DrawParams& p) {
     auto* t = dynamic_cast<const SdlTexture*>(&texture);
-    if (!t) return;
+    if (!t || OffClip(p.dst, p.angle)) return;  // no upload for what cannot show
     std::shared_ptr<const void> keep = t->weak_from_this().lock();
     if (!keep) {
         keep = std::shared_ptr<const void>(std::shared_ptr<const void>(), t);

@@ -4,9 +4,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace host {
 namespace {
+
+// Every TextureSlots alive; the main thread makes and frees them all.
+std::unordered_set<TextureSlots*>& Registry() {
+    static auto* all = new std::unordered_set<TextureSlots*>();
+    return *all;
+}
+uint64_t g_budget = TextureSlots::DEFAULT_BUDGET;
+uint64_t g_epoch = 0;
+
+uint64_t BytesOf(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return uint64_t(w) * uint64_t(h) * 4;
+}
 
 // Scaled copies kept per raster (a sliced picture's nine parts at one size, and a few more), and
 // sizes asked for once remembered (more than that, so the parts do not push each other out).
@@ -14,6 +29,15 @@ constexpr size_t SCALED_PER_SLOT = 12;
 constexpr size_t ASKED_PER_SLOT = 16;
 
 }  // namespace
+
+TextureSlots::TextureSlots() {
+    Registry().insert(this);
+}
+
+TextureSlots::~TextureSlots() {
+    Clear();
+    Registry().erase(this);
+}
 
 void TextureSlots::Free(Slot& s) {
     for (auto& c : s.scaled)
@@ -31,6 +55,7 @@ SDL_Texture* TextureSlots::Find(const RendererToken& renderer, int w, int h, uin
     for (auto& s : slots_)
         if (s.rendererId == *renderer && s.w == w && s.h == h) {
             s.lastUse = frame;
+            s.epoch = g_epoch;
             return s.texture;
         }
     return nullptr;
@@ -51,7 +76,8 @@ void TextureSlots::Add(const RendererToken& renderer, int w, int h, SDL_Texture*
         Free(*oldest);
         slots_.erase(slots_.begin() + (oldest - slots_.data()));
     }
-    slots_.push_back({renderer, *renderer, w, h, texture, frame, {}});
+    slots_.push_back({renderer, *renderer, w, h, texture, frame, {}, g_epoch});
+    KeepWithinBudget(*renderer, frame);
 }
 
 const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4],
@@ -61,6 +87,7 @@ const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Textu
     for (auto& s : slots_)
         if (s.texture == base && s.rendererId == *renderer && !s.renderer.expired()) slot = &s;
     if (!slot) return nullptr;
+    slot->epoch = g_epoch;
     auto& list = slot->scaled;
     const auto same = [&](const Scaled& c) {
         return c.w == dw && c.h == dh && std::memcmp(c.part, part, sizeof c.part) == 0;
@@ -111,6 +138,7 @@ SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, in
             best = &s;
     if (!best) return nullptr;
     best->lastUse = frame;
+    best->epoch = g_epoch;
     *foundW = best->w;
     *foundH = best->h;
     return best->texture;
@@ -141,6 +169,75 @@ void TextureSlots::Clear() {
     for (auto& s : slots_)
         if (!s.renderer.expired()) Free(s);
     slots_.clear();
+}
+
+TextureSlots::Usage TextureSlots::UsageOf(const Slot& s) {
+    Usage u{1, BytesOf(s.texture)};
+    for (const auto& c : s.scaled)
+        if (c.stretch.texture) ++u.textures, u.bytes += BytesOf(c.stretch.texture);
+    return u;
+}
+
+TextureSlots::Usage TextureSlots::Total() {
+    Usage total;
+    for (TextureSlots* t : Registry()) {
+        t->DropDead();
+        for (const Slot& s : t->slots_) {
+            const Usage u = UsageOf(s);
+            total.textures += u.textures, total.bytes += u.bytes;
+        }
+    }
+    return total;
+}
+
+void TextureSlots::SetBudget(uint64_t bytes) {
+    g_budget = bytes;
+}
+
+uint64_t TextureSlots::Budget() {
+    return g_budget;
+}
+
+void TextureSlots::KeepWithinBudget(uint64_t rendererId, uint64_t frame) {
+    uint64_t bytes = 0;
+    for (TextureSlots* t : Registry())
+        for (const Slot& s : t->slots_)
+            if (s.rendererId == rendererId && !s.renderer.expired()) bytes += UsageOf(s).bytes;
+    while (bytes > g_budget) {
+        // The least recently drawn copy of this renderer that the last two frames did not use.
+        TextureSlots* owner = nullptr;
+        size_t at = 0;
+        for (TextureSlots* t : Registry())
+            for (size_t i = 0; i < t->slots_.size(); ++i) {
+                const Slot& s = t->slots_[i];
+                if (s.rendererId != rendererId || s.renderer.expired() || s.lastUse + 2 > frame) continue;
+                if (!owner || s.lastUse < owner->slots_[at].lastUse) owner = t, at = i;
+            }
+        if (!owner) return;  // everything is on screen: over budget until the picture changes
+        Slot& s = owner->slots_[at];
+        bytes -= std::min(bytes, UsageOf(s).bytes);
+        Free(s);
+        owner->slots_.erase(owner->slots_.begin() + std::ptrdiff_t(at));
+    }
+}
+
+void TextureSlots::NewEpoch() {
+    ++g_epoch;
+}
+
+TextureSlots::Usage TextureSlots::DropStale() {
+    Usage freed;
+    for (TextureSlots* t : Registry()) {
+        t->DropDead();
+        std::erase_if(t->slots_, [&](Slot& s) {
+            if (s.epoch == g_epoch) return false;
+            const Usage u = UsageOf(s);
+            freed.textures += u.textures, freed.bytes += u.bytes;
+            Free(s);
+            return true;
+        });
+    }
+    return freed;
 }
 
 }  // namespace host

@@ -23,10 +23,10 @@ struct Stretch {
 
 class TextureSlots {
   public:
-    TextureSlots() = default;
+    TextureSlots();
     TextureSlots(const TextureSlots&) = delete;
     TextureSlots& operator=(const TextureSlots&) = delete;
-    ~TextureSlots() { Clear(); }
+    ~TextureSlots();
 
     SDL_Texture* Find(const RendererToken& renderer, int w, int h, uint64_t frame);
     // Keeps at most `maxPerRenderer` sizes for one renderer, dropping the least recently used.
@@ -49,6 +49,24 @@ class TextureSlots {
     size_t Count();
     void Clear();
 
+    // ---- every image's copies together: a budget and a trim on scene change ----
+    struct Usage {
+        size_t textures = 0;
+        uint64_t bytes = 0;
+    };
+    // Copies of live renderers (scaled copies included), over all images.
+    static Usage Total();
+    // When one renderer's copies pass this many bytes, Add frees its least recently drawn ones
+    // (never one drawn in the last two frames): they are made again when next drawn.
+    static void SetBudget(uint64_t bytes);
+    static uint64_t Budget();
+    // Far above what a screen draws at 540 x 960 (a level's copies are 12 to 20 MB): a bound for
+    // larger screens and runaway caches, while the scene change does the everyday trimming.
+    static constexpr uint64_t DEFAULT_BUDGET = 128ull << 20;
+    // Starts a new epoch (a scene change); DropStale frees every copy not drawn since.
+    static void NewEpoch();
+    static Usage DropStale();
+
   private:
     struct Scaled {
         int part[4], w, h;
@@ -62,9 +80,12 @@ class TextureSlots {
         SDL_Texture* texture;
         uint64_t lastUse;
         std::vector<Scaled> scaled;
+        uint64_t epoch;  // the epoch it was last drawn in
     };
     void DropDead();
     static void Free(Slot& s);
+    static Usage UsageOf(const Slot& s);
+    static void KeepWithinBudget(uint64_t rendererId, uint64_t frame);
     std::vector<Slot> slots_;
     std::vector<std::pair<uint64_t, uint64_t>> misses_;  // renderer id, frame
 };

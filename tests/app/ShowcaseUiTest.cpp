@@ -40,12 +40,19 @@ TEST(ShowcaseUi, ButtonPlaysTheSoundAndTheStripScrollsSideways) {
     ui.scroll->SetHorizontalNormalizedPosition(1);
     EXPECT_NEAR(ui.scroll->horizontalNormalizedPosition(), 1, 1e-4f);
 
-    // Everything draws: the panels and cards as colour fills, the texts as textures, clipped.
+    // Everything draws: the panels and cards as colour fills, the texts as textures, clipped;
+    // the cards scrolled far off the screen make their textures once they come near it.
     FakeGraphics g{{540, 960}};
     ui.canvas->Draw(g, nullptr);
     EXPECT_GE(g.Of(DrawCall::Fill).size(), 3u + 12u);
-    EXPECT_EQ(g.texturesCreated, 2 + 12);
+    const int atTheEnd = g.texturesCreated;
+    EXPECT_GE(atTheEnd, 2 + 3);
+    EXPECT_LT(atTheEnd, 2 + 12);
     EXPECT_EQ(g.Of(DrawCall::PushClip).size(), 1u);
+    ui.scroll->SetHorizontalNormalizedPosition(0);
+    ui.canvas->UpdateLayout();
+    ui.canvas->Draw(g, nullptr);
+    EXPECT_GT(g.texturesCreated, atTheEnd);
 }
 
 namespace {

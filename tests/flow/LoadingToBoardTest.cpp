@@ -1,5 +1,6 @@
-// Into a level through the loading screen, from the real start-up: the loading screen stands until
-// the board is in place and the board shows straight after it, frame by frame as drawn.
+// Into a level through the loading screen (or, on the first run, the launch screen), from the real
+// start-up: the covering screen stands until the board is in place and the board shows straight
+// after it, frame by frame as drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "screens/GameView.h"
+#include "screens/LaunchView.h"
 #include "screens/StartGameView.h"
 #include "services/AnalyticsDefine.h"
 #include "ui/BaseView.h"
@@ -96,12 +98,16 @@ class LoadingToBoard : public FlowFixture {
         bool firstFrameAfter = false;
         host::Vec2 markerOff{1e6f, 1e6f};
     };
-    Watched WatchSwitch(const UIType& screen = UIType::GameView) {
+    // `covered` tells whether the screen covering the switch is up: the loading screen, unless
+    // the switch runs behind the launch screen.
+    Watched WatchSwitch(
+        const UIType& screen = UIType::GameView,
+        bool (*covered)() = [] { return OnStack(UIType::SceneLoadingView); }) {
         Watched w;
         const double until = engine->gameTime() + 15;
         while (engine->gameTime() < until) {
             Frames(1);
-            const bool loading = OnStack(UIType::SceneLoadingView);
+            const bool loading = covered();
             w.loadingSeen = w.loadingSeen || loading;
             if (!w.loadingSeen) continue;
             ++w.frames;
@@ -141,16 +147,18 @@ class LoadingToBoard : public FlowFixture {
     PlayStates states;
 };
 
-TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLoadingScreenStraightToLevelOne) {
+// The launch screen has shown its 1.5 s: level 1 loads behind it, with no loading screen and no
+// wait of its own after it, and shows straight after it as after the loading screen.
+TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLaunchScreenStraightToLevelOne) {
     engine->scenes().LoadScene(LAUNCH_SCENE);
-    const Watched w = WatchSwitch();
+    const Watched w = WatchSwitch(UIType::GameView, [] { return LaunchView::view() != nullptr; });
     ASSERT_TRUE(w.loadingSeen);
     ASSERT_EQ(Active(), GAME_SCENE);
-    // The loading screen's 1.5 s, the half second of activation and the fade after it.
-    EXPECT_GT(w.frames, 110);
+    // The launch screen's 1.5 s and a handful of frames for the switch, not a second more.
+    EXPECT_GT(w.frames, 85);
+    EXPECT_LT(w.frames, 85 + 30);
     ExpectAHandOverWithoutAGap(w);
-    EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 1);
-    EXPECT_EQ(states.resumes, 1);  // the loading screen's going resumes the game screen, once
+    EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 0);
     auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
     EXPECT_EQ(board->level.id, 1);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +225,62 @@ TEST_F(DeviceAudioFixture, TheMixerDecodesAndPlaysOnTheDummyDriver) {
     Frames(1);
     EXPECT_TRUE(sources[6]->isPlaying());   // a looping one
     EXPECT_FALSE(sources[7]->isPlaying());  // a 0.25 s one, long over
+}
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet square wave.
+void WriteWav(const std::filesystem::path& file, float seconds, int rate = 44100) {
+    const uint32_t samples = uint32_t(seconds * float(rate)), data = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + data), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
+    u32(uint32_t(rate)), u32(uint32_t(rate) * 2), u16(2), u16(16), out.write("data", 4), u32(data);
+    for (uint32_t i = 0; i < samples; ++i) u16(uint16_t((i / 50) % 2 ? 800 : -800));
+}
+
+}  // namespace
+
+// Music (a long looping file) streams from its file instead of being decoded whole; short loops
+// and effects play from memory as before.
+TEST_F(DeviceAudioFixture, ALongLoopingSoundStreamsAndAShortOnePlaysFromMemory) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brixel_music_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "music");
+    WriteWav(dir / "music/long.wav", 12.0f);  // about 1 MB
+    WriteWav(dir / "music/short.wav", 0.5f);
+    FixtureRoots musicRoot{{dir.string()}};
+    AudioClipPtr music = AudioClip::Load("music/long");
+    AudioClipPtr loop = AudioClip::Load("music/short");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NEAR(music->length(), 12.0f, 0.01f);
+    EXPECT_NEAR(loop->length(), 0.5f, 0.01f);
+
+    AudioSource* shortLoop = CreateObject("Loop")->AddComponent<AudioSource>();
+    shortLoop->clip = loop;
+    shortLoop->loop = true;
+    shortLoop->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    AudioSource* player = CreateObject("Music")->AddComponent<AudioSource>();
+    player->clip = music;
+    player->loop = true;
+    player->Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    player->SetVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    player->Pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    player->UnPause();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    Frames(30);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(shortLoop->isPlaying());
+    player->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DeviceAudioFixture, WithoutAUsableDriverSoundFallsBackToTheDummyOne) {

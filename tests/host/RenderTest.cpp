@@ -18,6 +18,7 @@
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Resources.h"
+#include "host/SceneMemory.h"
 #include "host/SdlRenderer.h"
 #include "host/SpriteRenderer.h"
 #include "host/TextureSlots.h"
@@ -173,6 +174,64 @@ TEST_F(RenderFixture, UnusedPicturesAreReleased) {
     Resources::UnloadUnusedAssets();
     EXPECT_EQ(LoadedPictureCount(), 1u);
     EXPECT_EQ(LoadPicture("Pics/A"), a);
+}
+
+TEST_F(RenderFixture, RasterCopiesKeepWithinTheBudgetDroppingTheLeastRecentlyDrawn) {
+    for (const char* name : {"A", "B", "C"}) Write(std::string("Pics/") + name + ".svg", HALVES);
+    PicturePtr a = LoadPicture("Pics/A"), b = LoadPicture("Pics/B"), c = LoadPicture("Pics/C");
+    auto slots = [](const PicturePtr& p) { return dynamic_cast<const PictureSource&>(*p).slots().Count(); };
+    int w = 0, h = 0;
+    auto draw = [&](const PicturePtr& p) { ASSERT_NE(r->TextureFor(*p, {64, 32}, &w, &h), nullptr); };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) r->RenderFrame();
+    };
+    const uint64_t saved = TextureSlots::Budget();
+    TextureSlots::SetBudget(2 * 64 * 32 * 4);  // room for two 64 x 32 copies
+    draw(a);
+    frames(3);
+    draw(b);
+    frames(3);
+    draw(a);  // drawn again: now b is the older one
+    frames(3);
+    draw(c);
+    EXPECT_EQ(slots(a), 1u);
+    EXPECT_EQ(slots(b), 0u);
+    EXPECT_EQ(slots(c), 1u);
+    // A dropped copy is made again when drawn; what the last two frames drew stays even over the
+    // budget, so a screen larger than it does not rasterise over and over.
+    TextureSlots::SetBudget(1);
+    frames(1);
+    draw(b);
+    EXPECT_EQ(slots(b), 1u);
+    EXPECT_EQ(slots(c), 1u);
+    EXPECT_EQ(slots(a), 0u);
+    TextureSlots::SetBudget(saved);
+}
+
+TEST_F(RenderFixture, ASceneChangeFreesTheCopiesOnlyTheOldSceneDrew) {
+    for (const char* name : {"Old", "Both", "Gone"}) Write(std::string("Pics/") + name + ".svg", HALVES);
+    PicturePtr old = LoadPicture("Pics/Old"), both = LoadPicture("Pics/Both");
+    LoadPicture("Pics/Gone");  // nobody holds it
+    auto slots = [](const PicturePtr& p) { return dynamic_cast<const PictureSource&>(*p).slots().Count(); };
+    int w = 0, h = 0;
+    r->TextureFor(*old, {64, 32}, &w, &h);
+    r->TextureFor(*old, {128, 64}, &w, &h);
+    r->TextureFor(*both, {64, 32}, &w, &h);
+    const TextureSlots::Usage before = TextureSlots::Total();
+    EXPECT_EQ(before.textures, 3u);
+    EXPECT_EQ(before.bytes, uint64_t(2 * 64 * 32 * 4 + 128 * 64 * 4));
+
+    BeginSceneMemory();
+    r->TextureFor(*both, {64, 32}, &w, &h);  // the new scene draws it too
+    LogRecorder log;
+    ReleaseSceneLeftovers();
+    EXPECT_EQ(slots(old), 0u);  // still held, but not drawn since the switch
+    EXPECT_EQ(slots(both), 1u);
+    EXPECT_EQ(TextureSlots::Total().textures, 1u);
+    EXPECT_EQ(LoadedPictureCount(), 2u);
+    EXPECT_TRUE(log.Contains("2 renderer copies freed"));
+    EXPECT_NE(r->TextureFor(*old, {64, 32}, &w, &h), nullptr);
+    EXPECT_EQ(slots(old), 1u);
 }
 
 TEST_F(RenderFixture, PictureDrawsWithFlipTintRotationAndPart) {

@@ -173,15 +173,21 @@ TEST_F(TaskFixture, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     std::vector<std::string> events;
     engine.scenes().sceneUnloaded.Add([&](Scene& s) { events.push_back("unloaded " + s.name()); });
     engine.scenes().sceneLoaded.Add([&](Scene& s) { events.push_back("loaded " + s.name()); });
+    EXPECT_FALSE(engine.scenes().AdvancesNextFrame());
     auto op = engine.scenes().LoadSceneAsync("B");
     op->allowSceneActivation = false;
+    // A still window may not sleep while the load climbs, and may while it is held.
+    EXPECT_TRUE(engine.scenes().AdvancesNextFrame());
     Frames(10);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
+    EXPECT_FALSE(engine.scenes().AdvancesNextFrame());
     EXPECT_EQ(engine.scenes().ActiveScene()->name(), "A");
     op->allowSceneActivation = true;
+    EXPECT_TRUE(engine.scenes().AdvancesNextFrame());
     Frames(1);
     EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(engine.scenes().AdvancesNextFrame());
     EXPECT_EQ(engine.scenes().ActiveScene()->name(), "B");
     EXPECT_EQ(events, (std::vector<std::string>{"unloaded A", "loaded B"}));
     EXPECT_NEAR(Time::TimeSinceLevelLoad(), 0.0, 1e-9);

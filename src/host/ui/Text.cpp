@@ -82,6 +82,14 @@ float Text::ResolvedFontSize() const {
 
 void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
     if (text.empty() || args.screenRect.w <= 0) return;
+    // Far off the screen (the map's hundreds of numbered buttons): no texture is made for it.
+    // The margin leaves room for text that overflows its rectangle.
+    const Vec2 out = g.OutputSize();
+    if (out.x > 0 && out.y > 0) {
+        const Rect& r = args.screenRect;
+        const float m = std::max({r.w, r.h, out.x * 0.5f});
+        if (r.x + r.w + m < 0 || r.y + r.h + m < 0 || r.x - m > out.x || r.y - m > out.y) return;
+    }
     const float size = ResolvedFontSize();
     CacheKey key{text,
                  std::max(1, int(std::lround(size * args.scaleFactor))),
