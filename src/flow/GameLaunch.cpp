@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <exception>
 
 #include "ads/AdTool.h"
@@ -149,10 +148,7 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 100);
-    // The launch screen's 1.5 s count from its first frame, the steps above among them; the
-    // count to 100 still gets its second.
-    const float shown = float(host::Time::RealtimeSinceStartup() - startTime);
-    co_await host::WaitSeconds(std::max(LAST_COUNT_SECONDS, HOME_WAIT - shown));
+    co_await host::WaitSeconds(HOME_WAIT);
 
     EnterHome();
     co_await host::WaitEndOfFrame();
@@ -166,18 +162,13 @@ void GameLaunch::EnterHome() {
     host::Object* clock = host::CreateObject("FirstInputClock");
     host::DontDestroyOnLoad(clock);
     clock->AddComponent<FirstInputClock>();
-    // The first scene loads behind the launch screen, which has shown its 1.5 s: no loading
-    // screen with a wait of its own after it.
-    LaunchView::KeepOverSwitch(Transition::FADE_ORDER + 1);
+    LaunchView::SetActive(false);
     if (GameData::HasPassFirstLevel()) {
         GlobalGameManager::LaunchToHome();
         return;
     }
     if (auto* manager = Tessel::BrixelManager::Instance()) manager->lastSelectedLevel = 1;
-    if (transition)
-        transition->PerformBehindLaunchScreen();
-    else
-        LaunchView::SetActive(false);
+    if (transition) transition->PerformTransition();
 }
 
 void RegisterLaunchScene(host::SceneManager& scenes) {

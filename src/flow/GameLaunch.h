@@ -14,8 +14,7 @@ class SceneTransition;
 
 class GameLaunch : public host::Behaviour {
   public:
-    static constexpr float HOME_WAIT = 1.5f;           // the launch screen's time, start-up included
-    static constexpr float LAST_COUNT_SECONDS = 1.0f;  // the percentage's count to 100
+    static constexpr float HOME_WAIT = 1.5f;
     static constexpr const char* LOAD_FINISH_EVENT = "APP_LOAD_FINISH";
 
     host::Ref<SceneTransition> transition;  // the launcher's way to the board

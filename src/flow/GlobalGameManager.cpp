@@ -11,6 +11,7 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "player/GameData.h"
+#include "screens/LaunchView.h"
 #include "services/Clock.h"
 #include "services/ThirdSDK.h"
 #include "ui/ContextManager.h"
@@ -58,8 +59,8 @@ void GlobalGameManager::LaunchToHome() {
         return;
     }
     ContextManager::Instance().PopAll({&UIType::SceneLoadingView});
-    // A launch screen kept over the switch goes once the map is up; otherwise now.
-    Transition::LoadBehindLaunchScreen(LEVEL_SCENE, HOME_FADE, BLACK);
+    LaunchView::SetActive(false);
+    Transition::LoadLevel(LEVEL_SCENE, HOME_FADE, BLACK, false);
 }
 
 void GlobalGameManager::Update() {

@@ -19,7 +19,6 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "screens/LaunchView.h"
 #include "screens/LoadingView.h"
 #include "services/ServiceSlot.h"
 #include "ui/ContextManager.h"
@@ -60,15 +59,6 @@ bool Transition::LoadingScreenUp() {
 
 void Transition::LoadLevel(std::string sceneName, float duration, Color fadeColor, bool showLoading,
                            std::function<void()> onComplete) {
-    Start(std::move(sceneName), duration, fadeColor, showLoading, false, std::move(onComplete));
-}
-
-void Transition::LoadBehindLaunchScreen(std::string sceneName, float duration, Color fadeColor) {
-    Start(std::move(sceneName), duration, fadeColor, false, LaunchView::view() != nullptr, {});
-}
-
-void Transition::Start(std::string sceneName, float duration, Color fadeColor, bool showLoading,
-                       bool behindLaunch, std::function<void()> onComplete) {
     if (IsRunning()) {
         // Two switches at once would each remove the other's canvas and load twice.
         Log::Warn("Transition: a switch is under way; {} is not loaded", sceneName);
@@ -78,8 +68,8 @@ void Transition::Start(std::string sceneName, float duration, Color fadeColor, b
     auto* transition = o->AddComponent<Transition>();
     o->transform().SetParent(&canvasObject()->transform(), false);
     o->transform().SetAsLastSibling();
-    transition->StartTask(transition->Fade(std::move(sceneName), duration, fadeColor, showLoading,
-                                           behindLaunch, std::move(onComplete)));
+    transition->StartTask(
+        transition->Fade(std::move(sceneName), duration, fadeColor, showLoading, std::move(onComplete)));
 }
 
 void Transition::Awake() {
@@ -106,7 +96,7 @@ void Transition::OnDestroy() {
 }
 
 Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bool showLoading,
-                      bool behindLaunch, std::function<void()> onComplete) {
+                      std::function<void()> onComplete) {
     Object* canvasObj = canvasObject().Get();
     Object* fadeObj = CreateUiObject("Fade", canvasObj, {0, 0}, {1, 1}, {0, 0});
     fadeObj->transform().SetAsFirstSibling();
@@ -116,8 +106,7 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     if (loading) ContextManager::PushContext(loading, true);
 
     const float half = duration / 2;
-    // Behind the launch screen the fade is not seen going in.
-    for (float t = behindLaunch ? half : 0; t < half;) {
+    for (float t = 0; t < half;) {
         t += Time::DeltaTime();
         if (fade) fade->color.a = std::clamp(half > 0 ? t / half : 1.0f, 0.0f, 1.0f);
         co_await WaitFrames(1);
@@ -139,19 +128,7 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     }
     op->allowSceneActivation = true;
     BeginSceneMemory();
-    if (behindLaunch) {
-        // The scene needs its frames, not a time: it is up once activated, and the launch screen
-        // gives it the loading screen's handover frames before it goes.
-        while (!op->isDone) co_await WaitFrames(1);
-        if (LaunchView* launch = LaunchView::view()) launch->leaving = true;
-        co_await WaitFrames(HANDOVER_FRAMES);
-        // It covered the fade colour the whole time, as the loading screen does: the scene shows
-        // straight after it, and there is no fade to wait out.
-        if (fade) fade->color.a = 0;
-        LaunchView::SetActive(false);
-    } else {
-        co_await WaitSeconds(ACTIVATION_WAIT);
-    }
+    co_await WaitSeconds(ACTIVATION_WAIT);
 
     if (onComplete) onComplete();
     // The loading screen covered the fade colour the whole time: the next scene shows straight
@@ -164,7 +141,7 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
         if (LoadingScreenUp()) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
     }
 
-    for (float t = behindLaunch ? half : 0; t < half;) {
+    for (float t = 0; t < half;) {
         t += Time::DeltaTime();
         if (fade) fade->color.a = from * std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
         co_await WaitFrames(1);
@@ -179,16 +156,6 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
 
 void SceneTransition::PerformTransition() {
     Perform(sceneName, duration, color);
-}
-
-void SceneTransition::PerformBehindLaunchScreen() {
-    if (Transition::IsRunning()) {
-        Log::Warn("SceneTransition: a switch is under way; {} is not loaded", sceneName);
-        return;
-    }
-    ContextManager::Instance().PopAll();
-    Transition::LoadBehindLaunchScreen(sceneName, duration, color);
-    AdTool::Instance().RequestDefault("Load_" + sceneName);
 }
 
 void SceneTransition::Perform(const std::string& sceneName, float duration, host::Color color) {

@@ -33,19 +33,13 @@ class Transition : public host::Behaviour {
 
     static void LoadLevel(std::string sceneName, float duration, host::Color fadeColor, bool showLoading,
                           std::function<void()> onComplete = {});
-    // The first switch, behind the launch screen (kept over it, LaunchView::KeepOverSwitch),
-    // which stands in for the fade in, the loading screen and its waits: the scene loads at once,
-    // the launch screen goes once the scene has had its handover frames, and the fade goes out.
-    static void LoadBehindLaunchScreen(std::string sceneName, float duration, host::Color fadeColor);
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
-    static void Start(std::string sceneName, float duration, host::Color fadeColor, bool showLoading,
-                      bool behindLaunch, std::function<void()> onComplete);
     host::Task Fade(std::string sceneName, float duration, host::Color fadeColor, bool showLoading,
-                    bool behindLaunch, std::function<void()> onComplete);
+                    std::function<void()> onComplete);
     bool counted_ = false;
 };
 
@@ -59,8 +53,6 @@ class SceneTransition : public host::Behaviour {
 
     // Closes every open view, starts the switch and asks for the "Load_" + scene advertisement.
     void PerformTransition();
-    // The same behind the launch screen (Transition::LoadBehindLaunchScreen), for the first scene.
-    void PerformBehindLaunchScreen();
     // The same for `sceneName` with the default fade.
     static void Perform(const std::string& sceneName, float duration = 0.5f,
                         host::Color color = host::Color::RGB8(0, 0, 0));

@@ -12,7 +12,6 @@
 #include "screens/EndScreens.h"
 #include "screens/GameContexts.h"
 #include "screens/GameView.h"
-#include "screens/LaunchView.h"
 #include "screens/LoadingView.h"
 #include "services/AnalyticsTool.h"
 #include "ui/AudioManager.h"
@@ -50,7 +49,6 @@ void GameBoardHost::PopGameContext() {
 }
 
 bool GameBoardHost::IsScreenCovered() const {
-    if (LaunchView::Covering()) return true;
     for (const auto& c : ContextManager::Instance().contexts())
         if (auto* loading = dynamic_cast<const SceneLoadingContext*>(c.get()); loading && !loading->leaving)
             return true;

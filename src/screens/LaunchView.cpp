@@ -52,21 +52,6 @@ void LaunchView::SetActive(bool value) {
     }
 }
 
-void LaunchView::KeepOverSwitch(int sortingOrder) {
-    LaunchView* v = view();
-    if (!v) return;
-    DontDestroyOnLoad(&v->object());
-    if (auto* canvas = v->object().GetComponent<Canvas>()) {
-        canvas->sortingLayerName = "ForwardUI";
-        canvas->sortingOrder = sortingOrder;
-    }
-}
-
-bool LaunchView::Covering() {
-    const LaunchView* v = view();
-    return v && !v->leaving;
-}
-
 void LaunchView::Animate(int progress) {
     // The line waits for the texts (they load while this screen shows) rather than show its key;
     // from then on it follows the language.

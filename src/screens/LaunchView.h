@@ -33,12 +33,6 @@ class LaunchView : public host::Behaviour {
     static void SetProgress(std::string_view label, int progress);
     // false removes the launch screen; true does nothing.
     static void SetActive(bool value);
-    // Keeps the launch screen over the switch to the first scene, above its fade, until
-    // SetActive(false): the first scene loads behind it as it would behind the loading screen.
-    static void KeepOverSwitch(int sortingOrder);
-    // The launch screen hides the scene under it (it is there and not on its way out).
-    static bool Covering();
-    bool leaving = false;  // the switch takes it down in a frame or two
 
     void Awake() override;
     void OnDestroy() override;

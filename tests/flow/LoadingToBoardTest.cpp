@@ -1,6 +1,5 @@
-// Into a level through the loading screen (or, on the first run, the launch screen), from the real
-// start-up: the covering screen stands until the board is in place and the board shows straight
-// after it, frame by frame as drawn.
+// Into a level through the loading screen, from the real start-up: the loading screen stands until
+// the board is in place and the board shows straight after it, frame by frame as drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +21,6 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "screens/GameView.h"
-#include "screens/LaunchView.h"
 #include "screens/StartGameView.h"
 #include "services/AnalyticsDefine.h"
 #include "ui/BaseView.h"
@@ -98,16 +96,12 @@ class LoadingToBoard : public FlowFixture {
         bool firstFrameAfter = false;
         host::Vec2 markerOff{1e6f, 1e6f};
     };
-    // `covered` tells whether the screen covering the switch is up: the loading screen, unless
-    // the switch runs behind the launch screen.
-    Watched WatchSwitch(
-        const UIType& screen = UIType::GameView,
-        bool (*covered)() = [] { return OnStack(UIType::SceneLoadingView); }) {
+    Watched WatchSwitch(const UIType& screen = UIType::GameView) {
         Watched w;
         const double until = engine->gameTime() + 15;
         while (engine->gameTime() < until) {
             Frames(1);
-            const bool loading = covered();
+            const bool loading = OnStack(UIType::SceneLoadingView);
             w.loadingSeen = w.loadingSeen || loading;
             if (!w.loadingSeen) continue;
             ++w.frames;
@@ -147,18 +141,16 @@ class LoadingToBoard : public FlowFixture {
     PlayStates states;
 };
 
-// The launch screen has shown its 1.5 s: level 1 loads behind it, with no loading screen and no
-// wait of its own after it, and shows straight after it as after the loading screen.
-TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLaunchScreenStraightToLevelOne) {
+TEST_F(LoadingToBoard, TheFirstRunGoesFromTheLoadingScreenStraightToLevelOne) {
     engine->scenes().LoadScene(LAUNCH_SCENE);
-    const Watched w = WatchSwitch(UIType::GameView, [] { return LaunchView::view() != nullptr; });
+    const Watched w = WatchSwitch();
     ASSERT_TRUE(w.loadingSeen);
     ASSERT_EQ(Active(), GAME_SCENE);
-    // The launch screen's 1.5 s and a handful of frames for the switch, not a second more.
-    EXPECT_GT(w.frames, 85);
-    EXPECT_LT(w.frames, 85 + 30);
+    // The loading screen's 1.5 s, the half second of activation and the fade after it.
+    EXPECT_GT(w.frames, 110);
     ExpectAHandOverWithoutAGap(w);
-    EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 0);
+    EXPECT_EQ(PageCloses(UIType::SceneLoadingView), 1);
+    EXPECT_EQ(states.resumes, 1);  // the loading screen's going resumes the game screen, once
     auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
     EXPECT_EQ(board->level.id, 1);
 }

@@ -1,13 +1,12 @@
-// From the launcher to the first screen: a new player goes straight into level 1, a returning one
-// to the level map, both behind the launch screen without the loading screen; the launch screen's
-// percentage and the load-finished event.
+// From the launcher to the first screen: a new player goes straight into level 1 through the
+// loading screen, a returning one to the level map without it; the launch screen's percentage and
+// the load-finished event.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "config/BrixelManager.h"
 #include "core/LangProxy.h"
@@ -16,7 +15,6 @@
 #include "flow/FlowFixture.h"
 #include "flow/GameLaunch.h"
 #include "flow/LevelScene.h"
-#include "flow/Transition.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
 #include "host/ui/Text.h"
@@ -36,7 +34,7 @@ class StartUp : public FlowFixture {
     void Launch() { engine->scenes().LoadScene(LAUNCH_SCENE); }
 };
 
-TEST_F(StartUp, ANewPlayerGoesStraightIntoLevelOneBehindTheLaunchScreen) {
+TEST_F(StartUp, ANewPlayerGoesStraightIntoLevelOneThroughTheLoadingScreen) {
     LoadingValues loading;
     Message::AddListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
     Launch();
@@ -44,15 +42,11 @@ TEST_F(StartUp, ANewPlayerGoesStraightIntoLevelOneBehindTheLaunchScreen) {
     EXPECT_EQ(scenes, (std::vector<std::string>{LAUNCH_SCENE, GAME_SCENE}));
     auto* board = host::Object::Find(GAME_SCENE)->GetComponent<Tessel::GameScene>();
     EXPECT_EQ(board->levelNumber, 1);
-    // The launch screen stands over the new scene, which waits under it as under the loading
-    // screen; no loading screen follows the launch screen.
-    EXPECT_NE(LaunchView::view(), nullptr);
-    EXPECT_FALSE(Tessel::TakeSnapshot(*board).gameStarted);
-    EXPECT_TRUE(loading.values.empty());
-    ASSERT_TRUE(RunUntil([&] { return LaunchView::view() == nullptr; }, 1));
+    EXPECT_FALSE(loading.values.empty());
+    // The launch screen went when the switch began; the loading screen goes once the board is up.
+    EXPECT_EQ(LaunchView::view(), nullptr);
+    RunFor(2);
     EXPECT_NE(Top(), &UIType::SceneLoadingView);
-    EXPECT_EQ(UIManager::Instance().FindBuiltUI(UIType::SceneLoadingView), nullptr);
-    EXPECT_TRUE(RunUntil([&] { return Tessel::TakeSnapshot(*board).gameStarted; }, 3));
     Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
 }
 
@@ -70,20 +64,6 @@ TEST_F(StartUp, AReturningPlayerGoesToTheMapWithoutTheLoadingScreen) {
     ASSERT_NE(LevelScene::Current(), nullptr);
     EXPECT_EQ(LevelScene::Current()->_currentButton->numLevel, 2);
     Message::RemoveListener<&LoadingValues::On>(MsgType::LOADING_PROCESS, &loading);
-}
-
-TEST_F(StartUp, TheLaunchScreenShowsOneAndAHalfSecondsStartUpIncludedThenTheMapAtOnce) {
-    host::Prefs::SetInt("next_level", 2);
-    Launch();
-    ASSERT_TRUE(RunUntil([&] { return LaunchView::view() != nullptr; }, 1));
-    ASSERT_TRUE(RunUntil([&] { return LaunchView::view() == nullptr; }, 15));
-    const double gone = engine->gameTime();
-    EXPECT_GE(gone, GameLaunch::HOME_WAIT);
-    EXPECT_LT(gone, GameLaunch::HOME_WAIT + 0.25);  // the switch's few frames
-    // The map was in place under it and shows at once, with no fade to wait out.
-    EXPECT_EQ(Active(), LEVEL_SCENE);
-    ASSERT_TRUE(RunUntil([&] { return LevelScene::Current()->EnterDone() && !Transition::IsRunning(); }, 1));
-    EXPECT_LT(engine->gameTime() - gone, 0.2);
 }
 
 TEST_F(StartUp, ThePercentageOnlyClimbsAndReachesAHundredBeforeHome) {
