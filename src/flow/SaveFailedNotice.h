@@ -1,0 +1,33 @@
+#pragma once
+// A save that cannot be written is told to the player once a run, as a tip over whatever screen
+// they are on: the launch screen, the map or the board. A scene switch closes every tip, and the
+// launcher switches to the map or the first level a moment after the first save of a new player
+// fails, so a tip closed before it has been up for its time is shown again once the switch is
+// over; a failure during a switch waits for its end.
+#include <memory>
+
+namespace brixel {
+
+class BaseContext;
+
+class SaveFailedNotice {
+  public:
+    static constexpr const char* TEXT = "LB_SAVE_FAILED";
+    static constexpr float SECONDS = 4.0f;
+
+    // Hands the player record's write-failure handler to the notice; call once the screens can
+    // show a tip (a failure from before is told at once).
+    static void Install();
+    // Once a frame (the flow controller's update): shows a notice that waits, and notes how long
+    // the shown one has been up.
+    static void Update();
+    // Raises the notice as a failed write does.
+    static void Raise();
+
+    // The tip on the context stack now, or null.
+    static std::shared_ptr<BaseContext> Showing();
+    // How many times the tip has been put up this run.
+    static int TimesShown();
+};
+
+}  // namespace brixel
