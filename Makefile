@@ -60,13 +60,14 @@ fuzz: deps
 # Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan, the
 # levels shared out to JOBS worker processes.
 SOAK_SEEDS ?= 23
+SOAK_FIRST ?= 1
 SOAK_LEVELS ?= $(words $(wildcard assets/Levels/*.json))
 soak: deps
 	@cmake -S . -B $(SAN_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target brixel-soak
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ./$(SAN_BUILD)/brixel-soak --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
+	  ./$(SAN_BUILD)/brixel-soak --first-level $(SOAK_FIRST) --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
 # SIGKILL at KILLS random moments of scripted play; the saves are checked after each.
 KILLS ?= 1000

@@ -3,9 +3,11 @@
 // sanitizers (`make soak`), any memory or undefined-behaviour fault stops the run; a play the
 // board does not settle in is a hang and fails it too. After every settle the board is checked:
 // no cell holds a tile that is back in its pool.
-//   brixel-soak [--levels N] [--seeds N] [--first-seed N] [--max-taps N] [--jobs N] [--play-seconds N]
-// prints one line per level and the totals; exit status 0 when every play was clean. With
-// --jobs N the levels are shared out to N worker processes (level L to worker (L - 1) % N) and
+//   brixel-soak [--levels N] [--first-level N] [--seeds N] [--first-seed N] [--max-taps N] [--jobs N]
+//               [--play-seconds N]
+// plays levels --first-level (1) to --levels, prints one line per level and the totals; exit
+// status 0 when every play was clean. With --jobs N the levels are shared out to N worker
+// processes (level L to worker (L - first level) % N) and
 // their totals summed; a worker that dies (a sanitizer aborts it) counts as a fault. A play that
 // runs longer than --play-seconds of wall clock is a hang.
 #include <sys/wait.h>
@@ -146,10 +148,11 @@ bool Play(int levelNumber, uint64_t seed, int maxTaps, Totals& totals) {
     }
 }
 
-// Plays the levels of one share (every level L with (L - 1) % shares == share) into `totals`.
-void PlayShare(int levels, int seeds, int firstSeed, int maxTaps, int playSeconds, int share, int shares,
-               Totals& totals) {
-    for (int level = 1 + share; level <= levels; level += shares) {
+// Plays the levels of one share (every level L from `first` with (L - first) % shares == share)
+// into `totals`.
+void PlayShare(int first, int levels, int seeds, int firstSeed, int maxTaps, int playSeconds, int share,
+               int shares, Totals& totals) {
+    for (int level = first + share; level <= levels; level += shares) {
         const int before = totals.won;
         for (int s = 0; s < seeds; ++s) {
             ++totals.plays;
@@ -180,7 +183,8 @@ void Add(Totals& sum, const Totals& t) {
 }
 
 // Forks `jobs` workers; each sends its totals back through a pipe when its share is done.
-Totals PlayInWorkers(int levels, int seeds, int firstSeed, int maxTaps, int playSeconds, int jobs) {
+Totals PlayInWorkers(int first, int levels, int seeds, int firstSeed, int maxTaps, int playSeconds,
+                     int jobs) {
     struct Worker {
         pid_t pid = -1;
         int pipe = -1;
@@ -201,7 +205,7 @@ Totals PlayInWorkers(int levels, int seeds, int firstSeed, int maxTaps, int play
         if (pid == 0) {
             ::close(fds[0]);
             Totals mine;
-            PlayShare(levels, seeds, firstSeed, maxTaps, playSeconds, k, jobs, mine);
+            PlayShare(first, levels, seeds, firstSeed, maxTaps, playSeconds, k, jobs, mine);
             const bool sent = ::write(fds[1], &mine, sizeof mine) == ssize_t(sizeof mine);
             std::fflush(stdout);
             ::_exit(sent ? 0 : 3);
@@ -221,7 +225,8 @@ Totals PlayInWorkers(int levels, int seeds, int firstSeed, int maxTaps, int play
         } else if (WIFEXITED(status) && WEXITSTATUS(status) == 4) {
             ++sum.hangs;  // the worker named the play
         } else {
-            std::printf("FAULT worker %zu (levels %zu, %zu, ...) %s %d\n", k, k + 1, k + 1 + size_t(jobs),
+            std::printf("FAULT worker %zu (levels %zu, %zu, ...) %s %d\n", k, first + k,
+                        first + k + size_t(jobs),
                         WIFSIGNALED(status) ? "died of signal" : "exited with status",
                         WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             ++sum.faults;
@@ -235,6 +240,7 @@ Totals PlayInWorkers(int levels, int seeds, int firstSeed, int maxTaps, int play
 int main(int argc, char** argv) {
     host::Log::SetEnabled(false);
     const int levels = IntOption(argc, argv, "--levels", 30);
+    const int first = std::max(1, IntOption(argc, argv, "--first-level", 1));
     const int seeds = IntOption(argc, argv, "--seeds", 20);
     const int firstSeed = IntOption(argc, argv, "--first-seed", 1);
     const int maxTaps = IntOption(argc, argv, "--max-taps", 400);
@@ -244,9 +250,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Totals totals;
     if (jobs == 1)
-        PlayShare(levels, seeds, firstSeed, maxTaps, playSeconds, 0, 1, totals);
+        PlayShare(first, levels, seeds, firstSeed, maxTaps, playSeconds, 0, 1, totals);
     else
-        totals = PlayInWorkers(levels, seeds, firstSeed, maxTaps, playSeconds, jobs);
+        totals = PlayInWorkers(first, levels, seeds, firstSeed, maxTaps, playSeconds, jobs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "soak: %d plays, %d won, %d lost, %d capped at %d taps, %d continues, %d booster presses, "
