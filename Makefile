@@ -58,16 +58,19 @@ fuzz: deps
 	@bash tools/fuzz.sh $(FUZZ_BUILD) $(SECONDS) $(RUNS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan, the
-# levels shared out to JOBS worker processes.
+# levels shared out to JOBS worker processes. Built at -O1 in a folder of its own (the suite's
+# sanitizer build is at -O0): the soak is over ten thousand plays.
+SOAK_BUILD ?= build-soak
 SOAK_SEEDS ?= 23
 SOAK_FIRST ?= 1
 SOAK_LEVELS ?= $(words $(wildcard assets/Levels/*.json))
 soak: deps
-	@cmake -S . -B $(SAN_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS) --target brixel-soak
+	@cmake -S . -B $(SOAK_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+	  -DCMAKE_C_FLAGS=-O1 $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target brixel-soak
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ./$(SAN_BUILD)/brixel-soak --first-level $(SOAK_FIRST) --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
+	  ./$(SOAK_BUILD)/brixel-soak --first-level $(SOAK_FIRST) --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
 # SIGKILL at KILLS random moments of scripted play; the saves are checked after each.
 KILLS ?= 1000
@@ -112,4 +115,4 @@ test-web: web
 	@BUILD=$(BUILD) bash tools/web/test.sh
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-web
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) build-web
