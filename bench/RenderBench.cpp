@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,59 @@ void BM_RenderFrameSoftware540x960(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameSoftware540x960)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A still board with one tile pulsing in the middle of the drawing order (a booster waiting to be
+// used), over a background of mostly clear cell pictures drawn larger than the cells, as the
+// board's are: everything after the pulsing tile is drawn every frame. The renderer draws the
+// frame again only around the tile, and the scaled pictures from stretches kept at their size.
+void BM_RenderFrameOnePulsingTile540x960(benchmark::State& state) {
+    Log::SetEnabled(false);
+    Assets::SetRoots({BRIXEL_ASSET_DIR});
+    Engine engine;
+    SpriteRenderer* pulsing = nullptr;
+    engine.scenes().Register("Pulse", [&](Scene& s) {
+        s.CreateObject("cam")->AddComponent<Camera>()->orthographicSize = 4.8f;
+        for (int row = 0; row < 9; ++row)
+            for (int col = 0; col < 9; ++col)
+                for (int q = 0; q < 4; ++q) {
+                    Object* o = s.CreateObject("bg");
+                    o->transform().localPosition = {(col - 4) * 0.56f, (4 - row) * 0.56f, 0};
+                    auto* sr = o->AddComponent<SpriteRenderer>(
+                        LoadPicture(fmt::format("Background/SquareFill_Q{}_Light", q)), "Bg", 0);
+                    sr->size = Vec2{0.56f * 1.2f, 0.56f * 1.2f};
+                }
+        for (int row = 0; row < 9; ++row)
+            for (int col = 0; col < 9; ++col) {
+                Object* o = s.CreateObject("block");
+                o->transform().localPosition = {(col - 4) * 0.56f, (4 - row) * 0.56f, 0};
+                auto* sr = o->AddComponent<SpriteRenderer>(
+                    LoadPicture(fmt::format("Tiles/Block{}", 1 + (row * 9 + col) % 6)), "Default",
+                    row * 9 + col);
+                sr->size = Vec2{0.52f, 0.52f};
+                if (row == 4 && col == 4) pulsing = sr;
+            }
+        s.CreateObject("canvas")->AddComponent<CanvasStandIn>(engine.renderer());
+    });
+    engine.scenes().LoadScene("Pulse");
+    engine.Step(1 / 60.f);
+    SdlRenderer& r = engine.renderer();
+    int frame = 0;
+    auto next = [&] {
+        pulsing->size = Vec2{0.52f, 0.52f} * (1.0f + 0.08f * std::sin(float(frame++) * 0.2f));
+        r.RenderFrame();
+    };
+    for (int i = 0; i < 20; ++i) next();  // rasters made, the still start composed
+    for (auto _ : state) {
+        next();
+        benchmark::DoNotOptimize(r.surface()->pixels);
+    }
+    Assets::SetRoots({});
+    Log::SetEnabled(true);
+}
+BENCHMARK(BM_RenderFrameOnePulsingTile540x960)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The first frame of a scene, rasterising every SVG at its drawn size.

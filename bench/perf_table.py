@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Plays the frame-budget sequences in bench/sequences through `brixel-sim --profile` at 540 x 960
-and 1080 x 1920 (software renderer) and writes the table of docs/PERFORMANCE.md.
+and 1080 x 1920 (software renderer) and writes the whole of docs/PERFORMANCE.md.
 
     python3 bench/perf_table.py [--sim ./build/brixel-sim] [--runs 3] [--out docs/PERFORMANCE.md]
+                                [--before OLD_SIM --before-label TEXT] [--only seq1,seq2]
 
-Each figure is the median over the runs of that run's percentile, in milliseconds."""
+Each figure is the median over the runs of that run's percentile, in milliseconds. With --before,
+an older build plays every run right after the new one, so both see the same load, and its table
+follows the new one. The machine's load average is measured over the runs and written down."""
 import argparse
 import json
+import os
 import pathlib
 import statistics
 import subprocess
@@ -40,42 +44,76 @@ def profile(sim, args, size):
     raise RuntimeError("no profile line from " + " ".join(cmd))
 
 
+FIGURES = [("step", "p99"), ("draw", "p50"), ("draw", "p99"), ("frame", "p50"), ("frame", "p90"), ("frame", "p99"),
+           ("frame", "max")]
+HEADER = [
+    "| sequence | what | size | frames | step P99 | draw P50 | draw P99 | frame P50 | frame P90 | frame P99 | frame max |",
+    "| --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
+]
+BUDGET = {(540, 960): 8.0, (1080, 1920): 16.7}
+
+
+def row(name, what, size, runs):
+    med = lambda part, stat: statistics.median(r[part][stat] for r in runs)
+    cells = [name, what, f"{size[0]}×{size[1]}", str(runs[0]["frames"])]
+    cells += [f"{med(part, stat):.2f}" for part, stat in FIGURES]
+    # The frame P99 against the budget at this size.
+    if med("frame", "p99") > BUDGET[size]:
+        cells[-2] = f"**{cells[-2]}**"
+    return "| " + " | ".join(cells) + " |"
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--sim", default="./build/brixel-sim")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--out", default="docs/PERFORMANCE.md")
     ap.add_argument("--only", help="comma-separated sequence names")
+    ap.add_argument("--before", help="an older brixel-sim to measure beside this one")
+    ap.add_argument("--before-label", default="an older build", help="what the older build is, for the text")
     a = ap.parse_args()
     only = set(a.only.split(",")) if a.only else None
-    rows = []
+    rows, before_rows, loads = [], [], []
     for name, args, what in SEQUENCES:
         if only and name not in only:
             continue
         for size in SIZES:
-            runs = [profile(a.sim, args, size) for _ in range(a.runs)]
-            med = lambda part, stat: statistics.median(r[part][stat] for r in runs)
-            row = [name, f"{size[0]}×{size[1]}", str(runs[0]["frames"]),
-                   f"{med('step', 'p99'):.2f}", f"{med('draw', 'p50'):.2f}", f"{med('draw', 'p99'):.2f}",
-                   f"{med('frame', 'p50'):.2f}", f"{med('frame', 'p90'):.2f}", f"{med('frame', 'p99'):.2f}",
-                   f"{med('frame', 'max'):.2f}"]
-            rows.append(row)
-            print(" | ".join(row), file=sys.stderr)
+            runs, old = [], []
+            for _ in range(a.runs):
+                loads.append(os.getloadavg()[0])
+                runs.append(profile(a.sim, args, size))
+                if a.before:
+                    old.append(profile(a.before, args, size))
+            rows.append(row(name, what, size, runs))
+            print(rows[-1], file=sys.stderr)
+            if a.before:
+                before_rows.append(row(name, what, size, old))
+                print("before: " + before_rows[-1], file=sys.stderr)
+    load = f"{min(loads):.0f}–{max(loads):.0f}" if loads else "?"
     lines = [
         "# Frame times",
         "",
-        "Made by `python3 bench/perf_table.py` (" + f"{a.runs} runs, median of each figure" + "): every frame of each",
+        f"Made by `python3 bench/perf_table.py` ({a.runs} run{'s' if a.runs != 1 else ''}, median of each figure): every frame of each",
         "sequence is stepped and drawn with SDL's software renderer by `brixel-sim --profile --size W H`.",
         "Times in milliseconds; *step* is the game's frame (update, tasks, tweens, physics), *draw* the",
-        "drawing, *frame* both. The budget is a P99 frame of 8 ms at 540 × 960 and 16.7 ms at 1080 × 1920.",
+        "drawing, *frame* both. The budget is a P99 frame of 8 ms at 540 × 960 and 16.7 ms at 1080 × 1920;",
+        "a frame P99 over it is in bold.",
         "",
-        "| sequence | what | size | frames | step P99 | draw P50 | draw P99 | frame P50 | frame P90 | frame P99 | frame max |",
-        "| --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
+        *HEADER,
+        *rows,
+        "",
+        f"Taken on a machine of {os.cpu_count()} cores at a load average (1 minute) of {load}; a loaded machine",
+        "stretches every figure, so compare only figures taken side by side. The sequences' scripts are",
+        "in `bench/sequences/`.",
     ]
-    whats = {n: w for n, _, w in SEQUENCES}
-    for r in rows:
-        lines.append("| " + " | ".join([r[0], whats[r[0]], *r[1:]]) + " |")
-    lines += ["", "The sequences' scripts are in `bench/sequences/`."]
+    if before_rows:
+        lines += [
+            "",
+            f"The same runs, each followed at once by {a.before_label} (`--before`):",
+            "",
+            *HEADER,
+            *before_rows,
+        ]
     (ROOT / a.out).write_text("\n".join(lines) + "\n")
 
 

@@ -24,6 +24,8 @@ constexpr size_t RASTERS_PER_PICTURE = 8;
 constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
+// Separate boxes a frame's changes are drawn again in, at most.
+constexpr size_t MAX_DAMAGE_BOXES = 8;
 
 RendererToken NewToken() {
     static std::atomic<uint64_t> next{1};
@@ -56,6 +58,7 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
     }
     int width() const override { return pixels_->w; }
     int height() const override { return pixels_->h; }
+    TextureSlots& slots() const { return slots_; }
     SDL_Texture* For(SdlRenderer& r) const {
         if (SDL_Texture* t = slots_.Find(r.token(), 0, 0, r.frame())) return t;
         SDL_Texture* t = Upload(r.sdl(), pixels_);
@@ -172,6 +175,7 @@ Vec2 SdlRenderer::OutputSize() const {
 
 void SdlRenderer::Invalidate() {
     lastValid_ = false;
+    targetIntact_ = false;
 }
 
 bool SdlRenderer::RenderFrame(bool skipUnchanged) {
@@ -203,7 +207,12 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
 
     // Only what has held for the last few frames is composed: a start that changes a little
     // every frame (something moving under the rest) would otherwise be composed again and again.
-    recentCommon_[recentAt_++ % recentCommon_.size()] = common;
+    // A frame that shares nothing with the one before (the first of a scene, a new size) ends
+    // the history: what holds from it to the next frame is composed at once, not after a few.
+    if (!lastValid_ || common == 0)
+        recentCommon_.fill(SIZE_MAX);
+    else
+        recentCommon_[recentAt_++ % recentCommon_.size()] = common;
     size_t held = common;
     for (size_t c : recentCommon_) held = std::min(held, c);
     // The base (what was composed from the frame's first call) outlives changes above it, so
@@ -230,20 +239,177 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (start > 0) {
-        SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    std::vector<PixelBox> damage;
+    bool drawn = false;
+    if (Damage(common, &damage)) {
+        // Only what changed is drawn again, over the last frame: in each damaged box the still
+        // start is copied back and what lies above it drawn, cut to the box. Every copy's pixels
+        // inside a cut are those of the whole copy, so the frame is exactly what a full drawing
+        // gives; the boxes do not overlap, so each pixel is drawn once.
+        repairing_ = true;
+        inexact_ = false;
+        for (const PixelBox& b : damage) {
+            const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            if (start > 0) {
+                SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, prefix_, &r, &r);
+            } else {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &r);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+        }
+        clips_.clear();
+        for (size_t i = 0; i < start; ++i) StepClips(commands_[i]);
+        for (size_t i = start; i < commands_.size() && !inexact_ && !damage.empty(); ++i) {
+            const Command& c = commands_[i];
+            if (c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip) {
+                StepClips(c);
+                continue;
+            }
+            const PixelBox reach = Reach(c, clips_.empty() ? nullptr : &clips_.back());
+            for (const PixelBox& b : damage) {
+                if (!b.Overlaps(reach)) continue;
+                damage_ = b;
+                ApplyClip();
+                Execute(c);
+            }
+        }
+        repairing_ = false;
+        drawn = !inexact_;
+        SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    ExecuteRange(start, commands_.size());
+    if (!drawn) {
+        if (start > 0) {
+            SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        ExecuteRange(start, commands_.size());
+    }
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     last_.swap(commands_);
     commands_.clear();
     lastSafe_ = firstUnsafe_;
     lastValid_ = true;
+    targetIntact_ = true;
+    return true;
+}
+
+SdlRenderer::PixelBox SdlRenderer::Reach(const Command& c, const Rect* clip) const {
+    Rect b = c.params.dst;
+    switch (c.kind) {
+        case Command::Kind::Picture:
+        case Command::Kind::Texture:
+            if (b.w < 0) b = {b.x + b.w, b.y, -b.w, b.h};
+            if (b.h < 0) b = {b.x, b.y + b.h, b.w, -b.h};
+            if (c.params.angle != 0) {
+                // The rotated rectangle stays within the circle through its corners.
+                const float r = std::sqrt(b.w * b.w + b.h * b.h);
+                const Vec2 m = b.Center();
+                b = {m.x - r, m.y - r, 2 * r, 2 * r};
+            }
+            break;
+        case Command::Kind::Fill:
+            break;
+        case Command::Kind::Line: {
+            const float x0 = std::min(b.x, b.w), x1 = std::max(b.x, b.w);
+            const float y0 = std::min(b.y, b.h), y1 = std::max(b.y, b.h);
+            const float pad = c.params.angle;
+            b = {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+            break;
+        }
+        default:
+            return {};
+    }
+    // Whole pixels, with room for the renderer's rounding.
+    PixelBox p{int(std::floor(b.x)) - 2, int(std::floor(b.y)) - 2, int(std::ceil(b.x + b.w)) + 2,
+               int(std::ceil(b.y + b.h)) + 2};
+    const Vec2 size = OutputSize();
+    PixelBox area{0, 0, int(size.x), int(size.y)};
+    if (clip) {
+        area.x0 = std::max(area.x0, int(std::floor(clip->x)));
+        area.y0 = std::max(area.y0, int(std::floor(clip->y)));
+        area.x1 = std::min(area.x1, int(std::ceil(clip->x + clip->w)));
+        area.y1 = std::min(area.y1, int(std::ceil(clip->y + clip->h)));
+    }
+    p = {std::max(p.x0, area.x0), std::max(p.y0, area.y0), std::min(p.x1, area.x1), std::min(p.y1, area.y1)};
+    return p.Empty() ? PixelBox{} : p;
+}
+
+bool SdlRenderer::Damage(size_t common, std::vector<PixelBox>* boxes) const {
+    // Only a target of the renderer's own keeps the last frame for sure.
+    if (!software_ || !target_ || !targetIntact_ || !lastValid_ || firstUnsafe_ != SIZE_MAX ||
+        lastSafe_ != SIZE_MAX)
+        return false;
+    const size_t n = commands_.size(), m = last_.size();
+    size_t suffix = 0;
+    while (suffix < n - common && suffix < m - common && commands_[n - 1 - suffix] == last_[m - 1 - suffix])
+        ++suffix;
+    // Boxes that do not overlap, few enough that going over the record for each costs little.
+    auto& all = *boxes;
+    all.clear();
+    const auto join = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                        std::max(a.y1, b.y1)};
+    };
+    const auto area = [](const PixelBox& b) { return int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0); };
+    auto add = [&](PixelBox b) {
+        if (b.Empty()) return;
+        for (;;) {
+            auto it = std::find_if(all.begin(), all.end(), [&](const PixelBox& o) { return o.Overlaps(b); });
+            if (it == all.end() && all.size() >= MAX_DAMAGE_BOXES) {
+                // One too many: joined to the one it grows least.
+                it = std::min_element(all.begin(), all.end(), [&](const PixelBox& x, const PixelBox& y) {
+                    return area(join(x, b)) - area(x) < area(join(y, b)) - area(y);
+                });
+            }
+            if (it == all.end()) break;
+            b = join(*it, b);
+            all.erase(it);
+        }
+        all.push_back(b);
+    };
+    // The clips open at the first difference are the same in both records.
+    std::vector<Rect> now, before;
+    auto step = [](std::vector<Rect>& clips, const Command& c) {
+        if (c.kind == Command::Kind::PushClip) clips.push_back(c.params.dst);
+        if (c.kind == Command::Kind::PopClip && !clips.empty()) clips.pop_back();
+    };
+    for (size_t i = 0; i < common; ++i) step(now, commands_[i]);
+    before = now;
+    const auto isClip = [](const Command& c) {
+        return c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip;
+    };
+    if (n == m) {
+        // As many records as before: compared pair by pair.
+        for (size_t i = common; i < n - suffix; ++i) {
+            const Command &a = commands_[i], &b = last_[i];
+            if (isClip(a) || isClip(b)) {
+                if (!(a == b)) return false;  // what the clip covers may have changed anywhere
+                step(now, a);
+                continue;
+            }
+            if (a == b) continue;
+            add(Reach(a, now.empty() ? nullptr : &now.back()));
+            add(Reach(b, now.empty() ? nullptr : &now.back()));
+        }
+    } else {
+        for (size_t i = common; i < n - suffix; ++i) {
+            step(now, commands_[i]);
+            if (!isClip(commands_[i])) add(Reach(commands_[i], now.empty() ? nullptr : &now.back()));
+        }
+        for (size_t i = common; i < m - suffix; ++i) {
+            step(before, last_[i]);
+            if (!isClip(last_[i])) add(Reach(last_[i], before.empty() ? nullptr : &before.back()));
+        }
+        if (now != before) return false;  // the records after would be clipped otherwise
+    }
     return true;
 }
 
@@ -267,13 +433,15 @@ bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL
     return true;
 }
 
+void SdlRenderer::StepClips(const Command& c) {
+    if (c.kind == Command::Kind::PushClip) clips_.push_back(c.params.dst);
+    if (c.kind == Command::Kind::PopClip && !clips_.empty()) clips_.pop_back();
+}
+
 void SdlRenderer::ExecuteRange(size_t from, size_t to) {
     // The clips open where the range starts.
     clips_.clear();
-    for (size_t i = 0; i < from; ++i) {
-        if (commands_[i].kind == Command::Kind::PushClip) clips_.push_back(commands_[i].params.dst);
-        if (commands_[i].kind == Command::Kind::PopClip && !clips_.empty()) clips_.pop_back();
-    }
+    for (size_t i = 0; i < from; ++i) StepClips(commands_[i]);
     ApplyClip();
     for (size_t i = from; i < to; ++i) Execute(commands_[i]);
 }
@@ -285,12 +453,13 @@ void SdlRenderer::Execute(const Command& c) {
             auto* picture = static_cast<const PictureSource*>(c.keep.get());
             // Parts of a picture (sliced and filled images) keep the picture's own shape.
             const bool stretch = !c.params.srcUV && !c.params.rasterSize;
-            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch)) Copy(t, tw, th, c.params);
+            if (SDL_Texture* t = TextureFor(*picture, c.want, &tw, &th, stretch))
+                Copy(t, tw, th, c.params, &picture->slots());
             break;
         }
         case Command::Kind::Texture: {
             auto* t = static_cast<const SdlTexture*>(c.keep.get());
-            if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), c.params);
+            if (SDL_Texture* tex = t->For(*this)) Copy(tex, t->width(), t->height(), c.params, &t->slots());
             break;
         }
         case Command::Kind::Fill: {
@@ -375,6 +544,9 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
         const Vec2 c = d.Center();
         b = {c.x - r, c.y - r, 2 * r, 2 * r};
     }
+    if (repairing_ && (b.x > float(damage_.x1) || b.y > float(damage_.y1) || b.x + b.w < float(damage_.x0) ||
+                       b.y + b.h < float(damage_.y0)))
+        return true;
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
@@ -434,13 +606,69 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     return t;
 }
 
-void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p) {
+Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h) {
+    Stretch out;
+    out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!out.texture) return {};
+    SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, out.texture) != 0) {
+        SDL_DestroyTexture(out.texture);
+        return {};
+    }
+    // A plain stretch, as the software renderer makes before it blends a scaled copy.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderCopy(renderer_, tex, &part, nullptr);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Blending a fully transparent pixel leaves the target as it was, so only the box around the
+    // rest is copied: a piece drawn inside a larger, mostly clear picture costs its own pixels.
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0) {
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* row = &px[size_t(y) * size_t(w)];
+            int first = 0;
+            while (first < w && (row[first] >> 24) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while ((row[last] >> 24) == 0) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, y), y1 = y;
+        }
+        if (x1 >= 0) out.x = x0, out.y = y0, out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
+    } else {
+        out.w = w, out.h = h;
+    }
+    if (out.w > 0 && (out.w < w || out.h < h)) {
+        // Only the box is kept, copied as it is.
+        if (SDL_Texture* box = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, out.w, out.h)) {
+            const SDL_Rect from{out.x, out.y, out.w, out.h};
+            SDL_SetRenderTarget(renderer_, box);
+            SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, out.texture, &from, nullptr);
+            SDL_DestroyTexture(out.texture);
+            out.texture = box;
+        } else {
+            out.w = w, out.h = h, out.x = out.y = 0;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, was);
+    ApplyClip();
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    return out;
+}
+
+void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots) {
     Rect d = p.dst;
     bool fx = p.flipX, fy = p.flipY;
     Vec2 pivot = p.pivot;
     if (d.w < 0) d = {d.x + d.w, d.y, -d.w, d.h}, fx = !fx, pivot.x = 1 - pivot.x;
     if (d.h < 0) d = {d.x, d.y + d.h, d.w, -d.h}, fy = !fy, pivot.y = 1 - pivot.y;
-    if (d.w <= 0 || d.h <= 0 || p.tint.a <= 0 || OffClip(d, p.angle)) return;
+    // A copy faded to nothing leaves every pixel as it was.
+    if (d.w <= 0 || d.h <= 0 || Byte(p.tint.a) == 0 || OffClip(d, p.angle)) return;
 
     SDL_Rect src{0, 0, tw, th};
     if (p.srcUV) {
@@ -449,9 +677,32 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p) {
                int(std::lround(uv.h * th))};
         if (src.w <= 0 || src.h <= 0) return;
     }
+    SDL_FRect dst{d.x, d.y, d.w, d.h};
+    if (software_ && slots && p.angle == 0 && !fx && !fy) {
+        // The software renderer scales a copy by stretching the part into a new surface and
+        // blending that, every time. The stretch is kept instead, and blended 1:1 where the result
+        // is the same: where the clip does not cut the copy (a cut one is stretched from a cut
+        // part), or where it reaches off the target (then it is stretched whole as well).
+        const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // as the renderer truncates
+        // A repair cuts copies to the damage; a scaled one must then come from a whole stretch.
+        const bool cut = repairing_ && (at.x < damage_.x0 || at.y < damage_.y0 || at.x + at.w > damage_.x1 ||
+                                        at.y + at.h > damage_.y1);
+        const bool scaled = at.w > 0 && at.h > 0 && (at.w != src.w || at.h != src.h);
+        if (scaled && cut && !StretchKeepsPixels(at)) inexact_ = true;
+        if (scaled && StretchKeepsPixels(at)) {
+            const int part[4] = {src.x, src.y, src.w, src.h};
+            const Stretch* kept = slots->ScaledCopy(
+                token_, tex, part, at.w, at.h, frame_, [&] { return MakeScaled(tex, src, at.w, at.h); }, cut);
+            if (kept) {
+                if (kept->w <= 0) return;
+                tex = kept->texture;
+                src = {0, 0, kept->w, kept->h};
+                dst = {float(at.x + kept->x), float(at.y + kept->y), float(kept->w), float(kept->h)};
+            }
+        }
+    }
     SDL_SetTextureColorMod(tex, Byte(p.tint.r), Byte(p.tint.g), Byte(p.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(p.tint.a));
-    const SDL_FRect dst{d.x, d.y, d.w, d.h};
     const SDL_FPoint centre{pivot.x * d.w, pivot.y * d.h};
     const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
     if (p.angle == 0 && flip == 0)
@@ -464,6 +715,7 @@ void SdlRenderer::Record(Command c) {
     commands_.push_back(std::move(c));
     if (!recording_) {
         // Drawn outside a frame (tests, tools): at once.
+        targetIntact_ = false;
         Execute(commands_.back());
         commands_.pop_back();
     }
@@ -528,18 +780,42 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(SDL_Surface* surface) {
     return std::make_shared<SdlTexture>(copy);
 }
 
-void SdlRenderer::ApplyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
+SDL_Rect SdlRenderer::ClipPixels() const {
     const Rect& c = clips_.back();
     const int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
     const int x1 = int(std::ceil(c.x + c.w)), y1 = int(std::ceil(c.y + c.h));
     // An empty clip must clip everything; SDL reads a zero-size rectangle as "no clip".
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    if (c.w <= 0 || c.h <= 0) r = {-10, -10, 1, 1};
+    if (c.w <= 0 || c.h <= 0) return {-10, -10, 1, 1};
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+void SdlRenderer::ApplyClip() {
+    if (repairing_) {
+        PixelBox b = damage_;
+        if (!clips_.empty()) {
+            const SDL_Rect c = ClipPixels();
+            b = {std::max(b.x0, c.x), std::max(b.y0, c.y), std::min(b.x1, c.x + c.w),
+                 std::min(b.y1, c.y + c.h)};
+        }
+        const SDL_Rect r =
+            b.Empty() ? SDL_Rect{-10, -10, 1, 1} : SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        return;
+    }
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r = ClipPixels();
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderer::StretchKeepsPixels(const SDL_Rect& at) const {
+    const Vec2 size = OutputSize();
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= int(size.x) && at.y + at.h <= int(size.y);
+    if (!inside || clips_.empty()) return true;
+    const SDL_Rect c = ClipPixels();
+    return at.x >= c.x && at.y >= c.y && at.x + at.w <= c.x + c.w && at.y + at.h <= c.y + c.h;
 }
 
 void SdlRenderer::PushClip(const Rect& r) {

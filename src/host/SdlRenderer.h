@@ -14,6 +14,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace host {
 
@@ -34,6 +35,8 @@ class SdlRenderer final : public Graphics {
     // start that the frame before also began with is kept composed in a texture and copied in
     // one go, so a still background costs one copy. With `skipUnchanged`, a frame that records
     // exactly as the last one is not drawn again and false is returned (nothing to present).
+    // Into a surface of its own, only where the frame differs from the last is drawn again: what
+    // draws on that surface other than through this renderer must call Invalidate() after.
     bool RenderFrame(bool skipUnchanged = false);
     // Forgets the last frame, so the next one is drawn in full (window exposed or resized).
     void Invalidate();
@@ -76,13 +79,31 @@ class SdlRenderer final : public Graphics {
         }
     };
 
+    // A rectangle in whole pixels, x0 y0 inclusive, x1 y1 exclusive.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Overlaps(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+
     SdlRenderer() = default;
+    // Where this frame's record draws other pixels than the last one's, when the target still
+    // shows the last frame and the records can be compared; false: the whole frame is drawn.
+    bool Damage(size_t common, std::vector<PixelBox>* boxes) const;
+    // The pixels command `c` can touch under the clip `clip` (none: the target).
+    PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
+    void StepClips(const Command& c);  // the clip stack after `c`
     // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
     bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
-    void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p);
+    void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots = nullptr);
+    // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
+    Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
+    // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
+    bool StretchKeepsPixels(const SDL_Rect& at) const;
+    SDL_Rect ClipPixels() const;  // the innermost clip in whole pixels
     void ApplyClip();
     bool OffClip(const Rect& dst, float angle) const;
 
@@ -105,6 +126,10 @@ class SdlRenderer final : public Graphics {
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared
     Vec2 prefixSize_{};
     bool lastValid_ = false;
+    bool targetIntact_ = false;  // the target shows the last frame and nothing else
+    bool repairing_ = false;     // drawing only damage_ over the last frame
+    bool inexact_ = false;       // a repair cut a copy the renderer would draw differently
+    PixelBox damage_;
 };
 
 }  // namespace host

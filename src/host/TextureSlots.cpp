@@ -3,8 +3,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
+namespace {
+
+// Scaled copies kept per raster (a sliced picture's nine parts at one size, and a few more), and
+// sizes asked for once remembered (more than that, so the parts do not push each other out).
+constexpr size_t SCALED_PER_SLOT = 12;
+constexpr size_t ASKED_PER_SLOT = 16;
+
+}  // namespace
+
+void TextureSlots::Free(Slot& s) {
+    for (auto& c : s.scaled)
+        if (c.stretch.texture) SDL_DestroyTexture(c.stretch.texture);
+    SDL_DestroyTexture(s.texture);
+}
 
 void TextureSlots::DropDead() {
     // A dead renderer already freed its textures.
@@ -33,10 +48,57 @@ void TextureSlots::Add(const RendererToken& renderer, int w, int h, SDL_Texture*
             if (!oldest || s.lastUse < oldest->lastUse) oldest = &s;
         }
         if (mine < maxPerRenderer || !oldest) break;
-        SDL_DestroyTexture(oldest->texture);
+        Free(*oldest);
         slots_.erase(slots_.begin() + (oldest - slots_.data()));
     }
-    slots_.push_back({renderer, *renderer, w, h, texture, frame});
+    slots_.push_back({renderer, *renderer, w, h, texture, frame, {}});
+}
+
+const Stretch* TextureSlots::ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4],
+                                        int dw, int dh, uint64_t frame, const std::function<Stretch()>& make,
+                                        bool now) {
+    Slot* slot = nullptr;
+    for (auto& s : slots_)
+        if (s.texture == base && s.rendererId == *renderer && !s.renderer.expired()) slot = &s;
+    if (!slot) return nullptr;
+    auto& list = slot->scaled;
+    const auto same = [&](const Scaled& c) {
+        return c.w == dw && c.h == dh && std::memcmp(c.part, part, sizeof c.part) == 0;
+    };
+    auto oldest = [&](bool made) {
+        auto found = list.end();
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if ((it->stretch.texture != nullptr) == made && !same(*it) &&
+                (found == list.end() || it->lastUse < found->lastUse))
+                found = it;
+        return found;
+    };
+    auto it = std::find_if(list.begin(), list.end(), same);
+    if (it == list.end()) {
+        // First time asked: remembered, the oldest remembered size making room.
+        size_t asked = 0;
+        for (const auto& c : list) asked += c.stretch.texture == nullptr;
+        if (asked >= ASKED_PER_SLOT) list.erase(oldest(false));
+        list.push_back({{part[0], part[1], part[2], part[3]}, dw, dh, {}, frame});
+        if (!now) return nullptr;
+        it = std::prev(list.end());
+    }
+    // Asked again in the same frame or the next: it is being held. A size an animation comes back
+    // to now and then makes none.
+    const bool held = frame <= it->lastUse + 1;
+    it->lastUse = frame;
+    if (it->stretch.texture) return &it->stretch;
+    if (!held && !now) return nullptr;
+    it->stretch = make();
+    if (!it->stretch.texture) return nullptr;
+    size_t made = 0;
+    for (const auto& c : list) made += c.stretch.texture != nullptr;
+    if (made > SCALED_PER_SLOT) {
+        auto drop = oldest(true);
+        SDL_DestroyTexture(drop->stretch.texture);
+        list.erase(drop);
+    }
+    return &std::find_if(list.begin(), list.end(), same)->stretch;
 }
 
 SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, int h, float maxFactor,
@@ -77,7 +139,7 @@ size_t TextureSlots::Count() {
 
 void TextureSlots::Clear() {
     for (auto& s : slots_)
-        if (!s.renderer.expired()) SDL_DestroyTexture(s.texture);
+        if (!s.renderer.expired()) Free(s);
     slots_.clear();
 }
 

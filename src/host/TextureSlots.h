@@ -3,6 +3,7 @@
 // it is destroyed, so each slot remembers its renderer through a weak token and is only freed
 // here while that renderer still lives.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,14 @@ struct SDL_Texture;
 namespace host {
 
 using RendererToken = std::shared_ptr<const uint64_t>;
+
+// A picture's raster stretched to the size it is drawn at, kept as the box of it that is not fully
+// transparent, which is all a blended copy needs to touch: the box's place in the drawn size and
+// its size (w == 0: nothing is visible).
+struct Stretch {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 class TextureSlots {
   public:
@@ -26,6 +35,13 @@ class TextureSlots {
     // The smallest copy for `renderer` at least w x h and at most `maxFactor` times that.
     SDL_Texture* FindCovering(const RendererToken& renderer, int w, int h, float maxFactor, uint64_t frame,
                               int* foundW, int* foundH);
+    // A copy of the slot's texture `base`, its part (x, y, w, h) scaled to dw x dh, made by
+    // `make` when that scaling is asked for again in the same frame or the next: a size an
+    // animation passes through is drawn scaled by the caller as before and costs no copy. Null:
+    // none (yet).
+    // The pointer lives until the next call. With `now`, it is made on the first request.
+    const Stretch* ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4], int dw,
+                              int dh, uint64_t frame, const std::function<Stretch()>& make, bool now = false);
     // The frame a renderer last had to make a copy at a new size (0: never).
     uint64_t LastMiss(const RendererToken& renderer) const;
     void NoteMiss(const RendererToken& renderer, uint64_t frame);
@@ -34,14 +50,21 @@ class TextureSlots {
     void Clear();
 
   private:
+    struct Scaled {
+        int part[4], w, h;
+        Stretch stretch;  // no texture while only asked for once
+        uint64_t lastUse;
+    };
     struct Slot {
         std::weak_ptr<const uint64_t> renderer;
         uint64_t rendererId;
         int w, h;
         SDL_Texture* texture;
         uint64_t lastUse;
+        std::vector<Scaled> scaled;
     };
     void DropDead();
+    static void Free(Slot& s);
     std::vector<Slot> slots_;
     std::vector<std::pair<uint64_t, uint64_t>> misses_;  // renderer id, frame
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "RecordingGraphics.h"
@@ -482,4 +484,197 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
     int w = 0, h = 0;
     r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
     EXPECT_EQ(w, RoundUpRasterSize(300));
+}
+
+// From its second draw at a size, a scaled picture is blended from a kept stretch, cut to what is
+// not fully transparent. The pixels must be exactly those of the scaled copy the software
+// renderer makes each time otherwise, however the picture is tinted, cut, clipped or placed.
+TEST_F(RenderFixture, KeptStretchesGiveExactlyThePixelsOfAScaledCopy) {
+    // A soft-edged disc well inside clear margins, over a background of stripes.
+    PicturePtr disc =
+        MakeSvgPicture("disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<defs><radialGradient id="g"><stop offset="0" stop-color="#ffd040"/><stop offset="1" stop-color="#2060ff" stop-opacity="0.3"/></radialGradient></defs>
+<circle cx="30" cy="34" r="20" fill="url(#g)"/></svg>)svg");
+    ASSERT_NE(disc, nullptr);
+    struct Case {
+        const char* what;
+        Rect dst;
+        Color tint;
+        std::optional<Rect> uv, clip;
+    };
+    const Case cases[] = {
+        {"plain, between pixels", {10.4f, 12.7f, 37.3f, 41.9f}, Color::White(), std::nullopt, std::nullopt},
+        {"tinted and faded",
+         {20.2f, 8.9f, 51.5f, 47.2f},
+         Color(1, 0.5f, 0.2f, 0.6f),
+         std::nullopt,
+         std::nullopt},
+        {"a part of it",
+         {5.5f, 30.1f, 70.3f, 33.3f},
+         Color::White(),
+         Rect{0.25f, 0.3f, 0.5f, 0.45f},
+         std::nullopt},
+        {"off the top left corner", {-9.5f, -7.2f, 40.6f, 40.6f}, Color::White(), std::nullopt, std::nullopt},
+        {"off the bottom right corner",
+         {80.3f, 75.8f, 44.4f, 44.4f},
+         Color::White(),
+         std::nullopt,
+         std::nullopt},
+        {"inside a clip", {20.6f, 20.1f, 30.2f, 30.2f}, Color::White(), std::nullopt, Rect{10, 10, 60, 60}},
+        {"cut by a clip", {20.6f, 20.1f, 50.2f, 50.2f}, Color::White(), std::nullopt, Rect{30, 30, 30, 30}},
+        {"grown past its raster",
+         {2.2f, 3.3f, 90.7f, 88.1f},
+         Color(0.3f, 1, 0.6f, 1),
+         std::nullopt,
+         std::nullopt},
+    };
+    auto drawOnce = [&](const Case& c) {
+        Clear();
+        for (int i = 0; i < 10; ++i)
+            r->FillRect({float(i * 10), 0, 5, 100}, Color::RGB8(Uint8(25 * i), 200, Uint8(250 - 20 * i)));
+        if (c.clip) r->PushClip(*c.clip);
+        DrawParams p;
+        p.dst = c.dst;
+        p.tint = c.tint;
+        p.srcUV = c.uv;
+        if (c.uv) p.rasterSize = Vec2{64, 64};
+        r->DrawPicture(*disc, p);
+        if (c.clip) r->PopClip();
+        SDL_Surface* s = r->surface();
+        std::vector<Uint8> px(size_t(s->pitch) * size_t(s->h));
+        std::memcpy(px.data(), s->pixels, px.size());
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scaled = drawOnce(c);  // the first time at this size: a scaled copy
+        EXPECT_EQ(drawOnce(c), scaled);   // then from the kept stretch
+        EXPECT_EQ(drawOnce(c), scaled);
+    }
+}
+
+// Stretches are made when a size is asked for in two frames running, so the sizes an animation
+// passes through cost none, and enough are kept that the nine parts of a sliced picture do not
+// evict each other.
+TEST_F(RenderFixture, AStretchIsMadeForASizeHeldTwoFramesAndASlicedPicturesPartsAllStay) {
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 10, 20, 30, 255));
+    SDL_Texture* base = SDL_CreateTextureFromSurface(r->sdl(), pixels);
+    SDL_FreeSurface(pixels);
+    TextureSlots slots;
+    slots.Add(r->token(), 30, 30, base, 1, 8);
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        Stretch s;
+        s.texture = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+        s.w = s.h = 4;
+        return s;
+    };
+    auto ask = [&](int part, int size, uint64_t frame) {
+        const int rect[4] = {part % 3 * 10, part / 3 * 10, 10, 10};
+        return slots.ScaledCopy(r->token(), base, rect, size, size, frame, make);
+    };
+    // An animation: every size once, none made; nor for one that pulses through the same four
+    // sizes over and over.
+    for (int frame = 1; frame <= 30; ++frame) EXPECT_EQ(ask(0, 10 + frame, uint64_t(frame)), nullptr);
+    for (int frame = 1; frame <= 30; ++frame) EXPECT_EQ(ask(1, 60 + frame % 4, uint64_t(frame)), nullptr);
+    EXPECT_EQ(made, 0);
+    // Nine parts drawn frame after frame: each made once, on its second frame, and kept.
+    for (int frame = 31; frame <= 40; ++frame)
+        for (int part = 0; part < 9; ++part) {
+            const Stretch* s = ask(part, 50, uint64_t(frame));
+            EXPECT_EQ(s == nullptr, frame == 31) << "part " << part << ", frame " << frame;
+        }
+    EXPECT_EQ(made, 9);
+    // Not for another texture, nor for a renderer it does not belong to.
+    const int rect[4] = {0, 0, 10, 10};
+    EXPECT_EQ(slots.ScaledCopy(r->token(), nullptr, rect, 50, 50, 41, make), nullptr);
+    auto other = SdlRenderer::Offscreen(10, 10);
+    EXPECT_EQ(slots.ScaledCopy(other->token(), base, rect, 50, 50, 41, make), nullptr);
+    EXPECT_EQ(made, 9);
+}
+
+namespace {
+
+// An overlay that draws whatever the test gives it, in output pixels.
+class DrawnBy : public Drawable {
+  public:
+    std::function<void(Graphics&)> draw;
+    int SortingLayerRank() const override { return 0; }
+    int SortingOrder() const override { return 0; }
+    bool IsOverlay() const override { return true; }
+    void Draw(Graphics& g, const Camera*) override {
+        if (draw) draw(g);
+    }
+};
+
+}  // namespace
+
+// A frame is drawn again only where it differs from the last one, over what the target still
+// shows. It must be exactly what drawing all of it gives, whatever changes: things moving apart
+// (several boxes), turning, fading, appearing and going, a clip that moves, and a scaled copy
+// that a clip cuts, which a cut to the damage would draw differently.
+TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
+    Write("Pics/H.svg", HALVES);
+    PicturePtr h = LoadPicture("Pics/H");
+    // Shaded across, so that a copy stretched from another part of its raster shows it.
+    PicturePtr shaded =
+        MakeSvgPicture("shaded", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<defs><linearGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/></linearGradient></defs>
+<rect width="40" height="20" fill="url(#g)"/></svg>)svg");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(shaded, nullptr);
+    int frame = 0;
+    auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
+    scene->draw = [&](Graphics& g) {
+        DrawParams p;
+        for (int i = 0; i < 20; ++i) {  // a still start, composed
+            p.dst = {float(i * 5 % 90), float(i * 7 % 90), 23.3f, 11.7f};
+            p.tint = Color(1, 1, 1, 0.5f);
+            g.DrawPicture(*h, p);
+        }
+        p.tint = Color::White();
+        p.dst = {2.5f + float(frame % 7), 3.1f, 12.4f, 6.2f};  // top left, moving
+        g.DrawPicture(*h, p);
+        p.dst = {80.2f, 85.3f - float(frame % 5), 14.6f, 7.3f};  // bottom right, moving
+        g.DrawPicture(*h, p);
+        p.dst = {40.5f, 60.5f, 20.2f, 10.1f};
+        p.angle = float(frame * 13);  // turning
+        g.DrawPicture(*h, p);
+        p.angle = 0;
+        if (frame % 6 < 3) {  // appearing and going
+            p.dst = {60.7f, 10.2f, 30.3f, 15.1f};
+            g.DrawPicture(*h, p);
+        }
+        g.PushClip({30.5f + float(frame >= 20 ? frame % 3 : 0), 30.5f, 25, 20});
+        p.dst = {25.3f, 28.9f, 37.7f, 18.8f};  // scaled down from a large raster, cut by the clip
+        p.rasterSize = Vec2{160, 80};
+        g.DrawPicture(*shaded, p);
+        p.rasterSize.reset();
+        g.PopClip();
+        p.dst = {28.0f + float(frame % 9) * 3, 35.2f, 8.1f, 4.05f};  // over the clipped one
+        g.DrawPicture(*h, p);
+        g.FillRect({0, 70, 30, 20}, Color(0.2f, 0.8f, 0.4f, 0.1f + 0.02f * float(frame % 20)));
+        g.DrawLine({5, 95}, {15 + float(frame % 4), 75}, 3, Color(1, 1, 0, 0.7f));
+    };
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (frame = 0; frame < 40; ++frame) {
+        r->RenderFrame();
+        ASSERT_TRUE(engine.RenderFrameTo(fresh));
+        SDL_Surface* mine = r->surface();
+        for (int y = 0; y < 100; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(mine->pixels) + y * mine->pitch,
+                                  static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch, 400),
+                      0)
+                << "frame " << frame << ", row " << y;
+    }
+    // Drawn on outside a frame: the next frame, the same as the last, cannot build on what the
+    // target shows.
+    frame = 39;
+    r->FillRect({0, 0, 100, 100}, Color(1, 0, 0, 1));
+    r->RenderFrame();
+    ASSERT_TRUE(engine.RenderFrameTo(fresh));
+    EXPECT_EQ(std::memcmp(r->surface()->pixels, fresh->pixels, size_t(fresh->pitch) * 100), 0);
+    SDL_FreeSurface(fresh);
 }
