@@ -34,6 +34,13 @@ bool OnStack(const std::shared_ptr<BaseContext>& context) {
     return context && std::find(stack.begin(), stack.end(), context) != stack.end();
 }
 
+// Another tip showing is not pushed aside: the notice waits for it to go.
+bool ATipIsUp() {
+    const auto& stack = ContextManager::Instance().contexts();
+    return std::any_of(stack.begin(), stack.end(),
+                       [](const auto& c) { return c->ViewType == &UIType::TipView; });
+}
+
 }  // namespace
 
 void SaveFailedNotice::Install() {
@@ -54,12 +61,13 @@ void SaveFailedNotice::Update() {
             s.upFor += host::Time::UnscaledDeltaTime();
             return;
         }
-        // Gone: by its own time, or closed by a switch before the player could read it.
+        // Gone: by its own time, or closed before the player could read it (a switch closes
+        // every tip; another tip takes the tip's place).
         s.up = false;
         s.tip.reset();
         s.waiting = s.upFor < SECONDS && s.shown < MAX_SHOWS;
     }
-    if (!s.waiting || Transition::IsRunning()) return;
+    if (!s.waiting || Transition::IsRunning() || ATipIsUp()) return;
     ContextManager& contexts = ContextManager::Instance();
     contexts.PushTip(TEXT, SECONDS);
     auto top = contexts.PeekOrNull();
@@ -70,15 +78,6 @@ void SaveFailedNotice::Update() {
         s.up = true;
         s.upFor = 0;
     }
-}
-
-std::shared_ptr<BaseContext> SaveFailedNotice::Showing() {
-    auto tip = S().tip.lock();
-    return OnStack(tip) ? tip : nullptr;
-}
-
-int SaveFailedNotice::TimesShown() {
-    return S().shown;
 }
 
 }  // namespace brixel

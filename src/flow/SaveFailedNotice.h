@@ -3,12 +3,8 @@
 // they are on: the launch screen, the map or the board. A scene switch closes every tip, and the
 // launcher switches to the map or the first level a moment after the first save of a new player
 // fails, so a tip closed before it has been up for its time is shown again once the switch is
-// over; a failure during a switch waits for its end.
-#include <memory>
-
+// over. It waits while a switch is under way or another tip is showing.
 namespace brixel {
-
-class BaseContext;
 
 class SaveFailedNotice {
   public:
@@ -16,18 +12,13 @@ class SaveFailedNotice {
     static constexpr float SECONDS = 4.0f;
 
     // Hands the player record's write-failure handler to the notice; call once the screens can
-    // show a tip (a failure from before is told at once).
+    // show a tip (a failure from before is told at the next update).
     static void Install();
     // Once a frame (the flow controller's update): shows a notice that waits, and notes how long
     // the shown one has been up.
     static void Update();
     // Raises the notice as a failed write does.
     static void Raise();
-
-    // The tip on the context stack now, or null.
-    static std::shared_ptr<BaseContext> Showing();
-    // How many times the tip has been put up this run.
-    static int TimesShown();
 };
 
 }  // namespace brixel

@@ -16,10 +16,12 @@
 #include "flow/FlowFixture.h"
 #include "flow/GameLaunch.h"
 #include "flow/LevelScene.h"
+#include "flow/Transition.h"
 #include "host/Files.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
 #include "host/ui/Text.h"
+#include "player/PrefsManager.h"
 #include "screens/LaunchView.h"
 #include "ui/ContextManager.h"
 #include "ui/TipContext.h"
@@ -142,6 +144,43 @@ TEST_F(StartUp, AFailedFirstSaveIsToldOverTheLaunchScreenAndStaysItsTimeOnTheBoa
     EXPECT_EQ(Active(), GAME_SCENE);
     EXPECT_EQ(shown, 2);
     EXPECT_GE(onBoard, 4.0);
+}
+
+// On the map a save fails while another tip is up: that tip keeps its time, then the failure is
+// told, once, for its whole time.
+TEST_F(StartUp, AFailedSaveWaitsForTheTipShowingAndIsToldOnce) {
+    host::Prefs::SetInt("next_level", 2);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Active() == LEVEL_SCENE && !Transition::IsRunning(); }, 15));
+    RunFor(1);
+    ContextManager::Instance().PushTip("LB_FULL", 2);
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    EXPECT_FALSE(PrefsManager::ManualySave());
+    EXPECT_FALSE(PrefsManager::ManualySave());  // told once however many fail
+    host::Files::SetWriteFaultForTests(nullptr);
+
+    const std::string other = LangProxy::Instance().getText("LB_FULL");
+    const double pushed = engine->gameTime();
+    double otherGone = -1, firstShown = -1, up = 0;
+    int shown = 0;
+    bool was = false;
+    while (engine->gameTime() < pushed + 12) {
+        Frames(1);
+        const auto& stack = ContextManager::Instance().contexts();
+        const bool otherUp = std::any_of(stack.begin(), stack.end(), [&](const auto& c) {
+            const auto* tip = dynamic_cast<const TipContext*>(c.get());
+            return tip && tip->content == other;
+        });
+        if (!otherUp && otherGone < 0) otherGone = engine->gameTime();
+        const bool now = SaveFailedTipUp();
+        if (now && !was && ++shown == 1) firstShown = engine->gameTime();
+        if (now) up += FRAME;
+        was = now;
+    }
+    EXPECT_GE(otherGone - pushed, 2.0);  // the other tip kept its time
+    EXPECT_GE(firstShown, otherGone);
+    EXPECT_EQ(shown, 1);
+    EXPECT_GE(up, 4.0);
 }
 
 // The launch screen on its own: each new figure counts from the one shown for a second.
