@@ -108,6 +108,16 @@ class Worker:
         self.reported = set()
 
     def run(self):
+        # A worker that stops on an error (the simulator missing or not runnable) is a failed
+        # run, not a quiet one with fewer rounds.
+        try:
+            self.rounds()
+        except Exception as e:  # noqa: BLE001 - whatever stopped it is the finding
+            with self.stats["lock"]:
+                self.stats["problems"].append((self.folder, -1, ["worker %d stopped: %r" % (self.index, e)]))
+            print("worker %d stopped: %r" % (self.index, e), flush=True)
+
+    def rounds(self):
         for n in range(self.kills):
             record = record_of(self.folder) if os.path.exists(os.path.join(self.folder, "prefsData.txt")) else None
             level = (record or {}).get("nextLevel", 0) or 1
@@ -170,7 +180,9 @@ def main():
         t.join()
     print("killtest: %d rounds, %d killed mid-play, %d with problems; next levels reached: %s"
           % (stats["rounds"], stats["kills"], len(stats["problems"]), stats["levels"]))
-    sys.exit(1 if stats["problems"] else 0)
+    if stats["rounds"] != kills:
+        print("killtest: %d of %d rounds ran" % (stats["rounds"], kills))
+    sys.exit(1 if stats["problems"] or stats["rounds"] != kills else 0)
 
 
 if __name__ == "__main__":
