@@ -108,11 +108,12 @@ class Engine {
     // Whether the last step drew and presented a frame (false when it was the frame already
     // shown, or headless).
     bool frameDrawn() const { return frameDrawn_; }
+    // How long a still window may sleep before something is due (a frame loop asks after a step
+    // that drew nothing; input ends the sleep early).
+    double IdleSeconds() const;
 
   private:
     void UpdateBehaviours();
-    // How long a still window may sleep before something is due.
-    double IdleSeconds() const;
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;

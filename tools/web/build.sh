@@ -40,7 +40,11 @@ log "game compiled ($((SECONDS - start)) s)"
 /usr/bin/python3 "$HERE/package.py" --root "$ROOT" --native "$NATIVE" --out "$OUT"
 cp "$HERE/shell/index.html" "$HERE/shell/boot.js" "$OUT/"
 /usr/bin/python3 "$HERE/package.py" --manifest --out "$OUT"
+# Compressed once here, as a web host stores them; tools/web/serve.py sends these copies.
+(cd "$OUT" && for f in index.html boot.js brixel.js brixel.wasm brixel-data.js brixel.data manifest.json; do
+  gzip -9c "$f" >"$f.gz"
+done)
 log "build-web ready in $((SECONDS - start)) s:"
 (cd "$OUT" && for f in index.html boot.js brixel.js brixel.wasm brixel-data.js brixel.data; do
-  printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+  printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(stat -c %s "$f.gz")"
 done) >&2

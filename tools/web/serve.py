@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves build-web/ on 127.0.0.1 (`make web-serve`), gzip-compressed when the browser accepts it,
-as a web host would. Prints the page's address on its first line.
+as a web host would (from the .gz copies `make web` writes, so a first visit waits for no
+compression). Prints the page's address on its first line.
 
   serve.py [--dir build-web] [--port 8018]     (--port 0 picks a free port)
 """
@@ -29,10 +30,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             body = f.read()
         encoding = None
         if "gzip" in self.headers.get("Accept-Encoding", ""):
-            key = (path, os.path.getmtime(path))
-            if key not in self.compressed:
-                self.compressed[key] = gzip.compress(body, 9)
-            body = self.compressed[key]
+            # The build's own compressed copy (make web writes it once), else compressed here once.
+            packed = path + ".gz"
+            if os.path.isfile(packed) and os.path.getmtime(packed) >= os.path.getmtime(path):
+                with open(packed, "rb") as f:
+                    body = f.read()
+            else:
+                key = (path, os.path.getmtime(path))
+                if key not in self.compressed:
+                    self.compressed[key] = gzip.compress(body, 9)
+                body = self.compressed[key]
             encoding = "gzip"
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))

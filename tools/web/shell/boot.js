@@ -29,6 +29,11 @@
     setTimeout(() => { n.hidden = true; }, 8000);
   }
 
+  // When each step of the start was done, in ms since the page began loading (told with the
+  // start line, where the browser test reads them).
+  const marks = {};
+  const mark = (what) => { marks[what] = Math.round(performance.now()); };
+
   function progress(fraction) {
     const pct = Math.floor(fraction * 100);
     $('fill').style.width = pct + '%';
@@ -125,6 +130,7 @@
     Module.addRunDependency('brixel-saves');
     FS.syncfs(true, (err) => {
       if (err) refused(err);
+      mark('saves read');
       Module.removeRunDependency('brixel-saves');
     });
   }
@@ -140,9 +146,6 @@
   }
 
   async function start() {
-    const probe = document.createElement('canvas');
-    if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
-      return fail('Brixel cannot draw in this browser: WebGL is switched off or not available.');
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return fail('Brixel cannot run in this browser: WebAssembly is switched off or not available.');
 
@@ -157,12 +160,29 @@
     const total = manifest.wasm.size + manifest.data.size;
     let got = 0;
     const onBytes = (n) => { got += n; progress(Math.min(1, got / total)); };
-    let wasm, data;
+    // The code compiles as soon as it is here, while the data still downloads and the scripts load.
+    const refused = (e) => fail('Brixel cannot run in this browser: its WebAssembly code was refused (' + e.message + ').');
+    let compiled, data;
     try {
-      [wasm, data] = await Promise.all([
-        download(manifest.wasm, onBytes).catch((e) => { throw new Error('The game code ' + e.message); }),
+      const code = download(manifest.wasm, onBytes).catch((e) => { throw new Error('The game code ' + e.message); });
+      compiled = code.then((bytes) => {
+        mark('code downloaded');
+        return WebAssembly.compile(bytes).then((m) => { mark('code compiled'); return m; });
+      });
+      compiled.catch(() => {});
+      const both = Promise.all([
+        code,
         download(manifest.data, onBytes).catch((e) => { throw new Error('The game data ' + e.message); }),
       ]);
+      both.catch(() => {});
+      // The first WebGL context of a page can take long to make (the browser starts its drawing
+      // process); the downloads run meanwhile.
+      const probe = document.createElement('canvas');
+      if (!(probe.getContext('webgl2') || probe.getContext('webgl')))
+        return fail('Brixel cannot draw in this browser: WebGL is switched off or not available.');
+      mark('drawing checked');
+      [, data] = await both;
+      mark('data downloaded');
     } catch (e) {
       return fail(e.message + '.\nReload the page to try again.');
     }
@@ -180,15 +200,16 @@
       printErr: (line) => (line.startsWith('[error]') ? console.error(line) : console.log(line)),
       getPreloadedPackage: () => data.buffer,
       instantiateWasm: (imports, done) => {
-        WebAssembly.instantiate(wasm, imports)
-          .then((r) => done(r.instance, r.module))
-          .catch((e) => fail('Brixel cannot run in this browser: its WebAssembly code was refused (' + e.message + ').'));
+        compiled.then((m) => WebAssembly.instantiate(m, imports).then((instance) => done(instance, m)))
+          .catch(refused);
         return {};
       },
       preRun: [() => mountSaves(Module)],
       onRuntimeInitialized: () => {
         $('boot').hidden = true;
-        console.log('[page] game started');
+        mark('runtime ready');
+        console.log('[page] game started (ms after the page began loading: ' +
+          Object.entries(marks).map(([k, v]) => k + ' ' + v).join(', ') + ')');
       },
       onAbort: (what) => fail('Brixel stopped with an error (' + what + ').\nReload the page to go on playing; your saved progress is kept.'),
       brixelClosed: () => fail('Brixel has closed.\nReload the page to play again.'),
@@ -197,7 +218,9 @@
     resumeAudioOnTouch(Module);
     try {
       await loadScript(manifest.dataLoader);
+      mark('data unpacked');
       await loadScript(manifest.script);
+      mark('script loaded');
     } catch (e) {
       fail('Brixel could not be downloaded (' + e.message + ').\nReload the page to try again.');
     }

@@ -40,6 +40,17 @@ const page = await browser.newPage();
 await page.evaluateOnNewDocument(() => {
   Object.defineProperty(navigator, 'language', { get: () => 'zh-CN' });
   Object.defineProperty(navigator, 'languages', { get: () => ['zh-CN', 'zh'] });
+  // The device's clock, which the test moves on while the tab is hidden (time away from the game).
+  window.__clockShift = 0;
+  const now = Date.now.bind(Date);
+  Date.now = () => now() + window.__clockShift;
+  // The page's WebGL draw calls, counted: a still screen makes none.
+  window.__draws = 0;
+  for (const gl of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean))
+    for (const name of ['drawArrays', 'drawElements']) {
+      const draw = gl.prototype[name];
+      gl.prototype[name] = function (...args) { window.__draws++; return draw.apply(this, args); };
+    }
 });
 const lines = [];   // {t, text}
 const problems = [];
@@ -89,8 +100,24 @@ function compare(a, b, rect, tol = 24) {
   return { off: off / n, mean: sum / (3 * n) };
 }
 
-// The bright, undimmed cells the guide shows (everything else lies under its dark overlay).
+// Whether the level's goals panel stands over the board: its cream card fills the board's middle
+// (the guide's tip, the same cream, stays above the board).
+function goalsPanelUp(img) {
+  let cream = 0, n = 0;
+  for (let y = 400; y < 580; y += 2)
+    for (let x = 60; x < 480; x += 2) {
+      const i = (y * img.width + x) * 4, r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
+      if (r > 225 && g > 200 && b > 130 && b < 215 && r - b > 40) cream++;
+      n++;
+    }
+  return cream / n > 0.3;
+}
+
+// The bright, undimmed cells the guide shows (everything else lies under its dark overlay). The
+// goals panel before it has bright parts too (its avatar, the goal's icon): while it stands there
+// is no guide.
 function guidedCells(img, top, bottom) {
+  if (goalsPanelUp(img)) return null;
   let x0 = 1e9, x1 = -1, y0 = 1e9, y1 = -1;
   for (let y = top; y < bottom; y++)
     for (let x = 0; x < img.width; x++) {
@@ -198,6 +225,12 @@ try {
   check('a new player is taken to level 1', !!level1);
   if (!started || !level1) throw new Error('the game did not reach level 1');
   measures.downloadAndStartMs = started.t - t0;
+  // The page's own steps (ms since it began loading): downloads, compile, the runtime's start.
+  const marks = /\(ms after the page began loading: (.*)\)/.exec(started.text);
+  if (marks) measures.pageSteps = Object.fromEntries(marks[1].split(', ').map((m) => {
+    const at = m.lastIndexOf(' ');
+    return [m.slice(0, at), +m.slice(at + 1)];
+  }));
   measures.levelOneAfterStartMs = level1.t - started.t;
 
   // The guide opens once the goals panel has gone; then only its group takes a tap. Fixed by the
@@ -207,7 +240,27 @@ try {
   const fixed = [{ x: 0, y: 0, w: W, h: 190 }, { x: 40, y: 200, w: 460, h: 120 }, { x: 0, y: 840, w: W, h: 120 }];
   // The goals panel shows first; the guide's lit group appears after it has gone.
   const guideEnd = Date.now() + 30000;
-  while (Date.now() < guideEnd && !guidedCells(await shot('level1-guide'), 330, 830)) await sleep(300);
+  // The guide is the first thing level 1 takes a tap on: the time to it is the new player's time
+  // to the first input (to within a screenshot's time).
+  let guideAt = null;
+  while (Date.now() < guideEnd) {
+    const t = Date.now();
+    if (guidedCells(await shot('level1-guide'), 330, 830)) { guideAt = t; break; }
+    await sleep(100);
+  }
+  if (guideAt) {
+    measures.firstInputMs = guideAt - t0;
+    // Where it goes: the page (downloads, compile, the runtime's start), the launcher (its
+    // services, then its fixed wait at 100 %), the scene switch with the loading screen, and the
+    // level's goals panel before the guide.
+    const launched = await waitLine(/^\[analytics\].*"id":"APP_LOAD_FINISH"/, 0);
+    if (launched) {
+      measures.firstInputSteps = { page: started.t - t0, launcher: launched.t - started.t,
+        loadingScreen: level1.t - launched.t, goalsPanel: guideAt - level1.t };
+      console.log(`first input ${measures.firstInputMs} ms after the page began loading: ` +
+        Object.entries(measures.firstInputSteps).map(([k, v]) => `${k} ${v} ms`).join(', '));
+    }
+  }
   const before = await settled('level1-guide', fixed);
   const nativeGuide = PNG.read(path.join(nativeDir, 'guide.png'));
   const diffs = fixed.map((r) => compare(before, nativeGuide, r));
@@ -238,6 +291,7 @@ try {
   const sincePlay = lines.length;
   let won = null;
   const frames = [];
+  let longChain = {};
   for (let move = 0; move < 40 && !won; move++) {
     const img = await shot('level1-play');
     const button = greenButton(img);
@@ -259,10 +313,22 @@ try {
       await page.touchscreen.tap(W / 2, H * 0.62);
     }
     won = await waitLine(/^\[analytics\].*"id":"Level_Finish_1"/, 1800, sincePlay);
-    frames.push(...await stopFrames());
+    const moveFrames = await stopFrames();
+    frames.push(...moveFrames);
+    // The longest chain of the play: the biggest group tapped, with what falls and clears after it.
+    if (gs.length && gs[0].cells.length > (longChain.cells || 0))
+      longChain = { cells: gs[0].cells.length, frames: moveFrames };
   }
   measures.playFrames = frames.length;
   measures.playFrameP99Ms = p99(frames);
+  if (longChain.frames) {
+    measures.longChain = { cells: longChain.cells, frames: longChain.frames.length,
+      medianMs: +[...longChain.frames].sort((a, b) => a - b)[longChain.frames.length >> 1].toFixed(1),
+      p99Ms: +p99(longChain.frames).toFixed(1), maxMs: +Math.max(...longChain.frames).toFixed(1) };
+    console.log(`long chain (${longChain.cells} cells tapped): in-browser frame time P99 ${measures.longChain.p99Ms} ms ` +
+      `(median ${measures.longChain.medianMs} ms, worst ${measures.longChain.maxMs} ms) over ` +
+      `${longChain.frames.length} animation frames`);
+  }
   check('level 1 is won by playing it', !!won);
   const stored = await waitLine(/^\[page\] saves stored/, 5000, won ? won.index : lines.length);
   check('the win is written to the browser storage', !!stored);
@@ -270,11 +336,55 @@ try {
   // --- progress kept: a returning player is taken to the map, not to level 1 --------------------
   await sleep(1000);
   const sinceReload = lines.length;
+  const reloaded = Date.now();
   await page.reload({ waitUntil: 'load' });
   const mapShown = await waitLine(/^\[analytics\].*"Page_Show".*MapView/, 30000, sinceReload);
+  if (mapShown) measures.returningPlayerMapShownMs = mapShown.t - reloaded;
+  await sleep(1500);
+  await shot('map');
   const replayed = analytics(sinceReload).some((e) => e.id === 'Level_Start');
   check('after a reload the player is back on the map with the progress kept', !!mapShown && !replayed,
     'events after the reload: ' + analytics(sinceReload).map((e) => e.id + (e.params && e.params.Page ? ':' + e.params.Page : '')).join(', '));
+
+  // --- a hidden tab: the game goes to the background as a phone app does ------------------------
+  // It saves on the way out, takes no frames while hidden, and back in front counts the time away
+  // by the device's clock (as the lives' refill does), though its own frame clock did not run.
+  // One pause and one return: the window's focus, which goes and comes with it, is no second one.
+  await sleep(2500);
+  const session = await page.target().createCDPSession();
+  const { windowId } = await session.send('Browser.getWindowForTarget');
+  const sinceHide = lines.length;
+  await session.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+  // Counted from here: the frame under way when the tab went may still finish.
+  await sleep(100);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  const drawsBeforeHide = await page.evaluate(() => window.__draws);
+  const awayMs = 2 * 3600 * 1000;
+  await page.evaluate((ms) => { window.__clockShift += ms; }, awayMs);
+  const savedHidden = await waitLine(/^\[page\] saves stored/, 3000, sinceHide);
+  await sleep(1000);
+  const drawsHidden = (await page.evaluate(() => window.__draws)) - drawsBeforeHide;
+  // The analytics lines are told after a frame: any while hidden means the game stepped.
+  const linesWhileHidden = analytics(sinceHide).length;
+  await session.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+  const resumed = await waitLine(/^\[analytics\].*"kind":"session_start"/, 5000, sinceHide);
+  const sessions = analytics(sinceHide).filter((e) => e.kind === 'session_stop' || e.kind === 'session_start');
+  const stop = sessions.find((e) => e.kind === 'session_stop');
+  const away = stop && resumed ? JSON.parse(resumed.text.slice(12)).time - stop.time : NaN;
+  check('a hidden tab pauses the game as a phone app in the background, and its return counts the true time away',
+    hidden === 'hidden' && !!savedHidden && drawsHidden === 0 && linesWhileHidden === 0 && !!resumed &&
+      sessions.length === 2 && sessions[0] === stop && away >= awayMs,
+    `visibility ${hidden}, saved while hidden: ${!!savedHidden}, draws while hidden: ${drawsHidden}, ` +
+      `analytics told while hidden: ${linesWhileHidden}, sessions: ${sessions.map((e) => e.kind).join(' ')}, ` +
+      `time away by the game's clock: ${(away / 3600000).toFixed(3)} h`);
+
+  // --- what the map draws at rest: nothing once nothing on it moves (the page draws a frame
+  // only when the game's frame changed); told, not checked, while the map has animations that
+  // never end (its next level's shine turns, the avatar floats) ------------------------------------
+  await sleep(2500);
+  const drawsFrom = await page.evaluate(() => window.__draws);
+  await sleep(2000);
+  measures.mapAtRestDrawCallsIn2s = (await page.evaluate(() => window.__draws)) - drawsFrom;
 
   // --- the map on a phone: 390 x 844 at 3 device pixels per CSS pixel, dragged by a finger -------
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -286,7 +396,6 @@ try {
   check('the canvas fills the phone screen at its pixel ratio', canvas.w === 1170 && canvas.h === 2532 &&
     canvas.cssW === 390 && canvas.cssH === 844, JSON.stringify(canvas));
   const mapBefore = await shot('map-phone');
-  const session = await page.target().createCDPSession();
   const touch = (type, y) => session.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x: 195, y }] });
   await touch('touchStart', 300);
@@ -357,7 +466,8 @@ await badStart('a browser without WebGL is told so', (p) => p.evaluateOnNewDocum
   };
 }), { re: /WebGL/ });
 await badStart('refused WebAssembly is told so', (p) => p.evaluateOnNewDocument(() => {
-  WebAssembly.instantiate = () => Promise.reject(new Error('blocked by policy'));
+  // A page policy refuses the compile as well as the instantiation.
+  WebAssembly.compile = WebAssembly.instantiate = () => Promise.reject(new Error('blocked by policy'));
 }), { re: /WebAssembly code was refused/ });
 await badStart('refused storage is told once and the game goes on', (p) => p.evaluateOnNewDocument(() => {
   Object.defineProperty(window, 'indexedDB', { value: { open() { throw new Error('storage refused'); } } });
