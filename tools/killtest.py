@@ -14,6 +14,7 @@ import json
 import os
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -173,7 +174,8 @@ def main():
     workers = int(sys.argv[3]) if len(sys.argv) > 3 else 4
     stats = {"lock": threading.Lock(), "rounds": 0, "kills": 0, "problems": [], "levels": []}
     per = [kills // workers + (1 if i < kills % workers else 0) for i in range(workers)]
-    threads = [threading.Thread(target=Worker(sim, i, per[i], stats).run) for i in range(workers)]
+    crew = [Worker(sim, i, per[i], stats) for i in range(workers)]
+    threads = [threading.Thread(target=w.run) for w in crew]
     for t in threads:
         t.start()
     for t in threads:
@@ -182,6 +184,12 @@ def main():
           % (stats["rounds"], stats["kills"], len(stats["problems"]), stats["levels"]))
     if stats["rounds"] != kills:
         print("killtest: %d of %d rounds ran" % (stats["rounds"], kills))
+    # The data folders stay for a look when a check found something; otherwise they go.
+    if not any(n >= 0 for _, n, _ in stats["problems"]):
+        for w in crew:
+            shutil.rmtree(w.folder, ignore_errors=True)
+            if os.path.exists(w.level_file):
+                os.remove(w.level_file)
     sys.exit(1 if stats["problems"] or stats["rounds"] != kills else 0)
 
 
