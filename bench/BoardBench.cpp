@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../tests/board/GameSceneAccess.h"
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
@@ -51,7 +52,7 @@ void BM_GetMatches(benchmark::State& state) {
     int cell = 0;
     for (auto _ : state) {
         group.clear();
-        s.GetMatches(s.tileEntities[cell], group);
+        Inside(s).GetMatches(s.tileEntities[cell], group);
         benchmark::DoNotOptimize(group.data());
         cell = (cell + 7) % (n * n);
     }
@@ -75,7 +76,7 @@ void BM_GravityPass(benchmark::State& state) {
                 }
             }
         state.ResumeTiming();
-        s.ApplyGravity();
+        Inside(s).ApplyGravity();
         state.PauseTiming();
         session.Advance(0.5f);  // let the falls land before the next round
         state.ResumeTiming();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../tests/board/GameSceneAccess.h"
 #include "board/BoardSession.h"
 #include "board/GamePools.h"
 #include "board/GameScene.h"
@@ -48,7 +49,7 @@ Booster* Place(GameScene& s, int idx, BoosterType type) {
         s.tileEntities[idx] = nullptr;
         ReturnToPool(&old->object());
     }
-    auto* b = s.gamePools->GetBoosterPool(type)->GetObject()->GetComponent<Booster>();
+    auto* b = Inside(s).gamePools->GetBoosterPool(type)->GetObject()->GetComponent<Booster>();
     b->Spawn();
     b->transform().SetPosition({s.tilePositions[idx].x, s.tilePositions[idx].y, 0});
     s.tileEntities[idx] = b;
@@ -67,7 +68,9 @@ double RunChain(BoardSession& session, int* frames) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         longest = std::max(longest, ms);
         ++*frames;
-        if (s.RunningBoosterTasks() == 0 && s.boosterUsingList.empty() && !s.HasTileMoving() && f > 60) break;
+        if (Inside(s).RunningBoosterTasks() == 0 && Inside(s).boosterUsingList.empty() &&
+            !Inside(s).HasTileMoving() && f > 60)
+            break;
     }
     return longest;
 }
@@ -93,7 +96,7 @@ void BM_BigColorBombOverBoardOfBoosters(benchmark::State& state) {
         const int centre = 6 * 12 + 6;
         Place(s, centre, BoosterType::BigColorBomb);
         state.ResumeTiming();
-        s.DestroyBooster(centre, 0, true, false);
+        Inside(s).DestroyBooster(centre, 0, true, false);
         longest = std::max(longest, RunChain(*session, &frames));
     }
     state.counters["max_frame_ms"] = longest;
@@ -123,7 +126,7 @@ void BM_ColorGenBombOverSixtyBlocks(benchmark::State& state) {
         gen->colorType = BlockType::Block1;
         gen->boosterType = BoosterType::HorizontalBomb;
         state.ResumeTiming();
-        s.DestroyBooster(cell, 0, true, false);
+        Inside(s).DestroyBooster(cell, 0, true, false);
         longest = std::max(longest, RunChain(*session, &frames));
     }
     state.counters["max_frame_ms"] = longest;

@@ -86,12 +86,11 @@ BoardSnapshot TakeSnapshot(const GameScene& scene) {
     s.outcome = OutcomeName(scene.outcome);
     s.nextLevel = scene.host ? scene.host->NextLevel() : 1;
     s.boosterMode = scene.boosterMode;
-    for (const BuyBoosterButton* b : {&scene.buyBooster1Button, &scene.buyBooster2Button,
-                                      &scene.buyBooster3Button, &scene.buyBooster4Button}) {
-        if (!b->visible) continue;
+    for (const BuyBoosterButton& b : scene.boosterButtons) {
+        if (!b.visible) continue;
         const IBoardHost* host = scene.host;
-        s.boosters[host::EnumName(b->boosterType)] = {host ? host->GetItemCnt(b->boosterType) : 0,
-                                                      !host || !host->HasFinishUseItem(b->boosterType)};
+        s.boosters[host::EnumName(b.boosterType)] = {host ? host->GetItemCnt(b.boosterType) : 0,
+                                                     !host || !host->HasFinishUseItem(b.boosterType)};
     }
     return s;
 }
@@ -178,7 +177,7 @@ BoardSession::BoardSession(Level level, GameConfiguration config, Options option
 
 BoardSession::~BoardSession() {
     engine_.reset();
-    if (setRoots_) host::Assets::SetRoots({});
+    if (setRoots_ && !options_.keepServices) host::Assets::SetRoots({});
 }
 
 void BoardSession::UseAssetRoots() {
@@ -193,6 +192,7 @@ void BoardSession::Boot(std::optional<std::pair<Level, GameConfiguration>> recor
     host::Random::Seed(options_.seed);
     host::EngineOptions engineOptions;
     engineOptions.audio = options_.audio;
+    engineOptions.keepServices = options_.keepServices;
     engine_ = std::make_unique<host::Engine>(engineOptions);
     auto recordsPtr =
         std::make_shared<std::optional<std::pair<Level, GameConfiguration>>>(std::move(records));

@@ -67,6 +67,9 @@ class BoardSession {
         std::function<GameScene*(host::Scene&, RecordingBoardHost&)> buildScene;
         host::AudioMode audio = host::AudioMode::Device;
         bool guidesDone = false;  // play as someone who has seen every tutorial
+        // The session's end leaves the game's services booted and the asset roots set, for the
+        // next session of a run of plays (host::EngineOptions::keepServices).
+        bool keepServices = false;
     };
 
     // Builds the scene as the game does. Throws BoardLoadError when the level or the

@@ -351,6 +351,7 @@ void GameScene::RestartGame() {
     countdownTask = 0;
     goalsPopupTask_ = 0;
     flyingObjs.clear();
+    thrownTiles_.clear();
     // Copies flying into a new booster belong to no pool; their flights were just stopped.
     for (auto& f : collectFlyers_)
         if (f) host::Destroy(f.Get());

@@ -5,6 +5,7 @@
 // (goals, score, limits), GameSceneEnd.cpp (start, end, win, continue); the booster machinery,
 // special blocks, blockers and hints are in boosters/GameScene*.cpp.
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "board/GameState.h"
 #include "board/GameUi.h"
 #include "board/Level.h"
+#include "board/ObjectPool.h"
 #include "boosters/InGameBoosters.h"
 #include "core/BoardTypes.h"
 #include "host/Camera.h"
@@ -24,6 +26,7 @@
 
 namespace Tessel {
 
+struct BoardSnapshot;
 class BigBlock;
 class Block;
 class BgTile;
@@ -32,7 +35,6 @@ class Booster;
 class GamePools;
 class GuideSystem;
 class IBoardHost;
-class ObjectPool;
 class TileEntity;
 
 struct TileDef {
@@ -47,74 +49,152 @@ struct BoardLoadError : std::runtime_error {
 
 enum class LevelOutcome { Playing, Won, NoMoves, Lost };
 
+// What GameScene::DestroyTileEntity shows of a tile on its way out; the defaults are a tap's.
+struct DestroyOptions {
+    bool playSound = true;   // a block's explode sound
+    bool playEffect = true;  // the pooled particles of its kind
+    bool noFly = false;      // a goal counts it where it stands, without the flight to the panel
+    bool noJump = false;     // it flies without the jump first
+};
+
 class GameScene : public host::Behaviour {
   public:
-    static constexpr float timeBetweenMatchSuggestions = 1.0f;
-    static constexpr float endGamePopupDelay = 0.75f;
-    static constexpr int INITIAL_CONTINUES = 2;
+    // --- the face the game's screens, flow and tools use; the rest is the board's own ---
 
-    // --- fields, in the game's declaration order ---
-    GamePools* gamePools = nullptr;
-    GameUi gameUi;
-    ObjectPool* scoreTextPool = nullptr;
-    float blockFallSpeed = 0.25f;
-    float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
-    host::Object* levelLocation = nullptr;
-    // Tints of the background pictures, by cell index parity.
-    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
-    Level level;
-    std::vector<TileEntity*> tileEntities;
-    std::vector<Blocker*> blockers;
-    std::vector<host::Vec2> tilePositions;
-    GameState gameState;
-    GameConfiguration gameConfig;
-    bool gameStarted = false, gameFinished = false;
-    float accTime = 0;
-    float blockWidth = 0.62f, blockHeight = 0.62f;
-    bool suggestedMatch = false;
-    std::vector<host::Ref<TileEntity>> suggestedMatchBlocks;
-    std::vector<host::Ref<host::Object>> flyingObjs;
-    int currentLimit = 0;
-    bool currentlyAwardingBoosters = false, animPlaying = false;
-    std::vector<host::Ref<TileEntity>> boosterUsingList;
-    host::TaskId countdownTask = 0;
-    // In-game boosters (boosters/GameSceneInGameBoosters.cpp): HorizontalBomb, VerticalBomb,
-    // Dynamite, ColorBomb, in that order.
-    BuyBoosterButton buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
-    InGameBoosterPanel ingameBoosterPanel;
-    bool boosterMode = false;
-    BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
-    bool applyingPenalty = false;
-    int ingameBoosterBgTweenId = 0;
-    int generatedCollectables = 0, neededCollectables = 0;
-    host::Camera* mainCamera = nullptr;
-    int addMovesOrTimesCnt = INITIAL_CONTINUES;
-    float mapScaler = 1;
-    std::vector<BgTile*> _bgTiles;
-    GuideSystem* guideSystem = nullptr;  // the tutorial (boosters/GuideSystem.cpp), on this object
-
-    // --- set-up before Start (the scene builder, tests, the simulator) ---
+    // Set-up before Start (the scene builder).
     IBoardHost* host = nullptr;
-    int levelNumber = 1;    // loads "Levels/" + levelNumber unless a level is given
-    std::string levelPath;  // overrides the number when set
-    std::string configPath = "game_configuration";
-    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
-    std::function<host::Object*(host::Vec2 world)> pointQuery;
-    LevelOutcome outcome = LevelOutcome::Playing;
-    bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
-    std::string loadError;           // why the level could not be played, "" when it could
-
-    // Give the records directly instead of loading them (tests).
-    void SetLevel(Level&& level, GameConfiguration&& config);
+    int levelNumber = 1;  // loads "Levels/" + levelNumber unless a level is given
+    host::Camera* mainCamera = nullptr;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    // --- grid queries ---
+    // The level and the attempt.
+    Level level;
+    GameConfiguration gameConfig;
+    GameState gameState;
+    GameUi gameUi;  // what the game screen draws: goals, score, limit
+    int currentLimit = 0;
+    int addMovesOrTimesCnt = INITIAL_CONTINUES;  // continues the out-of-moves dialog may still offer
+    LevelOutcome outcome = LevelOutcome::Playing;
+    bool unlockedNextLevel = false;  // set by a win of the next level to play (read by the level map)
+
+    // The grid, row-major: the tile and the blocker of each cell (null: none), and its centre.
     int width() const { return level.width; }
     int height() const { return level.height; }
+    std::vector<TileEntity*> tileEntities;
+    std::vector<Blocker*> blockers;
+    std::vector<host::Vec2> tilePositions;
+    float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
+    float VerticalPitch() const { return blockHeight + verticalSpacing; }
+    // The configured zoom for this screen against the default one (1 without a matching entry):
+    // a screen that fits the board its own way scales its fit by it.
+    float ZoomFactor() const;
+    // The scale a tile flying to the goal panel ends at, for the board camera's size; the game
+    // screen sets mapScaler from it once it has fitted the camera.
+    float MapScalerFor(float orthographicSize) const;
+    float mapScaler = 1;
+    // The size of the group a tap on each cell would clear (0: none).
+    std::vector<int> GroupSizes() const;
+    // Every group a tap would clear, and which one a tap on each cell clears (-1: none).
+    struct BoardGroups {
+        std::vector<std::vector<TileEntity*>> groups;
+        std::vector<int> groupOf;
+    };
+    BoardGroups Groups() const;
+    // Settle tasks that have not finished.
+    int PendingSettles() const { return *settles_; }
+
+    // In-game boosters (boosters/GameSceneInGameBoosters.cpp).
+    // The button of a stockpiled kind, null for other kinds.
+    BuyBoosterButton* BoosterButton(BoosterType kind);
+    bool boosterMode = false;
+    InGameBoosterPanel ingameBoosterPanel;
+
+    GuideSystem* guideSystem = nullptr;   // the tutorial (boosters/GuideSystem.cpp), on this object
+    ObjectPool* scoreTextPool = nullptr;  // the score texts the game screen labels
+
+    // The end screens' choices.
+    void Continue();
+    void RestartGame();
+    void OpenLosePopup();
+
+    // A sound through the board's host (no-op without one); also for the tiles' own helpers.
+    void PlaySound(std::string_view audioId) const;
+    // Stops every playing instance of a sound (a show's running sound at its end).
+    void StopSound(std::string_view audioId) const;
+
+  private:
+    // The board's own classes: its tiles, boosters, blockers and guide, the copy for looking
+    // ahead, the scripted session and the recording host.
+    friend class BgTile;
+    friend class BigBlock;
+    friend class BigDynamite;
+    friend class BigSpotBlock;
+    friend class Block;
+    friend class BlockBigMerge;
+    friend class BlockShoot;
+    friend class BlockWithAttack;
+    friend class BoardModel;
+    friend class BoardSession;
+    friend class Booster;
+    friend class BuyBoosterButton;
+    friend class ColorBomb;
+    friend class ColorGenBomb;
+    friend class Dynamite;
+    friend class GuideSystem;
+    friend class RecordingBoardHost;
+    friend class TileEntity;
+    friend BoardSnapshot TakeSnapshot(const GameScene& scene);
+    friend std::string FindPoolFault(const GameScene& scene);
+    // Tests and benchmarks reach the rest through this (tests/board/GameSceneAccess.h).
+    friend class GameSceneAccess;
+
+    static constexpr float timeBetweenMatchSuggestions = 1.0f;
+    static constexpr float endGamePopupDelay = 0.75f;
+    static constexpr int INITIAL_CONTINUES = 2;
+
+    // --- fields, in the game's declaration order ---
+    GamePools* gamePools = nullptr;
+    float blockFallSpeed = 0.25f;
+    float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
+    host::Object* levelLocation = nullptr;
+    // Tints of the background pictures, by cell index parity.
+    std::vector<host::Color> backgroundColors{host::Color::White(), host::Color::RGB8(0xd8, 0xe0, 0xf0)};
+    bool gameStarted = false, gameFinished = false;
+    float accTime = 0;
+    float blockWidth = 0.62f, blockHeight = 0.62f;
+    bool suggestedMatch = false;
+    std::vector<PooledRef<TileEntity>> suggestedMatchBlocks;
+    std::vector<host::Ref<host::Object>> flyingObjs;
+    bool currentlyAwardingBoosters = false, animPlaying = false;
+    std::vector<PooledRef<TileEntity>> boosterUsingList;
+    // Tiles on their way in no cell that no other list names (a shooter's thrown item): the pool
+    // check counts them as placed.
+    std::vector<PooledRef<TileEntity>> thrownTiles_;
+    host::TaskId countdownTask = 0;
+    // One button per stockpiled kind, at the kind's own number (HorizontalBomb, VerticalBomb,
+    // Dynamite, ColorBomb).
+    static constexpr int IN_GAME_BOOSTER_KINDS = 4;
+    std::array<BuyBoosterButton, IN_GAME_BOOSTER_KINDS> boosterButtons;
+    BuyBoosterButton* currentBoosterButton = nullptr;  // the button that started booster mode
+    bool applyingPenalty = false;
+    int ingameBoosterBgTweenId = 0;
+    int generatedCollectables = 0, neededCollectables = 0;
+    std::vector<BgTile*> _bgTiles;
+
+    // --- set-up before Start (the scripted session) ---
+    std::string levelPath;  // overrides the number when set
+    std::string configPath = "game_configuration";
+    // Maps a world point to the object whose collider is there; unset: the 2D physics query.
+    std::function<host::Object*(host::Vec2 world)> pointQuery;
+    std::string loadError;  // why the level could not be played, "" when it could
+    // Give the records directly instead of loading them (the session, for tests).
+    void SetLevel(Level&& level, GameConfiguration&& config);
+
+    // --- grid queries ---
     TileEntity* FindTile(int index) const;
     int FindTileIndex(const TileEntity* tile) const;
     bool IsValidTileEntity(TileDef def) const;
@@ -131,19 +211,10 @@ class GameScene : public host::Behaviour {
     bool IsLockedCell(int idx) const;
     int CellIndexOfObject(const host::Object* object) const;
     host::Vec2 UncentredPosition(int col, int row) const;
-    float HorizontalPitch() const { return blockWidth + horizontalSpacing; }
-    float VerticalPitch() const { return blockHeight + verticalSpacing; }
     void FitCamera();
-    // The configured zoom for this screen against the default one (1 without a matching entry):
-    // a screen that fits the board its own way scales its fit by it.
-    float ZoomFactor() const;
-    // The scale a tile flying to the goal panel ends at, for the board camera's size.
-    float MapScalerFor(float orthographicSize) const;
 
     // --- build ---
     void ResetLevelData();
-    void RestartGame();
-
     // --- taps and matching ---
     bool InputGateOpen() const;
     void DestroyBlock(TileEntity* blockToDestroy);
@@ -151,18 +222,11 @@ class GameScene : public host::Behaviour {
     // May an in-game booster be put on this tile (a colour block or an obstacle)?
     static bool TakesInGameBooster(const TileEntity* tile);
     mutable std::vector<char> matchListed_;  // GetMatches' cells already listed
-    // The size of the group a tap on each cell would clear (0: none).
-    std::vector<int> GroupSizes() const;
-    // Every group a tap would clear, and which one a tap on each cell clears (-1: none).
-    struct BoardGroups {
-        std::vector<std::vector<TileEntity*>> groups;
-        std::vector<int> groupOf;
-    };
-    BoardGroups Groups() const;
     // The booster a tap on this group makes; a tie between kinds is drawn once per group.
     BoosterType GroupBooster(const std::vector<TileEntity*>& group) const;
-    int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect, bool noFly,
-                          bool noJump);
+    // Removes a tile from its cell (a block first takes one damage and stays while it has life
+    // left) and returns its score.
+    int DestroyTileEntity(TileEntity* tileEntity, int tileIndex, DestroyOptions options = {});
     void ShowScoreText(int score, host::Vec2 pos);
     void PerformMove(bool updateLimits);
     // The tile the pointer would hit at a screen point, or null.
@@ -219,8 +283,6 @@ class GameScene : public host::Behaviour {
     host::Task OpenWinPopupAsync();
     host::Task OpenNoMovesOrTimePopupAsync();
     void OpenWinPopup();
-    void OpenLosePopup();
-    void Continue();
     void SendEventGameStart();
     void SendEventGameWin();
     void SendEventGameOver();
@@ -230,8 +292,6 @@ class GameScene : public host::Behaviour {
     // Shows the buttons the level offers, with their badges; runs when the board starts.
     void SetPurchasableBoostersData();
     void OnBoosterButtonPressed(BuyBoosterButton& button);
-    // The button of a stockpiled kind, null for other kinds.
-    BuyBoosterButton* BoosterButton(BoosterType kind);
     void FadeInInGameBoosterOverlay();
     void FadeOutInGameBoosterOverlay();
     // Lifts every tile, blocker and background piece above the overlay, or puts them back.
@@ -253,14 +313,14 @@ class GameScene : public host::Behaviour {
 
     // Booster machinery, implemented in boosters/ ------------------------------------------
     // The boosters of one activation and the tiles each one's pattern listed, in firing order.
-    using UsedBoosterMap = std::vector<std::pair<host::Ref<Booster>, std::vector<TileEntity*>>>;
+    using UsedBoosterMap = std::vector<std::pair<PooledRef<Booster>, std::vector<TileEntity*>>>;
     void DestroyBooster(int tileIdx, int score, bool updateLimits, bool withGravity);
     void DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<TileEntity*>& blocksToDestroy,
                                  UsedBoosterMap& usedBoosters);
     host::Task WaitUseBooster(UsedBoosterMap usedBoosters, int score, bool updateLimits, bool withGravity);
     void WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int score,
                             std::vector<TileEntity*> blocksToDestroy, bool updateLimits);
-    host::Task HandleBoosterComboTask(host::Ref<Booster> blockToDestroy, std::function<void()> onComplete);
+    host::Task HandleBoosterComboTask(PooledRef<Booster> blockToDestroy, std::function<void()> onComplete);
     void GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const;
     static BoosterType GetComboType(BoosterType type1, BoosterType type2);
     Booster* ComboBooster(const std::vector<Booster*>& boosterList);
@@ -283,16 +343,17 @@ class GameScene : public host::Behaviour {
     bool loggedEmptyBoard_ = false;
     // ------------------------------------------------------------------------------------------
 
-    // Settle tasks that have not finished.
-    int PendingSettles() const { return *settles_; }
+    // Builds without NDEBUG check the pool invariant (FindPoolFault) when the last settle of a
+    // move ends, and stop on a fault.
+    void CheckPoolsAfterSettle() const;
+    std::string PoolFault(int ownSettles) const;
+    // Nothing is on its way anywhere (no fall, flight, blast or collect animation, no settle but
+    // the caller's own): only then is a live tile in no cell a leak rather than a tile in motion.
+    bool AtRestBut(int ownSettles) const;
 
-    // A sound through the board's host (no-op without one).
-    void PlaySound(std::string_view audioId) const;
-    // Stops every playing instance of a sound (a show's running sound at its end).
-    void StopSound(std::string_view audioId) const;
     std::string Text(std::string_view key, std::string_view value = {}) const;
 
-  private:
+    // --- the scene's own steps ---
     void LoadLevelFiles();
     void ValidateLevel() const;
     void ValidateBigBlocks(const std::string& file) const;
@@ -324,6 +385,11 @@ class GameScene : public host::Behaviour {
 // Turns the encrypted form of a level or configuration file back into text: the resource cipher
 // with the application settings' key; tests may put another in its place.
 std::function<std::string(std::string_view)>& BoardDecryptor();
+
+// The first place where a tile or blocker is not in exactly one cell or back in its pool (a cell
+// pointing at a pooled tile, two cells sharing one, a free object still active, and on a board at
+// rest a tile in neither); "" when none.
+std::string FindPoolFault(const GameScene& scene);
 
 // Stars of a finished attempt: 3 at score3 unless the level says no3star, 2 at score2, 0 below
 // score1, else 1.

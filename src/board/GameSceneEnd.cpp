@@ -105,9 +105,9 @@ void GameScene::Win() {
 }
 
 host::Task GameScene::FireBoardBoosters() {
-    std::vector<std::pair<int, host::Ref<Booster>>> onBoard;
+    std::vector<std::pair<int, PooledRef<Booster>>> onBoard;
     for (TileEntity* t : tileEntities)
-        if (auto* b = dynamic_cast<Booster*>(t)) onBoard.emplace_back(int(b->type), host::Ref<Booster>(b));
+        if (auto* b = dynamic_cast<Booster*>(t)) onBoard.emplace_back(int(b->type), PooledRef<Booster>(b));
     std::stable_sort(onBoard.begin(), onBoard.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [type, ref] : onBoard) {
@@ -116,7 +116,7 @@ host::Task GameScene::FireBoardBoosters() {
         DestroyBooster(b, 0, false, true);
         auto boosterDone = host::WaitUntil([this, b] {
             return std::none_of(boosterUsingList.begin(), boosterUsingList.end(),
-                                [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
+                                [b](const PooledRef<TileEntity>& r) { return r.Get() == b; });
         });
         co_await boosterDone;
         co_await host::WaitSeconds(0.5f);

@@ -30,13 +30,17 @@ host::Task GameScene::ApplyGravityAsync(bool onlyGravity, bool hasGravity) {
         co_await host::WaitSeconds(0.5f);
         CheckForCollectables();
     }
-    if (onlyGravity) co_return;
+    if (onlyGravity) {
+        CheckPoolsAfterSettle();
+        co_return;
+    }
     auto boostersDone = host::WaitUntil([this] { return boosterUsingList.empty(); });
     co_await boostersDone;
     CheckEndGame();
     if (hasGravity && !gameFinished && !guideSystem->isGuide)
         brixel::Message::Send(brixel::MsgType::ON_TRIGGER_RED);
     guideSystem->CheckGuideEnd();
+    CheckPoolsAfterSettle();
 }
 
 void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
@@ -45,10 +49,10 @@ void GameScene::MoveTileTo(TileEntity* tile, int toIndex, host::Vec3 from) {
     tile->SetSortOrder("Default", GetSortOrder(toIndex));
     tile->IsMoving = true;
     const host::Vec2 target = tilePositions[toIndex];
-    host::Ref<TileEntity> ref(tile);
+    PooledRef<TileEntity> ref(tile);
     // Owned by the tile: going back to its pool ends the fall.
     tile->StartTask(
-        [](GameScene* scene, host::Ref<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
+        [](GameScene* scene, PooledRef<TileEntity> ref, host::Vec2 target, float d) -> host::Task {
             host::Ref<host::Object> object(&ref->object());
             const host::Vec3 to{target.x, target.y, 0};
             auto fall = motion::MoveTo(object, to, d, motion::InQuad);

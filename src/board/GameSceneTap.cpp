@@ -72,7 +72,7 @@ void GameScene::HandleTap() {
     if (blockers[idx] && blockers[idx]->BlockInput) return;
     if (!guideSystem->CheckGuideTile(tile)) return;
     if (auto* booster = dynamic_cast<Booster*>(tile)) {
-        host::Ref<Booster> ref(booster);
+        PooledRef<Booster> ref(booster);
         HandleBoosterCombo(booster, idx, [this, ref] {
             if (ref) DestroyBooster(ref.Get(), 0, true, true);
         });
@@ -279,7 +279,7 @@ void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
         if (i < 0) continue;  // taken by an obstacle's reaction earlier in this loop
         if (blockers[i]) score += DestroyBlocker(i);
         score += DestroyConnectedStones(i, touchedMergeBlocks);
-        score += DestroyTileEntity(tileEntities[i], i, true, boosterType == BoosterType::None, false, false);
+        score += DestroyTileEntity(tileEntities[i], i, {.playEffect = boosterType == BoosterType::None});
     }
     CheckBlockReset(touchedMergeBlocks);
     ShowScoreText(score, tapPos);
@@ -294,15 +294,14 @@ void GameScene::DestroyBlock(TileEntity* blockToDestroy) {
         CreateBooster(matchedTiles, tileIndex, settle);
 }
 
-int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool playSound, bool playEffect,
-                                 bool noFly, bool noJump) {
+int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, DestroyOptions options) {
     if (!tileEntity) return 0;
     auto* block = dynamic_cast<Block*>(tileEntity);
     if (block) {
         block->OnDamage(this, 1);
         if (!block->IsDead()) return 0;
         block->SetTappable(false);
-        host::Ref<Block> ref(block);
+        PooledRef<Block> ref(block);
         AddGoals(
             block,
             [this, ref] {
@@ -315,12 +314,12 @@ int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool pla
                 else
                     ReturnToPool(&ref->object());
             },
-            noFly, noJump);
+            options.noFly, options.noJump);
     } else {
         tileEntity->Explode(this);
         ReturnToPool(&tileEntity->object());
     }
-    if (playEffect) {
+    if (options.playEffect) {
         if (host::Object* fx = gamePools->GetParticles(*tileEntity)) {
             fx->transform().SetPosition(tileEntity->transform().position());
             if (!fx->GetComponent<PooledObjectAutoReturn>()) fx->AddComponent<PooledObjectAutoReturn>();
@@ -333,7 +332,7 @@ int GameScene::DestroyTileEntity(TileEntity* tileEntity, int tileIndex, bool pla
         score = gameConfig.GetBlockScore(block->type);
     else if (auto* booster = dynamic_cast<Booster*>(tileEntity))
         score = gameConfig.GetBoosterScore(booster->type);
-    if (block && playSound) block->PlaySound(TileSoundType::Explode, block->type);
+    if (block && options.playSound) block->PlaySound(TileSoundType::Explode, block->type);
     if (tileIndex >= 0 && tileIndex < int(tileEntities.size())) tileEntities[tileIndex] = nullptr;
     return score;
 }

@@ -25,6 +25,7 @@ host::Object* ObjectPool::CreateInstance() {
     if (!po) po = o->AddComponent<PooledObject>();
     po->pool = this;
     ++created_;
+    made_.emplace_back(o);
     return o;
 }
 
@@ -36,7 +37,9 @@ host::Object* ObjectPool::GetObject() {
         if (o && o->destroyPending()) o = nullptr;
     }
     if (!o) o = CreateInstance();
-    if (o) o->SetActive(true);
+    if (!o) return nullptr;
+    if (auto* po = o->GetComponent<PooledObject>()) ++po->uses;
+    o->SetActive(true);
     return o;
 }
 

@@ -129,12 +129,12 @@ void TileEntity::PlayFallAnim(GameScene&) {
     auto* animator = object().GetComponent<host::Animator>();
     if (animator) animator->SetEnabled(false);
     host::Ref<host::Object> self(&object());
-    host::Ref<TileEntity> me(this);
+    PooledRef<TileEntity> me(this);
     const float baseY = transform().localPosition.y;
     StartTask(motion::Animate(0.1f, motion::Linear, [self](float k) {
         if (self) self->transform().localScale.y = k < 0.5f ? 1 - 0.4f * k : 0.6f + 0.4f * k;
     }));
-    StartTask([](host::Ref<host::Object> self, host::Ref<TileEntity> me, float baseY) -> host::Task {
+    StartTask([](host::Ref<host::Object> self, PooledRef<TileEntity> me, float baseY) -> host::Task {
         std::function<void(float)> dip = [self, baseY](float k) {
             if (self) self->transform().localPosition.y = baseY - 0.1f * (k < 0.5f ? 2 * k : 2 * (1 - k));
         };

@@ -233,7 +233,7 @@ host::Task ColorGenBomb::ShowBeforeFx(GameScene* scene, std::vector<TileEntity*>
     const int own = scene->FindTileIndex(this);
     scene->PlaySound("item_special_disco_ray");
     std::vector<host::Ref<host::Object>> lasers;
-    std::vector<host::Ref<Booster>> created;
+    std::vector<PooledRef<Booster>> created;
     for (TileEntity* t : blockToDestory) {
         const int at = scene->FindTileIndex(t);
         if (at < 0 || at == own || own < 0) continue;
@@ -252,7 +252,7 @@ host::Task ColorGenBomb::ShowBeforeFx(GameScene* scene, std::vector<TileEntity*>
     for (auto& l : lasers)
         if (l) ReturnToPool(l.Get());
     const int ownNow = scene->FindTileIndex(this);
-    if (ownNow >= 0) scene->DestroyTileEntity(this, ownNow, true, true, false, false);
+    if (ownNow >= 0) scene->DestroyTileEntity(this, ownNow);
     auto settle = scene->ApplyGravityAsync(true, true);
     co_await settle;
     co_await host::WaitSeconds(0.5f);

@@ -35,7 +35,7 @@ int GameScene::DestroyConnectedStones(int idx, std::vector<TileEntity*>& mergedB
             m->OnMerge(this, source);
         else if (auto* bm = dynamic_cast<BlockBigMerge*>(target))
             bm->OnMerge(this, source);
-        score += DestroyTileEntity(target, cell, true, true, false, false);
+        score += DestroyTileEntity(target, cell);
         mergedBlocks.push_back(target);
     };
     for (int k = 0; k < 4; ++k) {
@@ -115,7 +115,7 @@ bool GameScene::CheckForCollectables() {
     if (collected.empty()) return false;
     for (Block* b : collected) {
         const host::Vec3 pos = b->transform().position();
-        host::Ref<Block> ref(b);
+        PooledRef<Block> ref(b);
         if (host::Object* fx = gamePools->GetParticles(*b)) {
             fx->transform().SetPosition(pos);
             if (!fx->GetComponent<PooledObjectAutoReturn>()) fx->AddComponent<PooledObjectAutoReturn>();
@@ -156,14 +156,14 @@ std::vector<Block*> GameScene::GetSurroundTiles(int idx, bool withConor) const {
 void GameScene::ClearCellForNewTile(int idx, bool noFly) {
     TileEntity* old = FindTile(idx);
     if (!old) return;
-    DestroyTileEntity(old, idx, false, false, noFly, false);
+    DestroyTileEntity(old, idx, {.playSound = false, .playEffect = false, .noFly = noFly});
     if (tileEntities[idx] != old) return;
     // A tile with life left would stay behind over the new one and take its presses: it goes all
     // the same, and counts as gone.
     tileEntities[idx] = nullptr;
     if (auto* block = dynamic_cast<Block*>(old)) {
         block->SetTappable(false);
-        host::Ref<Block> ref(block);
+        PooledRef<Block> ref(block);
         AddGoals(
             block,
             [this, ref] {

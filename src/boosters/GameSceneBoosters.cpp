@@ -17,9 +17,9 @@
 namespace Tessel {
 
 namespace {
-bool InUse(const std::vector<host::Ref<TileEntity>>& list, const TileEntity* b) {
+bool InUse(const std::vector<PooledRef<TileEntity>>& list, const TileEntity* b) {
     return std::any_of(list.begin(), list.end(),
-                       [b](const host::Ref<TileEntity>& r) { return r.Get() == b; });
+                       [b](const PooledRef<TileEntity>& r) { return r.Get() == b; });
 }
 template <class T>
 bool Contains(const std::vector<T*>& v, const T* x) {
@@ -28,7 +28,7 @@ bool Contains(const std::vector<T*>& v, const T* x) {
 }  // namespace
 
 void GameScene::HandleBoosterCombo(Booster* booster, int, std::function<void()> onComplete) {
-    StartTask(HandleBoosterComboTask(host::Ref<Booster>(booster), std::move(onComplete)));
+    StartTask(HandleBoosterComboTask(PooledRef<Booster>(booster), std::move(onComplete)));
 }
 
 void GameScene::GetBoosterMatches(TileEntity* go, std::vector<TileEntity*>& matchedTiles) const {
@@ -69,7 +69,7 @@ Booster* GameScene::ComboBooster(const std::vector<Booster*>& boosterList) {
     return booster;
 }
 
-host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy,
+host::Task GameScene::HandleBoosterComboTask(PooledRef<Booster> blockToDestroy,
                                              std::function<void()> onComplete) {
     TaskCounter running(boosterTasks_);
     if (!blockToDestroy) co_return;
@@ -90,7 +90,7 @@ host::Task GameScene::HandleBoosterComboTask(host::Ref<Booster> blockToDestroy,
         const int at = FindTileIndex(t);
         if (at < 0) continue;
         boosters.push_back(static_cast<Booster*>(t));
-        comboScore += DestroyTileEntity(t, at, false, false, false, false);
+        comboScore += DestroyTileEntity(t, at, {.playSound = false, .playEffect = false});
     }
     std::stable_sort(boosters.begin(), boosters.end(),
                      [](const Booster* a, const Booster* b) { return int(a->type) > int(b->type); });
@@ -136,7 +136,7 @@ void GameScene::DestroyBoosterRecursive(Booster* blockToDestroy, std::vector<Til
                            [b](const auto& e) { return e.first.Get() == b; });
     };
     std::vector<TileEntity*> list = blockToDestroy->Resolve(this, FindTileIndex(blockToDestroy));
-    if (!isKey(blockToDestroy)) usedBoosters.emplace_back(host::Ref<Booster>(blockToDestroy), list);
+    if (!isKey(blockToDestroy)) usedBoosters.emplace_back(PooledRef<Booster>(blockToDestroy), list);
     for (TileEntity* t : list) {
         auto* b = dynamic_cast<Booster*>(t);
         if (!b || b->IsLocked(*this) || isKey(b)) continue;
@@ -216,14 +216,14 @@ void GameScene::WaitDestoryBooster(int tileIdx, Booster* blockToDestroy, int sco
         }
         if (colorBomb) score += DestroyConnectedStones(a, mergedBlocks);
         if (FindTile(a) != t) continue;  // taken by the neighbour hit
-        score += DestroyTileEntity(t, a, true, true, false, false);
+        score += DestroyTileEntity(t, a);
         if (IsMergeBlock(t) && !Contains(mergedBlocks, t)) mergedBlocks.push_back(t);
     }
     if (updateLimits) CheckBlockReset(mergedBlocks);
     ShowScoreText(score, pos);
     PerformMove(false);
     UpdateScore(score);
-    std::erase_if(boosterUsingList, [b](const host::Ref<TileEntity>& r) { return !r || r.Get() == b; });
+    std::erase_if(boosterUsingList, [b](const PooledRef<TileEntity>& r) { return !r || r.Get() == b; });
 }
 
 std::vector<Booster*> GameScene::GetBoostersInGame() const {

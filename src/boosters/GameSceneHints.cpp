@@ -86,8 +86,8 @@ host::Task GameScene::RegenerateLevel() {
         t->SetSortOrder("Default", GetSortOrder(to));
         t->IsMoving = true;
         const host::Vec2 p = tilePositions[to];
-        host::Ref<TileEntity> ref(t);
-        t->StartTask([](host::Ref<TileEntity> ref, host::Vec3 to, float d) -> host::Task {
+        PooledRef<TileEntity> ref(t);
+        t->StartTask([](PooledRef<TileEntity> ref, host::Vec3 to, float d) -> host::Task {
             auto move =
                 motion::MoveTo(host::Ref<host::Object>(&ref->object()), to, d, motion::InBack(1.70158f));
             co_await move;

@@ -39,24 +39,14 @@ void BuyBoosterButton::OnClick() {
 }
 
 BuyBoosterButton* GameScene::BoosterButton(BoosterType kind) {
-    switch (kind) {
-        case BoosterType::HorizontalBomb:
-            return &buyBooster1Button;
-        case BoosterType::VerticalBomb:
-            return &buyBooster2Button;
-        case BoosterType::Dynamite:
-            return &buyBooster3Button;
-        case BoosterType::ColorBomb:
-            return &buyBooster4Button;
-        default:
-            return nullptr;
-    }
+    const int i = int(kind);
+    return i >= 0 && i < IN_GAME_BOOSTER_KINDS ? &boosterButtons[size_t(i)] : nullptr;
 }
 
 void GameScene::SetPurchasableBoostersData() {
-    for (BoosterType kind : {BoosterType::HorizontalBomb, BoosterType::VerticalBomb, BoosterType::Dynamite,
-                             BoosterType::ColorBomb}) {
-        BuyBoosterButton& button = *BoosterButton(kind);
+    for (int i = 0; i < IN_GAME_BOOSTER_KINDS; ++i) {
+        const auto kind = BoosterType(i);
+        BuyBoosterButton& button = boosterButtons[size_t(i)];
         button.boosterType = kind;
         button.gameScene = this;
         auto it = level.availableBoosters.find(kind);

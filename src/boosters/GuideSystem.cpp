@@ -169,7 +169,7 @@ void GuideSystem::SetHand(bool value, int index) {
 bool GuideSystem::CheckGuideTile(const TileEntity* obj) const {
     if (!isGuide) return true;
     return std::any_of(guideHightList.begin(), guideHightList.end(),
-                       [obj](const host::Ref<TileEntity>& r) { return obj && r.Get() == obj; });
+                       [obj](const PooledRef<TileEntity>& r) { return obj && r.Get() == obj; });
 }
 
 bool GuideSystem::OnBoard(const TileEntity* t) const {
@@ -261,7 +261,7 @@ bool GuideSystem::Stuck(int ownSettles) const {
     if (currentGuideSetupIndex < 0 || currentGuideSetupIndex >= int(level->guideSetups.size())) return false;
     if (currentGuideSetup.action != GuideAction::Tip) return false;  // the continue button ends it
     const bool anyTile = std::any_of(guideHightList.begin(), guideHightList.end(),
-                                     [](const host::Ref<TileEntity>& r) { return bool(r); });
+                                     [](const PooledRef<TileEntity>& r) { return bool(r); });
     if (anyTile || !waitHightList.empty()) return false;
     const GameScene& s = *gameScene;
     return !s.animPlaying && s.boosterUsingList.empty() && s.RunningBoosterTasks() == 0 &&

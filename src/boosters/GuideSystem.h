@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "board/ObjectPool.h"
 #include "board/Popup.h"
 #include "host/Math.h"
 #include "host/Object.h"
@@ -60,8 +61,8 @@ class GuideSystem : public host::Behaviour {
     int currentGuideSetupIndex = -1;
     LevelGuide currentGuideSetup;
     host::Ref<Popup> guidePopup;
-    std::vector<host::Ref<TileEntity>> guideHightList;
-    std::vector<host::Ref<TileEntity>> waitHightList;
+    std::vector<PooledRef<TileEntity>> guideHightList;
+    std::vector<PooledRef<TileEntity>> waitHightList;
     const Level* level = nullptr;
 
     void Awake() override;

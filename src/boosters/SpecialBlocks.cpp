@@ -213,7 +213,7 @@ void BigSpotBlock::OnDamage(GameScene* scene, int damage) {
     BigBlock* main = mainBlock;
     std::erase(main->_spotBlocks, this);
     mainBlock = nullptr;
-    if (scene) scene->DestroyTileEntity(main, scene->FindTileIndex(main), true, true, false, false);
+    if (scene) scene->DestroyTileEntity(main, scene->FindTileIndex(main));
 }
 
 // ---- BlockBigMerge ----
@@ -276,7 +276,7 @@ void BlockBigMerge::ReleaseContainer(GameScene* scene) {
         // Destroyed like any tile: it counts for its goal (and may fly there), with its effect
         // and sound. It stays the container's child, hidden, until the container spawns again.
         item->Life = 1;
-        scene->DestroyTileEntity(item, -1, true, true, false, false);
+        scene->DestroyTileEntity(item, -1);
         scene->UpdateGoals();
     } else {
         item->object().SetActive(false);
@@ -359,11 +359,14 @@ void BlockShoot::Shoot(GameScene* scene) {
             bullet->SetSortOrder("Game", 100);
             bullet->Spawn();
             bullet->transform().SetPosition({me.x, me.y + 0.3f, me.z});
-            host::Ref<Block> ref(bullet);
-            scene->StartTask([](GameScene* s, host::Ref<Block> b, host::Vec3 to) -> host::Task {
+            PooledRef<Block> ref(bullet);
+            scene->thrownTiles_.emplace_back(ref);
+            scene->StartTask([](GameScene* s, PooledRef<Block> b, host::Vec3 to) -> host::Task {
                 auto jump = motion::JumpTo(host::Ref<host::Object>(&b->object()), to, 0.3f, 0.6f);
                 co_await jump;
-                if (b) s->DestroyTileEntity(b.Get(), -1, true, true, false, true);
+                std::erase_if(s->thrownTiles_,
+                              [&](const PooledRef<TileEntity>& t) { return !t || t == b.Get(); });
+                if (b) s->DestroyTileEntity(b.Get(), -1, {.noJump = true});
             }(scene, ref, {me.x, me.y + 1.5f, me.z}));
         }
     }
@@ -422,8 +425,8 @@ void BlockWithAttack::Attack(GameScene* scene) {
     fresh->transform().SetPosition(start);
     fresh->transform().localScale = sameRow ? host::Vec3{1, 0.8f, 1} : host::Vec3{0.8f, 1, 1};
     const int row = target / w;
-    host::Ref<TileEntity> ref(fresh);
-    scene->StartTask([](host::Ref<host::Object> o, host::Ref<TileEntity> t, host::Vec2 to, bool sameRow,
+    PooledRef<TileEntity> ref(fresh);
+    scene->StartTask([](host::Ref<host::Object> o, PooledRef<TileEntity> t, host::Vec2 to, bool sameRow,
                         int row) -> host::Task {
         auto move = motion::MoveTo(o, {to.x, to.y, 0}, 0.2f, motion::Linear);
         co_await move;

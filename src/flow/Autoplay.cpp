@@ -15,7 +15,9 @@
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
+#include "host/Assets.h"
 #include "host/Engine.h"
+#include "host/Services.h"
 
 namespace brixel::bot {
 
@@ -63,9 +65,20 @@ Choices LegalTaps(const GameScene& s, const BoardModel& model) {
         }
         if (sizes[i] < 2 || seen[i]) continue;
         // The copy's group is the board's (same colour, same locks); mark it so it counts once.
-        for (int j : model.Group(int(i))) seen[size_t(j)] = 1;
+        // The board ignores a tap on a cell whose blocker holds input (ice), so the group is
+        // tapped on a free cell, and without one it cannot be tapped at all.
+        auto tappable = [&](size_t cell) {
+            const Blocker* b = cell < s.blockers.size() ? s.blockers[cell] : nullptr;
+            return !b || !b->BlockInput;
+        };
+        int free = tappable(i) ? int(i) : -1;
+        for (int j : model.Group(int(i))) {
+            seen[size_t(j)] = 1;
+            if (free < 0 && tappable(size_t(j))) free = j;
+        }
         seen[i] = 1;
-        c.groups.push_back(int(i));
+        if (free < 0) continue;
+        c.groups.push_back(free);
         c.sizes.push_back(sizes[i]);
     }
     return c;
@@ -259,8 +272,11 @@ void Settle(BoardSession& session, float maxSeconds, std::optional<int>& limitAt
 
 }  // namespace
 
-PlayResult PlayOnce(const PlayOptions& o) {
+namespace {
+
+PlayResult Play(const PlayOptions& o, bool keepServices) {
     BoardSession::Options so;
+    so.keepServices = keepServices;
     so.levelNumber = o.levelNumber;
     so.levelFile = o.levelFile;
     so.configFile = o.configFile;
@@ -330,6 +346,23 @@ PlayResult PlayOnce(const PlayOptions& o) {
     return r;
 }
 
+}  // namespace
+
+PlayResult PlayOnce(const PlayOptions& o) {
+    return Play(o, false);
+}
+
+PlayRun::PlayRun() : setRoots_(host::Assets::Roots().empty()) {}
+
+PlayRun::~PlayRun() {
+    host::Services::ResetAll();
+    if (setRoots_) host::Assets::SetRoots({});
+}
+
+PlayResult PlayRun::Play(const PlayOptions& o) {
+    return brixel::bot::Play(o, true);
+}
+
 namespace {
 
 std::string Encode(const PlayResult& r) {
@@ -351,13 +384,14 @@ bool Decode(const std::string& line, PlayResult& r) {
 std::vector<PlayResult> PlayMany(const PlayOptions& options, int runs, int jobs) {
     std::vector<PlayResult> results(size_t(std::max(0, runs)));
     jobs = std::clamp(jobs, 1, std::max(1, runs));
-    auto play = [&](int i) {
+    auto play = [&](PlayRun& run, int i) {
         PlayOptions o = options;
         o.seed = options.seed + uint64_t(i);
-        return PlayOnce(o);
+        return run.Play(o);
     };
     if (jobs == 1) {
-        for (int i = 0; i < runs; ++i) results[size_t(i)] = play(i);
+        PlayRun run;
+        for (int i = 0; i < runs; ++i) results[size_t(i)] = play(run, i);
         return results;
     }
     // Worker processes, not threads: the engine's services are process-wide. Worker j plays the
@@ -374,7 +408,9 @@ std::vector<PlayResult> PlayMany(const PlayOptions& options, int runs, int jobs)
             FILE* out = ::fdopen(fds[1], "w");
             int status = 0;
             try {
-                for (int i = j; i < runs; i += jobs) std::fprintf(out, "%d %s\n", i, Encode(play(i)).c_str());
+                PlayRun run;
+                for (int i = j; i < runs; i += jobs)
+                    std::fprintf(out, "%d %s\n", i, Encode(play(run, i)).c_str());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "brixel-sim: %s\n", e.what());
                 status = 3;

@@ -47,8 +47,26 @@ struct PlayResult {
     std::string finalState;  // with recordScript: the board's last state line (BoardSnapshot::ToJson)
 };
 
-// Plays one attempt. Throws Tessel::BoardLoadError when the level cannot be built.
+// Plays one attempt on freshly booted services, and resets them after. Throws
+// Tessel::BoardLoadError when the level cannot be built.
 PlayResult PlayOnce(const PlayOptions& options);
+
+// Attempts one after another in this process, each on a new engine and board, with the game's
+// services kept booted in between: pictures, sounds, resources and the files found under the
+// asset roots are read by the first play only. A play's result depends on its options alone,
+// whatever ran before it. The run's end resets the services; one run exists at a time.
+class PlayRun {
+  public:
+    PlayRun();
+    ~PlayRun();
+    PlayRun(const PlayRun&) = delete;
+    PlayRun& operator=(const PlayRun&) = delete;
+    // Throws like PlayOnce.
+    PlayResult Play(const PlayOptions& options);
+
+  private:
+    bool setRoots_ = false;  // the asset roots were set for the run, and are cleared at its end
+};
 
 // `runs` attempts with the seeds seed, seed + 1, ...; spread over `jobs` processes. The results
 // come back in seed order and do not depend on `jobs`. Throws like PlayOnce, or when a worker

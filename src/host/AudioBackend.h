@@ -67,5 +67,9 @@ class RecordingAudioBackend : public AudioBackend {
 
 // Seconds of sound in a WAV or Ogg Vorbis file without an audio device, or nothing.
 std::optional<float> ProbeSoundFile(const std::string& file);
+// Seconds of a plain PCM or float WAV from the start of its file (`head`, the RIFF header and the
+// chunks before the data) and the file's size. Nothing for any other flavour, a header that does
+// not reach the data chunk, or a data chunk longer than the file: those are decoded whole.
+std::optional<float> ProbeWavHeader(const std::vector<unsigned char>& head, uintmax_t fileSize);
 
 }  // namespace host

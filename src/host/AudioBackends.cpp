@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <unordered_map>
 
 #include "host/Audio.h"
@@ -52,8 +54,54 @@ std::optional<float> ProbeOgg(const std::vector<unsigned char>& d) {
 
 }  // namespace
 
+std::optional<float> ProbeWavHeader(const std::vector<unsigned char>& head, uintmax_t fileSize) {
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(&head[8], "WAVE", 4) != 0)
+        return std::nullopt;
+    uint32_t rate = 0, blockAlign = 0;
+    for (size_t at = 12; at + 8 <= head.size();) {
+        const uint32_t size = Le32(&head[at + 4]);
+        const size_t body = at + 8;
+        if (std::memcmp(&head[at], "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > head.size()) return std::nullopt;
+            const unsigned tag = head[body] | (head[body + 1] << 8);
+            if (tag != 1 && tag != 3) return std::nullopt;  // compressed: SDL knows those
+            rate = Le32(&head[body + 4]);
+            blockAlign = head[body + 12] | (head[body + 13] << 8);
+        } else if (std::memcmp(&head[at], "data", 4) == 0) {
+            if (rate == 0 || blockAlign == 0 || body + uintmax_t(size) > fileSize) return std::nullopt;
+            return float(double(size / blockAlign) / rate);
+        }
+        at = body + size + (size & 1);  // chunks are padded to an even size
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::vector<unsigned char>> ReadRange(std::ifstream& in, uintmax_t from, size_t count) {
+    std::vector<unsigned char> out(count);
+    in.clear();
+    in.seekg(std::streamoff(from));
+    in.read(reinterpret_cast<char*>(out.data()), std::streamsize(count));
+    if (in.bad()) return std::nullopt;
+    out.resize(size_t(in.gcount()));
+    return out;
+}
+
+}  // namespace
+
 std::optional<float> ProbeSoundFile(const std::string& file) {
-    const auto bytes = Files::ReadBytes(file);  // in blocks, not a character at a time
+    // A game's music is megabytes, and every boot probes it: a plain WAV's header says its length.
+    constexpr size_t HEAD = 4096;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > HEAD) {
+        std::ifstream in(file, std::ios::binary);
+        const auto head = in ? ReadRange(in, 0, HEAD) : std::nullopt;
+        if (head)
+            if (auto length = ProbeWavHeader(*head, size)) return length;
+    }
+    const auto bytes = Files::ReadBytes(file);
     if (!bytes) return std::nullopt;
     const std::vector<uint8_t>& d = *bytes;
     if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 && std::memcmp(&d[8], "WAVE", 4) == 0) {

@@ -30,7 +30,7 @@ Engine::~Engine() {
     tasks_.StopEverything();
     offscreen_.reset();
     window_.reset();
-    Services::ResetAll();
+    if (!options_.keepServices) Services::ResetAll();
     g_current = nullptr;
 }
 
@@ -111,7 +111,10 @@ void Engine::UpdateBehaviours() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i].Get();
-        if (!b || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending()) continue;
+        // `live_` (enabled, awake and active, as OnEnable/OnDisable told it) first: most behaviours
+        // of a board sit in pools, inactive, and are passed over without a walk up their parents.
+        if (!b || !b->live_ || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending())
+            continue;
         try {
             if (!b->started_) {
                 b->started_ = true;

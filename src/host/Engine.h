@@ -40,6 +40,10 @@ struct EngineOptions {
     std::string title = "Brixel";
     AudioMode audio = AudioMode::Device;  // where sound goes, picked when the first sound needs it
     bool vsync = true;
+    // The engine's end leaves the process-wide services (caches of pictures, sounds and
+    // resources, texts, registries) as they are, for the next engine of a run that builds one
+    // play after another; whoever sets it resets them at the run's end (Services::ResetAll).
+    bool keepServices = false;
 };
 
 class Engine {

@@ -57,7 +57,6 @@ class GameView : public BaseView {
     host::Ref<host::Object> topPanel, bottomPanel;
     host::Ref<host::ui::Button> settingBtn;
     host::Ref<host::ui::Button> homeBtn;
-    host::Ref<host::ui::Button> buyBooster1Button, buyBooster2Button, buyBooster3Button, buyBooster4Button;
     std::array<host::Ref<BuyBoosterButtonView>, 4> buyBoosterButtons;
     // The booster-mode overlay: a dark full-screen image whose fade group follows the board's panel.
     host::Ref<host::ui::CanvasGroup> ingameBoosterPanel;

@@ -104,10 +104,6 @@ void BuyBoosterButtonView::OnClick() {
 
 void GameView::BuildBoosters(Object& root) {
     for (int i = 0; i < 4; ++i) buyBoosterButtons[size_t(i)] = BoosterSlot(&root, i);
-    buyBooster1Button = buyBoosterButtons[0]->button;
-    buyBooster2Button = buyBoosterButtons[1]->button;
-    buyBooster3Button = buyBoosterButtons[2]->button;
-    buyBooster4Button = buyBoosterButtons[3]->button;
 
     // Booster mode: a dark layer over the whole screen (the lifted board draws over it through the
     // board's sorting layers), naming the picked booster where the top panel is.

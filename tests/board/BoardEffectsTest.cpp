@@ -55,7 +55,7 @@ TEST_F(BoardTest, AnEffectNameWithoutARecipeIsLoggedAndItsTemplateIsLeftAsItIs) 
 TEST_F(BoardTest, EveryEffectPoolOfTheBoardHasARecipeAndEveryRecipeHasAPool) {
     GameScene& s = Start(Pic("1 2"));
     std::set<std::string> asked;
-    host::Transform& pools = s.gamePools->transform();
+    host::Transform& pools = Inside(s).gamePools->transform();
     for (int i = 0; i < pools.childCount(); ++i)
         if (auto* pool = pools.GetChild(i).object().GetComponent<ObjectPool>())
             if (pool->prefabPath.starts_with("Effects/")) {

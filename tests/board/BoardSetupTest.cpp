@@ -57,16 +57,16 @@ TEST_F(BoardTest, LevelAnchorShiftsTheGridVertically) {
 
 TEST_F(BoardTest, DrawingOrderOfCellTwelveOnFiveBySeven) {
     GameScene& s = Start(Pic(Board(5, 7)));
-    EXPECT_EQ(s.GetSortOrder(12), 305);
-    EXPECT_EQ(s.GetSortOrder(2, 2), 305);
+    EXPECT_EQ(Inside(s).GetSortOrder(12), 305);
+    EXPECT_EQ(Inside(s).GetSortOrder(2, 2), 305);
     auto* sr = s.tileEntities[12]->object().GetComponent<host::SpriteRenderer>();
     EXPECT_EQ(sr->sortingLayerName, "Default");
     EXPECT_EQ(sr->sortingOrder, 305);
     // Lower rows behind upper ones, left columns in front of right ones.
-    EXPECT_LT(s.GetSortOrder(17), s.GetSortOrder(12));
-    EXPECT_GT(s.GetSortOrder(11), s.GetSortOrder(12));
+    EXPECT_LT(Inside(s).GetSortOrder(17), Inside(s).GetSortOrder(12));
+    EXPECT_GT(Inside(s).GetSortOrder(11), Inside(s).GetSortOrder(12));
     // A tile in no cell (a flyer) sorts as column -1 of row 0.
-    EXPECT_EQ(s.GetSortOrder(-1), 6 * 100 + 7);
+    EXPECT_EQ(Inside(s).GetSortOrder(-1), 6 * 100 + 7);
 }
 
 TEST(SetLayer, ChildrenGetTwiceTheOrderPlusTheirIndex) {
@@ -99,33 +99,34 @@ TEST(SetLayer, ChildrenGetTwiceTheOrderPlusTheirIndex) {
 
 TEST_F(BoardTest, BoardQueriesOnEmptyAndOutsideCells) {
     GameScene& s = Start(Pic("1 # / _ S"));
-    EXPECT_TRUE(s.IsEmptyBlock(-1, 0));  // off the board
-    EXPECT_TRUE(s.IsEmptyBlock(1, 0));   // an Empty block
-    EXPECT_FALSE(s.IsEmptyBlock(0, 1));  // an empty cell (the None placeholder is gone)
-    EXPECT_FALSE(s.IsEmptyBlock(0, 0));
-    EXPECT_EQ(s.FindTile(2), nullptr);
-    EXPECT_EQ(s.FindTile(-1), nullptr);
-    EXPECT_EQ(s.FindTile(4), nullptr);
-    EXPECT_TRUE(GameScene::IsStoneBlock(s.FindTile(3)));
-    EXPECT_FALSE(GameScene::IsStoneBlock(s.FindTile(0)));
-    EXPECT_EQ(s.FindTileIndex(s.FindTile(3)), 3);
-    EXPECT_EQ(s.FindTileIndex(nullptr), -1);
+    EXPECT_TRUE(Inside(s).IsEmptyBlock(-1, 0));  // off the board
+    EXPECT_TRUE(Inside(s).IsEmptyBlock(1, 0));   // an Empty block
+    EXPECT_FALSE(Inside(s).IsEmptyBlock(0, 1));  // an empty cell (the None placeholder is gone)
+    EXPECT_FALSE(Inside(s).IsEmptyBlock(0, 0));
+    EXPECT_EQ(Inside(s).FindTile(2), nullptr);
+    EXPECT_EQ(Inside(s).FindTile(-1), nullptr);
+    EXPECT_EQ(Inside(s).FindTile(4), nullptr);
+    EXPECT_TRUE(GameSceneAccess::IsStoneBlock(Inside(s).FindTile(3)));
+    EXPECT_FALSE(GameSceneAccess::IsStoneBlock(Inside(s).FindTile(0)));
+    EXPECT_EQ(Inside(s).FindTileIndex(Inside(s).FindTile(3)), 3);
+    EXPECT_EQ(Inside(s).FindTileIndex(nullptr), -1);
 }
 
 TEST_F(BoardTest, HighlightUsesTheRightEffectOnceAndTheGameLayer) {
     GameScene& s = Start(Pic("1 H / 2 2"));
-    TileEntity* block = s.FindTile(0);
-    TileEntity* booster = s.FindTile(1);
+    TileEntity* block = Inside(s).FindTile(0);
+    TileEntity* booster = Inside(s).FindTile(1);
     block->SetHighlight(&s, true);
     block->SetHighlight(&s, true);
     booster->SetHighlight(&s, true);
     ASSERT_TRUE(block->_bgEffect);
-    EXPECT_EQ(block->_bgEffect->GetComponent<PooledObject>()->pool.Get(), s.gamePools->blockHighlightPool);
+    EXPECT_EQ(block->_bgEffect->GetComponent<PooledObject>()->pool.Get(),
+              Inside(s).gamePools->blockHighlightPool);
     EXPECT_EQ(booster->_bgEffect->GetComponent<PooledObject>()->pool.Get(),
-              s.gamePools->comboBoosterParticlesPool);
-    EXPECT_EQ(s.gamePools->blockHighlightPool->createdCount(), 1);  // twice shown, one effect
+              Inside(s).gamePools->comboBoosterParticlesPool);
+    EXPECT_EQ(Inside(s).gamePools->blockHighlightPool->createdCount(), 1);  // twice shown, one effect
     EXPECT_EQ(block->curSortLayer, "Game");
-    EXPECT_EQ(block->curSortOrder, s.GetSortOrder(0));
+    EXPECT_EQ(block->curSortOrder, Inside(s).GetSortOrder(0));
     block->SetHighlight(&s, false);
     EXPECT_FALSE(block->_bgEffect);
     EXPECT_EQ(block->curSortLayer, "Default");
@@ -134,7 +135,7 @@ TEST_F(BoardTest, HighlightUsesTheRightEffectOnceAndTheGameLayer) {
 
 TEST_F(BoardTest, BlockLifeDamageAndSpawnRestoresTheFirstLife) {
     GameScene& s = Start(Pic("1 2"));
-    auto* b = dynamic_cast<Block*>(s.FindTile(0));
+    auto* b = dynamic_cast<Block*>(Inside(s).FindTile(0));
     b->Life = 3;
     b->InitLife = -1;
     b->Spawn();
@@ -151,11 +152,11 @@ TEST_F(BoardTest, BuildMakesCellsFromTheLevelAndReturnsNoneCells) {
     sketch.colors = {ColorBlockType::ColorBlock2, ColorBlockType::ColorBlock5};
     GameScene& s = Start(std::move(sketch));
     for (int i : {0, 1, 2, 3, 5}) {
-        const std::string n = s.FindTile(i)->TypeName();
+        const std::string n = Inside(s).FindTile(i)->TypeName();
         EXPECT_TRUE(n == "Block2" || n == "Block5") << n;
     }
-    EXPECT_EQ(s.FindTile(4), nullptr);
-    EXPECT_EQ(s.gamePools->noneTilePool->instances.size(), 1u);  // back in its pool
+    EXPECT_EQ(Inside(s).FindTile(4), nullptr);
+    EXPECT_EQ(Inside(s).gamePools->noneTilePool->instances.size(), 1u);  // back in its pool
     EXPECT_EQ(Name(0, 2), "HorizontalBomb");
     EXPECT_EQ(Name(2, 2), "Dynamite");
     EXPECT_EQ(dynamic_cast<ColorBombBooster*>(At(1, 2))->colorType, BlockType::Block1);  // life 1 is Block1
@@ -174,12 +175,12 @@ TEST_F(BoardTest, RestartReturnsEveryTileBeforeTheNewBuild) {
     EXPECT_EQ(active, 9);
     EXPECT_EQ(s.gameState.score, 0);
     EXPECT_EQ(s.currentLimit, 20);
-    EXPECT_FALSE(s.gameStarted);
+    EXPECT_FALSE(Inside(s).gameStarted);
 }
 
 TEST_F(BoardTest, PoolsHandOutWithoutInitialSizeAndDestroyForeignObjects) {
     GameScene& s = Start(Pic("1 2"));
-    ObjectPool* pool = s.gamePools->block3Pool;
+    ObjectPool* pool = Inside(s).gamePools->block3Pool;
     ASSERT_EQ(pool->initialSize, 0);
     host::Object* a = pool->GetObject();
     host::Object* b = pool->GetObject();
@@ -193,7 +194,7 @@ TEST_F(BoardTest, PoolsHandOutWithoutInitialSizeAndDestroyForeignObjects) {
     std::vector<std::string> lines;
     host::Log::Capture cap([&](host::LogLevel, std::string_view l) { lines.emplace_back(l); });
     host::Ref<host::Object> foreign(b);
-    s.gamePools->block4Pool->ReturnObject(b);
+    Inside(s).gamePools->block4Pool->ReturnObject(b);
     session->Frame();
     EXPECT_FALSE(foreign);
     ASSERT_FALSE(lines.empty());
@@ -202,7 +203,7 @@ TEST_F(BoardTest, PoolsHandOutWithoutInitialSizeAndDestroyForeignObjects) {
 
 TEST_F(BoardTest, DestructionEffectsByBlockType) {
     GameScene& s = Start(Pic("1 2"));
-    GamePools& p = *s.gamePools;
+    GamePools& p = *Inside(s).gamePools;
     auto effectOf = [&](BlockType t) -> host::Object* {
         TileEntity* tile = p.GetBlockByType(t);
         host::Object* fx = p.GetParticles(*tile);
@@ -223,8 +224,8 @@ TEST_F(BoardTest, UnsupportedBlockTypeLogsAndGivesNoTile) {
     GameScene& s = Start(Pic("1 2"));
     std::vector<std::string> lines;
     host::Log::Capture cap([&](host::LogLevel, std::string_view l) { lines.emplace_back(l); });
-    EXPECT_EQ(s.gamePools->GetBlockByType(BlockType::BigBear), nullptr);
+    EXPECT_EQ(Inside(s).gamePools->GetBlockByType(BlockType::BigBear), nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Unsupport Block Type:BigBear");
-    EXPECT_THROW(s.gamePools->GetBoosterPool(BoosterType::None), std::out_of_range);
+    EXPECT_THROW(Inside(s).gamePools->GetBoosterPool(BoosterType::None), std::out_of_range);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameSceneAccess.h"
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/Level.h"
@@ -167,7 +168,7 @@ class BoardTest : public host::testing::TempDataDir {
     GameScene& scene() { return session->scene(); }
     // Waits out the level-goals popup so taps are accepted.
     void Play() { ASSERT_TRUE(session->Idle(5)); }
-    TileEntity* At(int col, int row) { return scene().FindTile(row * scene().width() + col); }
+    TileEntity* At(int col, int row) { return Inside(scene()).FindTile(row * scene().width() + col); }
     std::string Name(int col, int row) {
         TileEntity* t = At(col, row);
         return t ? t->TypeName() : "-";

@@ -29,11 +29,11 @@ TEST_F(BoardTest, BoosterThresholdsFiveFiveSevenNine) {
     };
     for (const auto& c : cases) {
         std::set<BoosterType> seen;
-        for (int i = 0; i < 64; ++i) seen.insert(s.GetCreateBoosterType(c.size));
+        for (int i = 0; i < 64; ++i) seen.insert(Inside(s).GetCreateBoosterType(c.size));
         EXPECT_EQ(seen, c.allowed) << "group of " << c.size;  // ties are drawn, so both appear
     }
     s.gameConfig.boosterNeededMatches.clear();
-    EXPECT_EQ(s.GetCreateBoosterType(50), BoosterType::None);
+    EXPECT_EQ(Inside(s).GetCreateBoosterType(50), BoosterType::None);
 }
 
 TEST_F(BoardTest, AGroupOfFiveLeavesABombInTheTappedCell) {
@@ -46,11 +46,11 @@ TEST_F(BoardTest, AGroupOfFiveLeavesABombInTheTappedCell) {
     EXPECT_EQ(At(0, 1)->object().GetComponent<BoosterHintIcon>()->current, 0);
 
     session->Tap(4, 0);
-    EXPECT_TRUE(s.animPlaying);
+    EXPECT_TRUE(Inside(s).animPlaying);
     EXPECT_FALSE(session->TapAccepted());
     EXPECT_EQ(s.currentLimit, 20);  // the move is spent once the booster stands
     session->Advance(0.35f);
-    EXPECT_FALSE(s.animPlaying);
+    EXPECT_FALSE(Inside(s).animPlaying);
     const std::string made = Name(4, 0);
     EXPECT_TRUE(made == "HorizontalBomb" || made == "VerticalBomb") << made;
     EXPECT_EQ(s.currentLimit, 19);
@@ -74,13 +74,13 @@ TEST_F(BoardTest, PlacingABoosterOnABlockCountsTheBlockWithoutAFlight) {
     LevelSketch sketch = Pic("2 1 / 3 4");
     sketch.goals.push_back(Collect(BlockType::Block2, 5));
     GameScene& s = Start(std::move(sketch));
-    s.CreateBooster(BoosterType::Dynamite, 0);
+    Inside(s).CreateBooster(BoosterType::Dynamite, 0);
     EXPECT_EQ(Name(0, 0), "Dynamite");
     EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block2], 1);
-    EXPECT_TRUE(s.flyingObjs.empty());
-    s.CreateBooster(BoosterType::ColorBomb, 1);
+    EXPECT_TRUE(Inside(s).flyingObjs.empty());
+    Inside(s).CreateBooster(BoosterType::ColorBomb, 1);
     EXPECT_EQ(dynamic_cast<ColorBombBooster*>(At(1, 0))->colorType, BlockType::Block1);
-    EXPECT_THROW(s.CreateBooster(BoosterType::CrossBomb, 2), std::invalid_argument);
+    EXPECT_THROW(Inside(s).CreateBooster(BoosterType::CrossBomb, 2), std::invalid_argument);
 }
 
 TEST_F(BoardTest, CollectGoalCountsDownAsBlocksArriveAndCompletesWithATick) {
@@ -94,7 +94,7 @@ TEST_F(BoardTest, CollectGoalCountsDownAsBlocksArriveAndCompletesWithATick) {
     EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block2], 4);
     session->Advance(0.55f);  // after the jump, before the arrival
     // The fourth was counted once the goal was already complete, so it does not fly.
-    EXPECT_EQ(s.flyingObjs.size(), 3u);
+    EXPECT_EQ(Inside(s).flyingObjs.size(), 3u);
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(e.currentAmount, 3);
     EXPECT_EQ(e.amountText, "0");
@@ -152,7 +152,7 @@ TEST_F(BoardTest, ScoreBarStopsAtNinetyFivePercentOnNo3StarLevels) {
     sketch.score1 = 300, sketch.score2 = 600, sketch.score3 = 1000;
     sketch.no3star = true;
     GameScene& s = Start(std::move(sketch));
-    s.UpdateScore(2000);
+    Inside(s).UpdateScore(2000);
     EXPECT_EQ(s.gameUi.scoreText, "2000");
     EXPECT_FLOAT_EQ(s.gameUi.progressBar.fillAmount, 0.95f);
     EXPECT_TRUE(s.gameUi.progressBar.starLit[1]);
@@ -184,7 +184,7 @@ TEST_F(BoardTest, ScoreGoalShowsTheScoreHeadlineInsteadOfAnElement) {
 TEST_F(BoardTest, BoosterModePlacesOnABlockAndIgnoresBoostersAndBlockers) {
     GameScene& s = Start(Pic("1 H / 2* 3 / 4 1"));
     Play();
-    s.OnBoosterButtonPressed(s.buyBooster3Button);
+    Inside(s).OnBoosterButtonPressed(*s.BoosterButton(BoosterType::Dynamite));
     session->Tap(1, 0);  // a booster
     session->Tap(0, 1);  // a cell with a blocker
     EXPECT_TRUE(s.boosterMode);
@@ -196,12 +196,13 @@ TEST_F(BoardTest, BoosterModePlacesOnABlockAndIgnoresBoostersAndBlockers) {
     EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);
     EXPECT_EQ(s.currentLimit, 20);  // placing spends no move
     ASSERT_TRUE(session->Idle(5));
-    s.OnBoosterButtonPressed(s.buyBooster3Button);  // the free use is spent, the stock is empty
+    Inside(s).OnBoosterButtonPressed(
+        *s.BoosterButton(BoosterType::Dynamite));  // the free use is spent, the stock is empty
     EXPECT_FALSE(s.boosterMode);
     EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/BuyBoostersPopup"});
     session->host().ClosePopup("Popups/BuyBoostersPopup");
     session->host().stock[BoosterType::Dynamite] = 1;
-    s.OnBoosterButtonPressed(s.buyBooster3Button);
+    Inside(s).OnBoosterButtonPressed(*s.BoosterButton(BoosterType::Dynamite));
     session->Tap(9, 9);  // outside the board
     EXPECT_FALSE(s.boosterMode);
     EXPECT_EQ(session->host().SoundCount("ui_booster_collect_appear"), 1);

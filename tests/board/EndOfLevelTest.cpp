@@ -40,7 +40,7 @@ TEST_F(BoardTest, LastMoveThatCompletesTheGoalsWinsWithNoMovesLeft) {
     ASSERT_TRUE(session->Idle(10));
     EXPECT_EQ(s.outcome, LevelOutcome::Won);
     EXPECT_EQ(session->host().contexts, std::vector<std::string>{"win"});
-    EXPECT_TRUE(s.gameFinished);
+    EXPECT_TRUE(Inside(s).gameFinished);
     EXPECT_FALSE(session->TapAccepted());
     const auto names = EventNames(session->host());
     ASSERT_EQ(names.size(), 2u);
@@ -87,7 +87,7 @@ TEST_F(BoardTest, RemainingMovesBecomeBombsThatAllGoOffBeforeTheWinScreen) {
     EXPECT_EQ(s.currentLimit, 4);
     session->Advance(2.0f);  // 0.5 s, the banner for 1.5 s
     EXPECT_EQ(session->host().popupsOpened.back(), "Popups/BoosterAwardPopup");
-    EXPECT_TRUE(s.currentlyAwardingBoosters);
+    EXPECT_TRUE(Inside(s).currentlyAwardingBoosters);
     std::vector<int> limits;
     for (int i = 0; i < 5; ++i) {
         limits.push_back(s.currentLimit);
@@ -100,7 +100,7 @@ TEST_F(BoardTest, RemainingMovesBecomeBombsThatAllGoOffBeforeTheWinScreen) {
     EXPECT_EQ(session->host().contexts, std::vector<std::string>{"win"});
     EXPECT_EQ(session->host().SoundCount("item_special_create"), 4);
     EXPECT_EQ(session->host().SoundCount("item_special_rocket"), 4);  // every bomb went off
-    for (auto* t : s.tileEntities) EXPECT_FALSE(GameScene::IsBoosterBlock(t));
+    for (auto* t : s.tileEntities) EXPECT_FALSE(GameSceneAccess::IsBoosterBlock(t));
 }
 
 TEST_F(BoardTest, TimeLevelWonWithTimeLeftShowsTheWinScreenWithoutAwards) {
@@ -154,13 +154,13 @@ TEST_F(BoardTest, ContinueOnATimeLevelShowsTheExtraTimeAtOnce) {
     GameScene& s = Start(std::move(sketch));
     Play();
     session->Advance(3.5f);
-    ASSERT_TRUE(s.gameFinished);
+    ASSERT_TRUE(Inside(s).gameFinished);
     ASSERT_TRUE(session->Idle(2));
     ASSERT_EQ(s.outcome, LevelOutcome::NoMoves);
     EXPECT_EQ(session->host().contexts.back(), "no_moves:800");
     session->host().BuyContinue(s);
     EXPECT_EQ(s.gameUi.limitText, "00:29");
-    EXPECT_FALSE(s.gameFinished);
+    EXPECT_FALSE(Inside(s).gameFinished);
 }
 
 TEST_F(BoardTest, RestartRebuildsTheAttemptAndSendsLevelStartAgain) {
@@ -278,10 +278,10 @@ TEST_F(BoardTest, RestartInTheMiddleOfABoosterLeavesNothingOfTheOldAttempt) {
     Play();
     session->Tap(0, 0);
     session->Advance(0.1f);  // the copies are on their way into the new booster
-    ASSERT_TRUE(s.animPlaying);
+    ASSERT_TRUE(Inside(s).animPlaying);
     s.RestartGame();
     session->Frame();
-    EXPECT_FALSE(s.animPlaying);
+    EXPECT_FALSE(Inside(s).animPlaying);
     size_t tiles = 0;
     session->engine().scenes().ForEachRoot([&](host::Object& root) {
         for (auto* t : root.GetComponentsInChildren<TileEntity>(false)) tiles += t != nullptr;
@@ -290,6 +290,6 @@ TEST_F(BoardTest, RestartInTheMiddleOfABoosterLeavesNothingOfTheOldAttempt) {
     // The level-goals popup of the new attempt opens and closes once: play starts again.
     EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/LevelGoalsPopup"});
     ASSERT_TRUE(session->Idle(5));
-    EXPECT_TRUE(s.gameStarted);
+    EXPECT_TRUE(Inside(s).gameStarted);
     EXPECT_EQ(s.currentLimit, 20);
 }

@@ -12,13 +12,13 @@ using namespace Tessel::testing;
 namespace {
 
 // The cell of the biggest group on the board, or -1 when there is none.
-int BiggestGroup(const GameScene& s) {
+int BiggestGroup(GameScene& s) {
     int best = -1;
     size_t bestSize = 1;
     for (size_t i = 0; i < s.tileEntities.size(); ++i) {
-        if (!GameScene::IsColorBlock(s.tileEntities[i])) continue;
+        if (!GameSceneAccess::IsColorBlock(s.tileEntities[i])) continue;
         std::vector<TileEntity*> g;
-        s.GetMatches(s.tileEntities[i], g);
+        Inside(s).GetMatches(s.tileEntities[i], g);
         if (g.size() > bestSize) bestSize = g.size(), best = int(i);
     }
     return best;
@@ -26,11 +26,11 @@ int BiggestGroup(const GameScene& s) {
 
 // While a guide runs only its highlighted tiles take a tap: the one under the hand, else the first
 // still on the board; -1 when it highlights none.
-int GuidedTap(const GameScene& s) {
+int GuidedTap(GameScene& s) {
     const GuideSystem& guide = *s.guideSystem;
     int first = -1;
     for (const auto& r : guide.guideHightList) {
-        const int cell = r ? s.FindTileIndex(r.Get()) : -1;
+        const int cell = r ? Inside(s).FindTileIndex(r.Get()) : -1;
         if (cell < 0) continue;
         if (first < 0) first = cell;
         if (guide.guideHand && guide.guideHand->activeSelf() &&

@@ -11,7 +11,7 @@ using namespace Tessel::testing;
 
 TEST_F(BoardTest, SnapshotListsCellsLivesBlockersAndTheAttempt) {
     GameScene& s = Start(Pic("1 _ / H 2*"));
-    s.UpdateScore(30);
+    Inside(s).UpdateScore(30);
     const auto j = nlohmann::json::parse(session->Snapshot().ToJson());
     EXPECT_EQ(j["width"], 2);
     EXPECT_EQ(j["height"], 2);

@@ -13,9 +13,9 @@ using namespace Tessel::testing;
 
 namespace {
 
-std::vector<int> Indices(const GameScene& s, const std::vector<TileEntity*>& group) {
+std::vector<int> Indices(GameScene& s, const std::vector<TileEntity*>& group) {
     std::vector<int> out;
-    for (auto* t : group) out.push_back(s.FindTileIndex(t));
+    for (auto* t : group) out.push_back(Inside(s).FindTileIndex(t));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -36,12 +36,12 @@ TEST_F(BoardTest, LShapedGroupIsFoundFromEveryMemberAndDiagonalsNeverJoin) {
     const std::vector<int> L{0, 4, 8, 9, 10};
     for (int member : L) {
         std::vector<TileEntity*> group;
-        s.GetMatches(s.FindTile(member), group);
+        Inside(s).GetMatches(Inside(s).FindTile(member), group);
         EXPECT_EQ(Indices(s, group), L) << "from cell " << member;
-        EXPECT_EQ(group.front(), s.FindTile(member));  // depth first from the tapped block
+        EXPECT_EQ(group.front(), Inside(s).FindTile(member));  // depth first from the tapped block
     }
     std::vector<TileEntity*> lone;
-    s.GetMatches(s.FindTile(15), lone);  // touches the L only at a corner
+    Inside(s).GetMatches(Inside(s).FindTile(15), lone);  // touches the L only at a corner
     EXPECT_TRUE(lone.empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(BoardTest, ANeighbourUnderALockingBlockerIsNoPartner) {
     GameScene& s = Start(Pic("2 3 3* 1 / 4 5 6 4"));
     Lock(s, 2);
     std::vector<TileEntity*> group;
-    s.GetMatches(s.FindTile(1), group);
+    Inside(s).GetMatches(Inside(s).FindTile(1), group);
     EXPECT_TRUE(group.empty());
 }
 
@@ -58,9 +58,9 @@ TEST_F(BoardTest, TapOnAPairDestroysBothScoresTwiceAndSpendsOneMove) {
     // Play starts when the level-goals popup closes itself.
     EXPECT_EQ(session->host().openPopups, std::vector<std::string>{"Popups/LevelGoalsPopup"});
     session->Advance(2.3f);
-    EXPECT_FALSE(s.gameStarted);
+    EXPECT_FALSE(Inside(s).gameStarted);
     session->Advance(0.15f);
-    EXPECT_TRUE(s.gameStarted);
+    EXPECT_TRUE(Inside(s).gameStarted);
     EXPECT_TRUE(session->host().openPopups.empty());
     struct Counter {
         int n = 0;
@@ -69,9 +69,9 @@ TEST_F(BoardTest, TapOnAPairDestroysBothScoresTwiceAndSpendsOneMove) {
     brixel::Message::AddListener<&Counter::On>(brixel::MsgType::ON_TRIGGER_RED, &redTriggers);
     EXPECT_EQ(s.gameUi.limitText, "20");
     session->Tap(1, 2);
-    EXPECT_EQ(s.FindTile(4), nullptr);
-    EXPECT_EQ(s.FindTile(5), nullptr);
-    EXPECT_EQ(s.FindTile(2), nullptr);
+    EXPECT_EQ(Inside(s).FindTile(4), nullptr);
+    EXPECT_EQ(Inside(s).FindTile(5), nullptr);
+    EXPECT_EQ(Inside(s).FindTile(2), nullptr);
     EXPECT_EQ(s.gameState.score, 30);  // an L of three: 3 x 10
     EXPECT_EQ(s.gameState.collectedBlocks[BlockType::Block3], 3);
     EXPECT_EQ(s.currentLimit, 19);
@@ -98,7 +98,7 @@ TEST_F(BoardTest, LoneBlockShowsFeedbackAndAppliesThePenaltyInSteps) {
     int lone = -1;
     for (int i = 0; i < 4 && lone < 0; ++i) {
         std::vector<TileEntity*> g;
-        s.GetMatches(s.FindTile(i), g);
+        Inside(s).GetMatches(Inside(s).FindTile(i), g);
         if (g.empty()) lone = i;
     }
     if (lone < 0) GTEST_SKIP() << "the refill left no lone block";
@@ -109,7 +109,7 @@ TEST_F(BoardTest, LoneBlockShowsFeedbackAndAppliesThePenaltyInSteps) {
     EXPECT_EQ(s.currentLimit, 17);
     session->Advance(0.5f);
     EXPECT_EQ(s.currentLimit, 17);
-    EXPECT_FALSE(s.applyingPenalty);
+    EXPECT_FALSE(Inside(s).applyingPenalty);
 }
 
 TEST_F(BoardTest, PenaltyZeroOnlyShowsTheFeedback) {
@@ -119,17 +119,17 @@ TEST_F(BoardTest, PenaltyZeroOnlyShowsTheFeedback) {
     EXPECT_EQ(session->host().SoundCount("CubePressError"), 1);
     session->Advance(0.5f);
     EXPECT_EQ(s.currentLimit, 20);
-    EXPECT_NE(s.FindTile(0), nullptr);
+    EXPECT_NE(Inside(s).FindTile(0), nullptr);
 }
 
 TEST_F(BoardTest, TapsBeforePlayStartsOrOnAnInputBlockingBlockerAreIgnored) {
     GameScene& s = Start(Pic("1 1* / 2 2"));
     session->Tap(0, 1);  // the level-goals popup is still open
-    EXPECT_NE(s.FindTile(2), nullptr);
+    EXPECT_NE(Inside(s).FindTile(2), nullptr);
     Play();
     s.blockers[1]->BlockInput = true;
     session->Tap(1, 0);
-    EXPECT_NE(s.FindTile(1), nullptr);
+    EXPECT_NE(Inside(s).FindTile(1), nullptr);
     EXPECT_EQ(s.currentLimit, 20);
     session->Tap(5, 5);  // outside the board
     EXPECT_EQ(s.currentLimit, 20);
@@ -151,7 +151,7 @@ TEST_P(Gravity, ColumnSettles) {
     GameScene& s = Start(Pic(c.column));
     for (int r : c.lockedRows) Lock(s, r);
     std::vector<TileEntity*> before(s.tileEntities.begin(), s.tileEntities.end());
-    s.ApplyGravity();
+    Inside(s).ApplyGravity();
     session->Advance(1);
     ASSERT_EQ(s.tileEntities.size(), c.after.size());
     for (size_t r = 0; r < c.after.size(); ++r) {
@@ -188,17 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardTest, NewBlocksStartAboveTheColumnOnePitchApart) {
     GameScene& s = Start(Pic("1 / _ / _ / 2"));
-    s.ApplyGravity();
+    Inside(s).ApplyGravity();
     const float top = s.tilePositions[0].y, pitch = s.VerticalPitch();
-    ASSERT_NE(s.FindTile(0), nullptr);
-    ASSERT_NE(s.FindTile(1), nullptr);
-    EXPECT_NEAR(s.FindTile(0)->transform().position().y, top + 2 * pitch, 1e-5);
-    EXPECT_NEAR(s.FindTile(1)->transform().position().y, top + 1 * pitch, 1e-5);
-    EXPECT_TRUE(s.HasTileMoving());
-    session->Advance(s.blockFallSpeed + 0.02f);
-    EXPECT_FALSE(s.HasTileMoving());
+    ASSERT_NE(Inside(s).FindTile(0), nullptr);
+    ASSERT_NE(Inside(s).FindTile(1), nullptr);
+    EXPECT_NEAR(Inside(s).FindTile(0)->transform().position().y, top + 2 * pitch, 1e-5);
+    EXPECT_NEAR(Inside(s).FindTile(1)->transform().position().y, top + 1 * pitch, 1e-5);
+    EXPECT_TRUE(Inside(s).HasTileMoving());
+    session->Advance(Inside(s).blockFallSpeed + 0.02f);
+    EXPECT_FALSE(Inside(s).HasTileMoving());
     session->Advance(0.2f);  // the landing bounce
-    EXPECT_NEAR(s.FindTile(0)->transform().position().y, top, 1e-5);
+    EXPECT_NEAR(Inside(s).FindTile(0)->transform().position().y, top, 1e-5);
 }
 
 TEST_F(BoardTest, RefillsMakeCollectablesOnlyWhileGoalsStillNeedThem) {
@@ -206,11 +206,11 @@ TEST_F(BoardTest, RefillsMakeCollectablesOnlyWhileGoalsStillNeedThem) {
     sketch.collectableChance = 100;
     sketch.goals.push_back(Collect(BlockType::Collectable, 3));
     GameScene& s = Start(std::move(sketch));
-    EXPECT_EQ(s.neededCollectables, 3);
-    EXPECT_EQ(s.generatedCollectables, 1);
+    EXPECT_EQ(Inside(s).neededCollectables, 3);
+    EXPECT_EQ(Inside(s).generatedCollectables, 1);
     std::vector<std::string> made;
     for (int i = 0; i < 4; ++i) {
-        TileEntity* t = s.CreateNewBlock();
+        TileEntity* t = Inside(s).CreateNewBlock();
         made.push_back(t->TypeName());
         ReturnToPool(&t->object());
     }
@@ -220,19 +220,19 @@ TEST_F(BoardTest, RefillsMakeCollectablesOnlyWhileGoalsStillNeedThem) {
     EXPECT_NE(made[3], "Collectable");
 
     s.level.collectableChance = 0;
-    s.generatedCollectables = 0;
+    Inside(s).generatedCollectables = 0;
     for (int i = 0; i < 20; ++i) {
-        TileEntity* t = s.CreateNewBlock();
-        EXPECT_TRUE(GameScene::IsColorBlock(t));
+        TileEntity* t = Inside(s).CreateNewBlock();
+        EXPECT_TRUE(GameSceneAccess::IsColorBlock(t));
         ReturnToPool(&t->object());
     }
 }
 
 TEST_F(BoardTest, FindBottomProbesTheSettledColumn) {
     GameScene& s = Start(Pic("1 / _ / 2 / _ / S / _"));
-    EXPECT_EQ(s.FindBottom(0, 0), 2);  // 2 settles into row 3, leaving rows 1 and 2 open above it
-    EXPECT_EQ(s.FindBottom(0, 4), -1);
-    EXPECT_EQ(s.FindBottom(0, 5), 5);
+    EXPECT_EQ(Inside(s).FindBottom(0, 0), 2);  // 2 settles into row 3, leaving rows 1 and 2 open above it
+    EXPECT_EQ(Inside(s).FindBottom(0, 4), -1);
+    EXPECT_EQ(Inside(s).FindBottom(0, 5), 5);
 }
 
 TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
@@ -249,7 +249,7 @@ TEST_F(BoardTest, GroupSizesAgreeWithTheFloodFillAroundLocks) {
         const std::vector<int> sizes = s.GroupSizes();
         for (int i = 0; i < 36; ++i) {
             std::vector<TileEntity*> g;
-            s.GetMatches(s.FindTile(i), g);
+            Inside(s).GetMatches(Inside(s).FindTile(i), g);
             EXPECT_EQ(sizes[i], int(g.size())) << "seed " << seed << " cell " << i;
         }
     }

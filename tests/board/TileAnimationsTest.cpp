@@ -32,7 +32,7 @@ int Particles(const host::Object& fx) {
 
 TEST_F(BoardTest, EveryTriggeredStateExistsWithAClipAndIsReachedByItsTrigger) {
     GameScene& s = Start(Pic("1 2 / 3 4"));
-    GamePools& p = *s.gamePools;
+    GamePools& p = *Inside(s).gamePools;
     const std::vector<std::string> block{"SuggestedMatch", "Reset", "NoMatches"};
     const std::vector<std::string> booster{"SuggestedMatch", "Reset"};
     struct Case {
@@ -82,7 +82,7 @@ TEST_F(BoardTest, HintPulseGrowsTheTileAndResetBringsItBackToRest) {
     EXPECT_TRUE(a->IsInState("Idle")) << a->currentState();
     EXPECT_NEAR(t->transform().localScale.x, 1, 1e-5);
     EXPECT_NEAR(t->transform().localScale.y, 1, 1e-5);
-    EXPECT_EQ(s.FindTileIndex(t), 0);
+    EXPECT_EQ(Inside(s).FindTileIndex(t), 0);
 }
 
 TEST_F(BoardTest, ATapOnALoneBlockShakesItSidewaysAndItEndsInItsCell) {
@@ -150,7 +150,7 @@ TEST_F(BoardTest, BoostersMoveWhileIdleAndComeBackToRest) {
 
 TEST_F(BoardTest, EveryEffectPoolEmitsWhenTakenAndAgainOnItsNextUse) {
     GameScene& s = Start(Pic("1 2"));
-    GamePools& p = *s.gamePools;
+    GamePools& p = *Inside(s).gamePools;
     for (ObjectPool* pool :
          {p.comboBoosterParticlesPool,   p.block1ParticlesPool,       p.block2ParticlesPool,
           p.block3ParticlesPool,         p.block4ParticlesPool,       p.block5ParticlesPool,
@@ -174,7 +174,7 @@ TEST_F(BoardTest, EveryEffectPoolEmitsWhenTakenAndAgainOnItsNextUse) {
 
 TEST_F(BoardTest, ExplosionSparksTakeTheTintsOfTheTileTables) {
     GameScene& s = Start(Pic("1 2"));
-    GamePools& p = *s.gamePools;
+    GamePools& p = *Inside(s).gamePools;
     auto sparkColor = [&](host::Object* fx) {
         host::Transform* sparks = fx->transform().Find("Sparks");
         EXPECT_TRUE(sparks) << fx->name;
@@ -222,7 +222,7 @@ TEST_F(BoardTest, TheBigDynamiteSwellsToTwiceItsSizeBeforeItsBlast) {
     bool animatorOffWhileSwelling = true;
     for (int i = 0; i < 180; ++i) {
         session->Advance(FRAME);
-        for (auto* b : s.gamePools->bigDynamitePool->object().GetComponentsInChildren<Booster>()) {
+        for (auto* b : Inside(s).gamePools->bigDynamitePool->object().GetComponentsInChildren<Booster>()) {
             const float sx = b->transform().localScale.x;
             widest = std::max(widest, sx);
             if (sx > 1.2f && b->object().GetComponent<host::Animator>()->enabled())
@@ -236,7 +236,7 @@ TEST_F(BoardTest, TheBigDynamiteSwellsToTwiceItsSizeBeforeItsBlast) {
 
 TEST_F(BoardTest, ALostLifesPipIsThrownUpFallsAndIsGoneAfterASecond) {
     GameScene& s = Start(Pic("1 2"));
-    TileEntity* melon = s.gamePools->GetBlockByType(BlockType::Watermelon);
+    TileEntity* melon = Inside(s).gamePools->GetBlockByType(BlockType::Watermelon);
     ASSERT_TRUE(melon);
     host::Transform* pip = melon->transform().Find("Pip");
     ASSERT_TRUE(pip);

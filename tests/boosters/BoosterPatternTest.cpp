@@ -86,7 +86,7 @@ TEST_F(BoosterPatternTest, ColorBombOfAnAbsentColourListsItselfAndShowsForHalfAS
     const double t0 = session->engine().gameTime();
     session->Tap(0, 0);
     // The blast comes at the end of the show: one laser of 0.1 s plus 0.4 s.
-    while (scene().FindTile(0) == k && session->engine().gameTime() - t0 < 3) session->Frame();
+    while (Inside(scene()).FindTile(0) == k && session->engine().gameTime() - t0 < 3) session->Frame();
     EXPECT_NEAR(session->engine().gameTime() - t0, 0.5, 0.05);
 }
 

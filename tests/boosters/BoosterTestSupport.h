@@ -93,7 +93,7 @@ class BoosterTest : public BoardTest {
             s.tileEntities[idx] = nullptr;
             ReturnToPool(&old->object());
         }
-        auto* b = s.gamePools->GetBoosterPool(type)->GetObject()->GetComponent<Booster>();
+        auto* b = Inside(s).gamePools->GetBoosterPool(type)->GetObject()->GetComponent<Booster>();
         b->Spawn();
         b->transform().SetPosition({s.tilePositions[idx].x, s.tilePositions[idx].y, 0});
         s.tileEntities[idx] = b;
@@ -107,7 +107,7 @@ class BoosterTest : public BoardTest {
     std::vector<std::string> CellsOf(const std::vector<TileEntity*>& list) {
         std::vector<std::string> out;
         for (TileEntity* t : list) {
-            const int i = scene().FindTileIndex(t);
+            const int i = Inside(scene()).FindTileIndex(t);
             out.push_back(std::to_string(i % scene().width()) + "," + std::to_string(i / scene().width()));
         }
         return out;
@@ -115,7 +115,7 @@ class BoosterTest : public BoardTest {
     // Frames until every chain, combo and settle has ended (at most `seconds`).
     void Settle(float seconds = 20) {
         for (float t = 0; t < seconds; t += 1.0f / 60) {
-            if (scene().RunningBoosterTasks() == 0 && session->TapAccepted()) return;
+            if (Inside(scene()).RunningBoosterTasks() == 0 && session->TapAccepted()) return;
             session->Frame();
         }
     }

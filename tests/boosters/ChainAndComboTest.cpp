@@ -79,7 +79,7 @@ TEST_F(ChainTest, AColorGenBombOfLineBombsDrawsAVerticalOrHorizontalBombForEvery
     auto* gen = static_cast<ColorGenBomb*>(Put(5, 4, BoosterType::ColorGenBomb));
     gen->colorType = BlockType::Block1;
     gen->boosterType = BoosterType::HorizontalBomb;
-    scene().DestroyBooster(Idx(5, 4), 0, true, false);
+    Inside(scene()).DestroyBooster(Idx(5, 4), 0, true, false);
     // Twelve lasers of 0.1 s each; every Block1 is a line bomb before any goes off.
     session->Advance(12 * 0.1f + 0.05f);
     EXPECT_EQ(Count("Block1"), 0);
@@ -109,9 +109,9 @@ TEST_F(ChainTest, TwoColorBombsMakeABigColorBombThatWaitsTwoSeconds) {
 TEST_F(ChainTest, ARowWithADynamiteAndAVerticalBombFiresInPreOrder) {
     StartRich(Pic("H 1 D 2 3 V / 2 3 V 1 2 3 / 1 2 3 4 1 2"));
     Play();
-    GameScene::UsedBoosterMap map;
+    GameSceneAccess::UsedBoosterMap map;
     std::vector<TileEntity*> all;
-    scene().DestroyBoosterRecursive(As<Booster>(0, 0), all, map);
+    Inside(scene()).DestroyBoosterRecursive(As<Booster>(0, 0), all, map);
     std::vector<std::string> order;
     for (auto& [b, list] : map) order.push_back(CellsOf({b.Get()}).front());
     // The dynamite's square holds the lower vertical bomb, which goes before the row's last one.
@@ -129,7 +129,8 @@ TEST_F(ChainTest, EachChainBoosterWaitsForThePreviousBlastPlusATenth) {
     session->Tap(0, 0);
     auto* v = As<Booster>(3, 0);
     const double t0 = session->engine().gameTime();
-    while (scene().FindTile(Idx(3, 0)) == v && session->engine().gameTime() - t0 < 3) session->Frame();
+    while (Inside(scene()).FindTile(Idx(3, 0)) == v && session->engine().gameTime() - t0 < 3)
+        session->Frame();
     EXPECT_NEAR(session->engine().gameTime() - t0, 0.1, 0.03);
     Settle();
 }
@@ -211,7 +212,7 @@ TEST(ComboTable, KindsFollowTheTwoHighest) {
           Case{T::HorizontalBomb, T::ColorBomb, T::ColorGenBomb},
           Case{T::ColorBomb, T::ColorBomb, T::BigColorBomb}, Case{T::BigDynamite, T::ColorBomb, T::CrossBomb},
           Case{T::BigColorBomb, T::BigColorBomb, T::CrossBomb}})
-        EXPECT_EQ(GameScene::GetComboType(c.a, c.b), c.result) << int(c.a) << "+" << int(c.b);
+        EXPECT_EQ(GameSceneAccess::GetComboType(c.a, c.b), c.result) << int(c.a) << "+" << int(c.b);
 }
 
 }  // namespace

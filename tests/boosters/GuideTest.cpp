@@ -115,7 +115,7 @@ TEST_F(GuideTest, TheLastStepsTapClosesThePopupAndRecordsTheGuide) {
     EXPECT_EQ(session->host().guidesDone, std::set<int>{7});
     // A highlighted tile the tap left on the board is back in its place.
     EXPECT_EQ(stays->curSortLayer, "Default");
-    EXPECT_EQ(stays->curSortOrder, scene().GetSortOrder(5));
+    EXPECT_EQ(stays->curSortOrder, Inside(scene()).GetSortOrder(5));
     // From here on the board is the board: any group takes a tap.
     ASSERT_TRUE(session->Idle(5));
     const int limit = scene().currentLimit;
@@ -136,7 +136,7 @@ TEST_F(GuideTest, TheBoosterOfTheFirstStepIsPointedAtOnceItHasLanded) {
     EXPECT_FALSE(HandShown());
     ASSERT_TRUE(session->Idle(5));
 
-    ASSERT_TRUE(GameScene::IsBoosterBlock(At(1, 5))) << Name(1, 5);
+    ASSERT_TRUE(GameSceneAccess::IsBoosterBlock(At(1, 5))) << Name(1, 5);
     EXPECT_TRUE(Highlighted(1, 5));
     ASSERT_TRUE(HandShown());
     EXPECT_EQ(HandAt(), CellCentre(1, 5));
@@ -158,7 +158,7 @@ TEST_F(GuideTest, ABoosterOnALevelThatDoesNotTeachItIsNotWaitedFor) {
     Play();
     session->Tap(1, 3);
     ASSERT_TRUE(session->Idle(5));
-    ASSERT_TRUE(GameScene::IsBoosterBlock(At(1, 5)));
+    ASSERT_TRUE(GameSceneAccess::IsBoosterBlock(At(1, 5)));
     EXPECT_FALSE(Highlighted(1, 5));
     EXPECT_FALSE(HandShown());
 }
@@ -198,8 +198,8 @@ TEST_F(GuideTest, HintsWaitForTheGuideAndAGuideShownToTheEndDoesNotComeBack) {
     sketch.id = 7;
     StartGuided(std::move(sketch), {Step(GuideAction::Tip, {0, 1}, 0)});
     Play();
-    session->Advance(3 * GameScene::timeBetweenMatchSuggestions);
-    EXPECT_FALSE(scene().suggestedMatch) << "no hints while the guide runs";
+    session->Advance(3 * GameSceneAccess::timeBetweenMatchSuggestions);
+    EXPECT_FALSE(Inside(scene()).suggestedMatch) << "no hints while the guide runs";
     EXPECT_EQ(GuidePopupsOpened(), 1);
 
     session->host().guidesDone.insert(7);
@@ -208,8 +208,8 @@ TEST_F(GuideTest, HintsWaitForTheGuideAndAGuideShownToTheEndDoesNotComeBack) {
     EXPECT_FALSE(guide().isGuide);
     EXPECT_FALSE(GuidePopupOpen());
     EXPECT_FALSE(Highlighted(0, 0));
-    session->Advance(1.5f * GameScene::timeBetweenMatchSuggestions);
-    EXPECT_TRUE(scene().suggestedMatch);
+    session->Advance(1.5f * GameSceneAccess::timeBetweenMatchSuggestions);
+    EXPECT_TRUE(Inside(scene()).suggestedMatch);
     session->Advance(2);
     EXPECT_EQ(GuidePopupsOpened(), 1);
 }
@@ -254,7 +254,7 @@ TEST_F(GuideTest, InBoosterModeTheGuideDecidesWhereTheBoosterGoes) {
     sketch.id = 7;
     StartGuided(std::move(sketch), {Step(GuideAction::Tip, {4}, 4), Step(GuideAction::ContinueTip, {}, -1)});
     Play();
-    scene().OnBoosterButtonPressed(scene().buyBooster3Button);
+    Inside(scene()).OnBoosterButtonPressed(*scene().BoosterButton(BoosterType::Dynamite));
     session->Tap(0, 0);  // not the highlighted cell: nothing is placed, booster mode stays
     EXPECT_TRUE(scene().boosterMode);
     EXPECT_EQ(Name(0, 0), "Block1");
@@ -282,20 +282,20 @@ TEST_P(ShippedGuide, TheFirstStepHighlightsTheGroupUnderTheHand) {
     ASSERT_TRUE(s.guideSystem->IsShowing());
     const LevelGuide& step = s.level.guideSetups.front();
     ASSERT_GE(step.hand, 0);
-    TileEntity* under = s.FindTile(step.hand);
+    TileEntity* under = Inside(s).FindTile(step.hand);
     std::vector<int> shown = step.showBlocks, group;
-    if (GameScene::IsBoosterBlock(under)) {
+    if (GameSceneAccess::IsBoosterBlock(under)) {
         group = {step.hand};
     } else {
         std::vector<TileEntity*> tiles;
-        s.GetMatches(under, tiles);
-        for (TileEntity* t : tiles) group.push_back(s.FindTileIndex(t));
+        Inside(s).GetMatches(under, tiles);
+        for (TileEntity* t : tiles) group.push_back(Inside(s).FindTileIndex(t));
     }
     std::sort(shown.begin(), shown.end());
     std::sort(group.begin(), group.end());
     EXPECT_EQ(shown, group) << "level " << n;
     if (n >= 2 && n <= 4) {
-        EXPECT_TRUE(s.CanCreateBooster(int(group.size()))) << "level " << n;
+        EXPECT_TRUE(Inside(s).CanCreateBooster(int(group.size()))) << "level " << n;
         ASSERT_EQ(s.level.guideSetups.size(), 2u);
         EXPECT_TRUE(s.level.guideSetups[1].showBlocks.empty());
     }
@@ -327,10 +327,10 @@ TEST_F(BoardTest, TheClockStartsWhenTheGoalsPanelCloses) {
     sketch.limit = 60;
     GameScene& s = Start(std::move(sketch));
     session->Advance(2.3f);  // the panel is still up
-    EXPECT_FALSE(s.gameStarted);
+    EXPECT_FALSE(Inside(s).gameStarted);
     EXPECT_EQ(s.currentLimit, 60);
     session->Advance(0.15f);
-    ASSERT_TRUE(s.gameStarted);
+    ASSERT_TRUE(Inside(s).gameStarted);
     EXPECT_EQ(s.currentLimit, 59);
     EXPECT_EQ(s.gameUi.limitText, "00:59");
 }

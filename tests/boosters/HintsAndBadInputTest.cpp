@@ -34,9 +34,9 @@ TEST_F(HintTest, BoostersAreAlwaysHintedEvenWhenLocked) {
     StartRich(Pic("1 2 3 / V* 4 5 / 6 1 2"));
     Play();
     session->Advance(1.2f);
-    ASSERT_TRUE(scene().suggestedMatch);
-    ASSERT_EQ(scene().suggestedMatchBlocks.size(), 1u);
-    EXPECT_EQ(scene().suggestedMatchBlocks[0].Get(), At(0, 1));
+    ASSERT_TRUE(Inside(scene()).suggestedMatch);
+    ASSERT_EQ(Inside(scene()).suggestedMatchBlocks.size(), 1u);
+    EXPECT_EQ(Inside(scene()).suggestedMatchBlocks[0].Get(), At(0, 1));
     // No regeneration: every colour block is where it was.
     EXPECT_EQ(Name(0, 0), "Block1");
     EXPECT_EQ(Name(2, 2), "Block2");
@@ -46,10 +46,10 @@ TEST_F(HintTest, AGroupIsHintedUntilThePlayerPresses) {
     StartRich(Pic("1 1 2 / 3 4 5 / 6 Stone 2"));
     Play();
     session->Advance(1.2f);
-    ASSERT_TRUE(scene().suggestedMatch);
-    EXPECT_EQ(scene().suggestedMatchBlocks.size(), 2u);
+    ASSERT_TRUE(Inside(scene()).suggestedMatch);
+    EXPECT_EQ(Inside(scene()).suggestedMatchBlocks.size(), 2u);
     session->Tap(2, 1);  // a lone block: the press still ends the hint
-    EXPECT_FALSE(scene().suggestedMatch);
+    EXPECT_FALSE(Inside(scene()).suggestedMatch);
 }
 
 // Stands in for a button over the board: it takes the press before the board reads it.
@@ -77,9 +77,9 @@ TEST_F(HintTest, APressTheInterfaceTakesEndsTheHint) {
     StartRich(Pic("1 1 2 / 3 4 5 / 6 Stone 2"), MakeConfig(), o);
     Play();
     session->Advance(1.2f);
-    ASSERT_TRUE(scene().suggestedMatch);
+    ASSERT_TRUE(Inside(scene()).suggestedMatch);
     session->Tap(0, 0);
-    EXPECT_FALSE(scene().suggestedMatch);
+    EXPECT_FALSE(Inside(scene()).suggestedMatch);
     EXPECT_EQ(Name(0, 0), "Block1");  // the board did not take the press
 }
 
@@ -108,7 +108,7 @@ TEST_F(HintTest, BadgesOfAGroupAgreeAndTellWhatTheTapMakes) {
                     shown == 1 + int(BoosterType::VerticalBomb))
             << shown;
         for (int idx : {1, 2, 4, 5}) EXPECT_EQ(badges[idx], shown) << "seed " << seed << " cell " << idx;
-        for (int k = 0; k < 3; ++k) scene().RefreshBlocksIcon();
+        for (int k = 0; k < 3; ++k) Inside(scene()).RefreshBlocksIcon();
         EXPECT_EQ(BadgesOf(scene()), badges) << "seed " << seed;
         session->Tap(1, 1);
         session->Advance(0.35f);  // the copies have landed in the tapped cell
@@ -148,7 +148,7 @@ TEST_F(HintTest, AGroupUnderInputBlockingIceIsNeverHinted) {
     Play();
     host::LogRecorder log;
     session->Advance(1.3f);
-    EXPECT_FALSE(scene().suggestedMatch);
+    EXPECT_FALSE(Inside(scene()).suggestedMatch);
     EXPECT_TRUE(log.Contains("no move found"));
 }
 
@@ -205,12 +205,12 @@ TEST_F(BadInputTest, ALevelWithEveryCellEmptyNeitherHintsNorLoops) {
     host::LogRecorder log;
     StartRich(Pic("# # # / # # #"));
     session->Advance(3.0f);
-    EXPECT_FALSE(scene().suggestedMatch);
+    EXPECT_FALSE(Inside(scene()).suggestedMatch);
     EXPECT_TRUE(log.Contains("no cell holds a tile"));
     session.reset();
     StartRich(Pic("_ _ / _ _"));
     // Cells that start empty are filled by the first refill; until then there is nothing to probe.
-    scene().HighlightRandomMatch();
+    Inside(scene()).HighlightRandomMatch();
     EXPECT_TRUE(log.Contains("no tile on the board"));
 }
 

@@ -21,13 +21,14 @@ TEST_F(InGameBoostersTest, OnlyTheKindsTheLevelOffersShowTheirButtons) {
     LevelSketch sketch = Pic("1 2 / 3 4");
     sketch.availableBoosters[BoosterType::Dynamite] = false;
     GameScene& s = Start(std::move(sketch));
-    EXPECT_TRUE(s.buyBooster1Button.visible);
-    EXPECT_TRUE(s.buyBooster2Button.visible);
-    EXPECT_FALSE(s.buyBooster3Button.visible);
-    EXPECT_TRUE(s.buyBooster4Button.visible);
-    EXPECT_EQ(s.buyBooster4Button.boosterType, BoosterType::ColorBomb);
+    EXPECT_TRUE(s.BoosterButton(BoosterType::HorizontalBomb)->visible);
+    EXPECT_TRUE(s.BoosterButton(BoosterType::VerticalBomb)->visible);
+    EXPECT_FALSE(s.BoosterButton(BoosterType::Dynamite)->visible);
+    EXPECT_TRUE(s.BoosterButton(BoosterType::ColorBomb)->visible);
+    EXPECT_EQ(s.BoosterButton(BoosterType::ColorBomb)->boosterType, BoosterType::ColorBomb);
     Play();
-    s.OnBoosterButtonPressed(s.buyBooster3Button);  // a hidden button cannot be pressed
+    Inside(s).OnBoosterButtonPressed(
+        *s.BoosterButton(BoosterType::Dynamite));  // a hidden button cannot be pressed
     EXPECT_FALSE(s.boosterMode);
     EXPECT_FALSE(session->PressBooster(BoosterType::Dynamite));
     EXPECT_FALSE(session->PressBooster(BoosterType::CrossBomb));
@@ -35,10 +36,10 @@ TEST_F(InGameBoostersTest, OnlyTheKindsTheLevelOffersShowTheirButtons) {
 
 TEST_F(InGameBoostersTest, BadgeShowsFreeThenTheStockThenOffersMore) {
     GameScene& s = Start(Pic("1 2 / 3 4"));
-    BuyBoosterButton& b = s.buyBooster2Button;
+    BuyBoosterButton& b = *s.BoosterButton(BoosterType::VerticalBomb);
     EXPECT_TRUE(b.amountGroup);
     EXPECT_FALSE(b.moreGroup);
-    EXPECT_EQ(b.amountText, s.Text("LB_FREE"));
+    EXPECT_EQ(b.amountText, Inside(s).Text("LB_FREE"));
     host().SetFinishUseItem(BoosterType::VerticalBomb, true);
     b.UpdateAmount(3);
     EXPECT_TRUE(b.amountGroup);
@@ -61,7 +62,7 @@ TEST_F(InGameBoostersTest, TheFreeUseThenTheStockThenThePurchasePopup) {
     EXPECT_EQ(Name(1, 1), "HorizontalBomb");
     EXPECT_TRUE(host().HasFinishUseItem(BoosterType::HorizontalBomb));
     EXPECT_EQ(host().GetItemCnt(BoosterType::HorizontalBomb), 0);
-    EXPECT_TRUE(s.buyBooster1Button.moreGroup);
+    EXPECT_TRUE(s.BoosterButton(BoosterType::HorizontalBomb)->moreGroup);
     EXPECT_EQ(s.currentLimit, 20);  // no move spent
     ASSERT_TRUE(session->Idle(5));
 
@@ -71,7 +72,7 @@ TEST_F(InGameBoostersTest, TheFreeUseThenTheStockThenThePurchasePopup) {
     session->Tap(0, 0);
     EXPECT_EQ(Name(0, 0), "HorizontalBomb");
     EXPECT_EQ(host().GetItemCnt(BoosterType::HorizontalBomb), 1);
-    EXPECT_EQ(s.buyBooster1Button.amountText, "1");
+    EXPECT_EQ(s.BoosterButton(BoosterType::HorizontalBomb)->amountText, "1");
     ASSERT_TRUE(session->Idle(5));
 
     // Free use spent and nothing left: the press opens the purchase popup for that button.
@@ -79,7 +80,7 @@ TEST_F(InGameBoostersTest, TheFreeUseThenTheStockThenThePurchasePopup) {
     ASSERT_TRUE(session->PressBooster(BoosterType::HorizontalBomb));
     EXPECT_FALSE(s.boosterMode);
     EXPECT_EQ(host().openPopups, std::vector<std::string>{"Popups/BuyBoostersPopup"});
-    EXPECT_EQ(host().buyPopupButton, &s.buyBooster1Button);
+    EXPECT_EQ(host().buyPopupButton, s.BoosterButton(BoosterType::HorizontalBomb));
 }
 
 TEST_F(InGameBoostersTest, IceAndBoostersKeepBoosterModeAndAMissLeavesItUnused) {
@@ -123,7 +124,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
     EXPECT_FALSE(panel.blocksRaycasts);
     EXPECT_EQ(At(0, 0)->curSortLayer, "ForwardEffect");
     EXPECT_EQ(s.blockers[1]->curSortLayer, "ForwardGame");
-    auto* bgSprite = s._bgTiles[0]->object().GetComponentInChildren<host::SpriteRenderer>();
+    auto* bgSprite = Inside(s)._bgTiles[0]->object().GetComponentInChildren<host::SpriteRenderer>();
     ASSERT_NE(bgSprite, nullptr);
     EXPECT_EQ(bgSprite->sortingLayerName, "OutUI");
     Settle();
@@ -132,7 +133,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
 
     session->Tap(9, 9);  // a miss ends booster mode and puts everything back
     EXPECT_EQ(At(0, 0)->curSortLayer, "Default");
-    EXPECT_EQ(At(0, 0)->curSortOrder, s.GetSortOrder(0));
+    EXPECT_EQ(At(0, 0)->curSortOrder, Inside(s).GetSortOrder(0));
     EXPECT_EQ(s.blockers[1]->curSortLayer, "Default");
     EXPECT_EQ(bgSprite->sortingLayerName, "Bg");
     Settle();
@@ -144,7 +145,7 @@ TEST_F(InGameBoostersTest, TheOverlayFadesInBeforeCatchingPressesAndTheBoardIsLi
 TEST_F(InGameBoostersTest, ButtonsDoNothingWhileTheLevelAwardsItsRemainingMoves) {
     GameScene& s = Start(Pic("1 2 / 3 4"));
     Play();
-    s.currentlyAwardingBoosters = true;
+    Inside(s).currentlyAwardingBoosters = true;
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
     EXPECT_FALSE(s.boosterMode);
     EXPECT_TRUE(host().openPopups.empty());
@@ -169,7 +170,7 @@ TEST_F(InGameBoostersTest, APressWhileTheBoardMovesPicksNothingAndTheLiftedLayer
     ASSERT_TRUE(session->PressBooster(BoosterType::Dynamite));
     ASSERT_TRUE(session->PressBooster(BoosterType::ColorBomb));
     ASSERT_TRUE(s.boosterMode);
-    EXPECT_EQ(s.currentBoosterButton, &s.buyBooster4Button);
+    EXPECT_EQ(Inside(s).currentBoosterButton, s.BoosterButton(BoosterType::ColorBomb));
     EXPECT_EQ(s.ingameBoosterPanel.boosterType, BoosterType::ColorBomb);
     session->Advance(0.5f);
     for (TileEntity* t : s.tileEntities) {

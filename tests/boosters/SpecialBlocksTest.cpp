@@ -68,7 +68,7 @@ TEST_F(SpecialBlocksTest, AnAutoSwitchBlockTogglesEveryMoveAndCanOnlyBeHitOpen) 
     EXPECT_TRUE(shell->isOpen);
     // Open, any neighbouring colour group breaks it.
     std::vector<TileEntity*> g;
-    scene().GetMatches(At(0, 1), g);
+    Inside(scene()).GetMatches(At(0, 1), g);
     if (g.empty()) GTEST_SKIP() << "refill left no group beside the shell";
     TapAndSettle(0, 1);
     EXPECT_NE(At(0, 0), shell);
@@ -163,12 +163,12 @@ TEST_F(SpecialBlocksTest, ABigCollectableLeavesOnlyWhenNothingIsUnderItsSpot) {
     StartRich(Pic("1 2 3 / BigSpot BigSpot 4 / BigCollectable BigSpot 1 / 3 # 2"));
     Play();
     ASSERT_EQ(Count("BigCollectable"), 1);
-    scene().CheckForCollectables();
+    Inside(scene()).CheckForCollectables();
     EXPECT_EQ(Count("BigCollectable"), 1);  // a block lies under its own cell
     session.reset();
     StartRich(Pic("1 2 3 / BigSpot BigSpot 4 / BigCollectable BigSpot 1 / # # 2"));
     Play();
-    scene().CheckForCollectables();
+    Inside(scene()).CheckForCollectables();
     EXPECT_EQ(Count("BigCollectable"), 0);
     EXPECT_EQ(Count("BigSpot"), 0);
     EXPECT_EQ(scene().gameState.collectedBlocks[BlockType::BigCollectable], 1);
@@ -182,7 +182,7 @@ TEST_F(SpecialBlocksTest, ABigCollectableFallsWithItsSpotsWhenBothColumnsAreFree
     ASSERT_NE(duck, nullptr);
     const std::vector<BigSpotBlock*> spots = duck->_spotBlocks;
     ASSERT_EQ(spots.size(), 3u);
-    scene().ApplyGravity();
+    Inside(scene()).ApplyGravity();
     session->Advance(1);
     EXPECT_EQ(At(1, 4), duck);
     EXPECT_EQ(Name(2, 4), "BigSpot");
@@ -204,7 +204,7 @@ TEST_F(SpecialBlocksTest, ABigCollectableFallsWithItsSpotsWhenBothColumnsAreFree
 TEST_F(SpecialBlocksTest, ABigCollectableWithOneColumnBlockedStaysWithItsSpots) {
     StartRich(Pic("1 2 3 4 / 4 BigSpot BigSpot 1 / 2 BigCollectable BigSpot 3 / 3 _ 1 2"));
     auto* duck = As<BlockBigCollection>(1, 2);
-    scene().ApplyGravity();
+    Inside(scene()).ApplyGravity();
     session->Advance(1);
     EXPECT_EQ(At(1, 2), duck);
     EXPECT_EQ(Name(2, 2), "BigSpot");
@@ -280,7 +280,7 @@ TEST_F(SpecialBlocksTest, AttackersSpreadOnlyAfterAMoveInWhichNoneWasHit) {
     EXPECT_GE(scene().gameState.collectedBlocks[BlockType::Jelly], 1);
     // A group far from both jellies: exactly one new jelly.
     std::vector<TileEntity*> g;
-    scene().GetMatches(At(3, 0), g);
+    Inside(scene()).GetMatches(At(3, 0), g);
     if (g.empty()) GTEST_SKIP() << "refill left no group away from the jellies";
     const int jellies = Count("Jelly");
     TapAndSettle(3, 0);
@@ -291,7 +291,7 @@ TEST_F(SpecialBlocksTest, AnAttackerBoxedInByObstaclesDoesNothing) {
     StartRich(Pic("Stone Stone Stone / Stone Jelly 1* / 2 Stone 3"));
     auto* jelly = As<BlockWithAttack>(1, 1);
     EXPECT_FALSE(jelly->CanAttack(&scene()));
-    scene().CheckBlockReset({});
+    Inside(scene()).CheckBlockReset({});
     EXPECT_EQ(Count("Jelly"), 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(SpecialBlocksTest, ALockedAttackerIsDrawnButDoesNotSpread) {
     StartRich(Pic("1 2 / Jelly* 3"));
     auto* jelly = As<BlockWithAttack>(0, 1);
     EXPECT_TRUE(jelly->CanAttack(&scene()));
-    scene().CheckBlockReset({});
+    Inside(scene()).CheckBlockReset({});
     EXPECT_EQ(Count("Jelly"), 1);
 }
 

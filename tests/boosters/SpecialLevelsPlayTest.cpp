@@ -9,28 +9,30 @@ namespace Tessel::testing {
 namespace {
 
 // The cell to tap next, or -1 when nothing on the board can be tapped.
-int NextTap(const GameScene& s) {
+int NextTap(GameScene& s) {
     const int w = s.width(), h = s.height();
     auto blocked = [&](int i) { return s.blockers[i] && s.blockers[i]->BlockInput; };
     for (int i = 0; i < int(s.tileEntities.size()); ++i)
-        if (GameScene::IsBoosterBlock(s.tileEntities[i]) && !blocked(i) && !s.IsLockedCell(i)) return i;
+        if (GameSceneAccess::IsBoosterBlock(s.tileEntities[i]) && !blocked(i) && !Inside(s).IsLockedCell(i))
+            return i;
     int best = -1;
     double bestValue = 0;
     for (int i = 0; i < int(s.tileEntities.size()); ++i) {
-        if (!GameScene::IsColorBlock(s.tileEntities[i]) || blocked(i)) continue;
+        if (!GameSceneAccess::IsColorBlock(s.tileEntities[i]) || blocked(i)) continue;
         std::vector<TileEntity*> g;
-        s.GetMatches(s.tileEntities[i], g);
+        Inside(s).GetMatches(s.tileEntities[i], g);
         if (g.size() < 2) continue;
         double value = double(g.size());
         for (TileEntity* t : g) {
-            const int at = s.FindTileIndex(t), x = at % w, y = at / w;
+            const int at = Inside(s).FindTileIndex(t), x = at % w, y = at / w;
             if (s.blockers[at]) value += 3;
             const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
             for (int k = 0; k < 4; ++k) {
                 if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
                 const int n = ny[k] * w + nx[k];
                 const TileEntity* e = s.tileEntities[n];
-                if (s.blockers[n] || (e && !GameScene::IsColorBlock(e) && !GameScene::IsEmptyBlock(e)))
+                if (s.blockers[n] ||
+                    (e && !GameSceneAccess::IsColorBlock(e) && !GameSceneAccess::IsEmptyBlock(e)))
                     value += 3;
             }
         }
@@ -48,7 +50,7 @@ TEST_P(SpecialLevelPlay, GreedyPlayWinsWithinTheLimit) {
     o.seed = 11;
     BoardSession session(o);
     GameScene& s = session.scene();
-    ASSERT_EQ(s.level.id, n) << s.loadError;
+    ASSERT_EQ(s.level.id, n) << Inside(s).loadError;
     ASSERT_TRUE(session.Idle(5));
     brixel::testing::ScriptRecorder script;
     for (int taps = 0; taps < 300 && s.outcome == LevelOutcome::Playing; ++taps) {

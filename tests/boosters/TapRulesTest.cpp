@@ -40,7 +40,7 @@ TEST_F(TapRules, EveryTemplateCarriesItsRole) {
     for (const auto& e : host::EnumTable<BlockType>::Get().Entries()) {
         if (e.value == BlockType::RandomBlock || e.value == BlockType::BigBear || e.value == BlockType::Can)
             continue;
-        TileEntity* t = scene().gamePools->GetBlockByType(e.value);
+        TileEntity* t = Inside(scene()).gamePools->GetBlockByType(e.value);
         ASSERT_NE(t, nullptr) << e.name;
         const bool pressable = t->object().tag == "Block" && t->object().GetComponent<host::Collider2D>();
         EXPECT_EQ(pressable, TapRoleOf(e.value) != TapRole::Outside) << e.name;
@@ -66,7 +66,7 @@ TEST_P(NoTapPairs, APressChangesNothing) {
     Play();
     const BoardSnapshot before = session->Snapshot();
     std::vector<TileEntity*> group;
-    s.GetMatches(At(c.col, c.row), group);
+    Inside(s).GetMatches(At(c.col, c.row), group);
     EXPECT_TRUE(group.empty());
     session->Tap(c.col, c.row);
     session->Advance(0.8f);  // past any settle; the idle hint (which may reshuffle) waits 1 s
@@ -204,7 +204,7 @@ TEST_F(SmallFaults, AnEggBreaksInItsMergeColour) {
     StartRich(Pic("Egg 1 / 2 3"));
     auto* egg = As<BlockColorMerge>(0, 0);
     egg->mergeType = BlockType::Block3;
-    host::Object* fx = scene().gamePools->GetParticles(*egg);
+    host::Object* fx = Inside(scene()).gamePools->GetParticles(*egg);
     ASSERT_NE(fx, nullptr);
     auto* ps = fx->GetComponent<host::PieceScatter>();
     ASSERT_NE(ps, nullptr);

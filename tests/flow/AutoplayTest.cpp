@@ -54,6 +54,61 @@ TEST_F(Autoplay, PlaysDoNotDependOnTheNumberOfJobs) {
                  one[2].score == one[3].score);
 }
 
+TEST_F(Autoplay, APlayInALongRunIsTheGameOfAFreshProcess) {
+    // The services stay booted from play to play; nothing of one play may reach the next. Seed 7
+    // of level 12 is played fresh, then first in a run and again as its 50th play, after plays of
+    // other seeds, a time level and another policy.
+    bot::PlayOptions o;
+    o.levelNumber = 12;
+    o.policy = bot::Policy::Greedy;
+    o.seed = 7;
+    o.recordScript = true;
+    const bot::PlayResult fresh = bot::PlayOnce(o);
+    ASSERT_GT(fresh.taps, 3);
+    std::vector<bot::PlayResult> again;
+    {
+        bot::PlayRun run;
+        again.push_back(run.Play(o));
+        for (int i = 0; i < 48; ++i) {
+            bot::PlayOptions other = o;
+            other.seed = uint64_t(100 + i);
+            other.recordScript = false;
+            if (i % 8 == 3) other.levelNumber = 6;  // a time level: its clock runs between taps
+            if (i % 8 == 5) other.policy = bot::Policy::Random;
+            run.Play(other);
+        }
+        again.push_back(run.Play(o));
+    }
+    for (const bot::PlayResult& r : again) {
+        EXPECT_EQ(r.script, fresh.script);
+        EXPECT_EQ(r.finalState, fresh.finalState);
+        EXPECT_EQ(r.score, fresh.score);
+        EXPECT_EQ(r.won, fresh.won);
+        EXPECT_EQ(r.limitLeft, fresh.limitLeft);
+        EXPECT_EQ(r.boostersMade, fresh.boostersMade);
+    }
+}
+
+TEST_F(Autoplay, GreedyTapsAnIcedGroupOnAFreeCell) {
+    // Level 30's largest groups start under ice, which holds taps: the bot used to tap the iced
+    // cell again and again until its guard stopped the play, with no move made.
+    bot::PlayOptions o;
+    o.levelNumber = 30;  // 7 moves
+    o.policy = bot::Policy::Greedy;
+    o.seed = 3;
+    o.recordScript = true;
+    const bot::PlayResult r = bot::PlayOnce(o);
+    EXPECT_GT(r.score, 0);
+    EXPECT_LE(r.taps, 7);
+    EXPECT_GT(r.taps, 0);
+    // and the game a player's frames give from the same taps
+    const auto replay = brixel::testing::ReplayInSimulator(30, 3, r.script, dir_);
+    ASSERT_TRUE(replay) << r.script;
+    const auto bot = nlohmann::json::parse(r.finalState);
+    for (const char* key : {"outcome", "score", "limit", "cells", "blockers"})
+        EXPECT_EQ((*replay)[key], bot[key]) << key;
+}
+
 TEST(AutoplaySummary, PercentilesAndSharesOfThePlays) {
     std::vector<bot::PlayResult> plays(4);
     const int scores[] = {100, 300, 200, 400};

@@ -53,6 +53,19 @@ TEST_F(ResourcesFixture, MissingOrEscapingPathGivesNothingAndALogLine) {
     EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
 }
 
+TEST_F(ResourcesFixture, FilesFoundOnceAreAskedAgainWhenTheRootsAreSet) {
+    // What exists under the roots is remembered between asks; setting the roots looks again.
+    EXPECT_FALSE(Resources::LoadText("Levels/3"));
+    EXPECT_EQ(Resources::LoadText("Levels/2"), "two");
+    Write("src/Levels/3.json", "three");
+    Write("built/Levels/2", "two, built");
+    Assets::SetRoots({(dir / "built").string(), (dir / "src").string()});
+    EXPECT_EQ(Resources::LoadText("Levels/3"), "three");
+    EXPECT_EQ(Resources::LoadText("Levels/2"), "two, built");
+    EXPECT_EQ(Assets::Resolve("Levels/1", {".json"}), (dir / "src/Levels/1.json").string());
+    EXPECT_EQ(Assets::Resolve("Levels/../Levels/1", {".json"}), std::nullopt);
+}
+
 TEST_F(ResourcesFixture, TemplatesInstantiateByPathAndMissingOnesAreReported) {
     Resources::RegisterTemplate("Tiles/Block1",
                                 [](Object* parent) { return CreateObject("Block1", parent); });

@@ -142,7 +142,7 @@ TEST_F(GameScreens, TheLevelStartsUnderItsGoalsPanelOnTheGameScreen) {
     Tessel::GameScene& scene = Start(WinInOneTap());
     EXPECT_EQ(Top(), &UIType::GameView);
     ASSERT_TRUE(session->Idle(5));
-    EXPECT_TRUE(scene.gameStarted);
+    EXPECT_TRUE(Inside(scene).gameStarted);
     EXPECT_GE(session->engine().gameTime(), 2.4);
     // The game screen shows the board's panel and hands the goal element's place to the flights.
     auto* view = UIManager::Instance().FindBuiltUI(UIType::GameView)->GetComponent<GameView>();
@@ -224,7 +224,7 @@ TEST_F(GameScreens, AWinKeepsStarsAndBestScoreAndReplayRestartsTheBoard) {
     EXPECT_EQ(scene.gameState.score, 0);
     EXPECT_EQ(scene.outcome, Tessel::LevelOutcome::Playing);
     EXPECT_TRUE(session->Idle(5));
-    EXPECT_TRUE(scene.gameStarted);
+    EXPECT_TRUE(Inside(scene).gameStarted);
 }
 
 TEST_F(GameScreens, NextOnTheWinScreenHeadsForTheMapToOpenTheNextLevel) {

@@ -92,7 +92,7 @@ TEST_F(BoardTest, AGoalElementGrowsWhileATileLandsInItAndIsSetBack) {
 TEST_F(BoardTest, TheScreenDrawsEachFloatingScoreTextWhereTheBoardMovesIt) {
     Tessel::GameScene& s = Start(Pic("1 2"));
     host::Object* screen = host::CreateObject("GameView");
-    s.ShowScoreText(30, s.tilePositions[0]);
+    Inside(s).ShowScoreText(30, s.tilePositions[0]);
     session->Advance(0.5f);
     brixel::SyncScoreTexts(*screen, s);
     host::Transform* layer = screen->transform().Find("ScoreTexts");

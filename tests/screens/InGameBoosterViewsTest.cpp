@@ -180,10 +180,10 @@ TEST_F(BoosterViews, ButtonsShowTheOfferedKindsWithTheBoardsBadgesAndPressTheBoa
     EXPECT_EQ(buttons[0]->amountText->text, T("LB_FREE"));
     EXPECT_NE(T("LB_FREE"), "LB_FREE");
     GameData::SetFinishUseItem(BoosterType::HorizontalBomb, true);
-    scene.buyBooster1Button.UpdateAmount(2);
+    scene.BoosterButton(BoosterType::HorizontalBomb)->UpdateAmount(2);
     session->Frame();
     EXPECT_EQ(buttons[0]->amountText->text, "2");
-    scene.buyBooster1Button.UpdateAmount(0);
+    scene.BoosterButton(BoosterType::HorizontalBomb)->UpdateAmount(0);
     session->Frame();
     EXPECT_FALSE(buttons[0]->amountGroup->activeSelf());
     EXPECT_TRUE(buttons[0]->moreGroup->activeSelf());
@@ -192,18 +192,18 @@ TEST_F(BoosterViews, ButtonsShowTheOfferedKindsWithTheBoardsBadgesAndPressTheBoa
     // A press on the vertical rocket's button enters booster mode with that button.
     Click(buttons[1]->object());
     EXPECT_TRUE(scene.boosterMode);
-    EXPECT_EQ(scene.currentBoosterButton, &scene.buyBooster2Button);
+    EXPECT_EQ(Inside(scene).currentBoosterButton, scene.BoosterButton(BoosterType::VerticalBomb));
 }
 
 TEST_F(BoosterViews, ThePressOnAnEmptyButtonOpensThePurchasePopupForItOnce) {
     Tessel::GameScene& scene = Start();
     SpendFreeUse(BoosterType::Dynamite);
-    scene.buyBooster3Button.UpdateAmount(0);
+    scene.BoosterButton(BoosterType::Dynamite)->UpdateAmount(0);
     Click(View().buyBoosterButtons[2]->object());
     EXPECT_FALSE(scene.boosterMode);
     auto* popup = OpenPopup<BuyBoostersPopup>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->buyButton, &scene.buyBooster3Button);
+    EXPECT_EQ(popup->buyButton, scene.BoosterButton(BoosterType::Dynamite));
     EXPECT_EQ(BuyPopupsAsked(), 1);
     EXPECT_EQ(popup->boosterAmountText->text, "x3");
     EXPECT_EQ(popup->boosterCostText->text, "1,200");
@@ -236,7 +236,7 @@ TEST_F(BoosterViews, TheOverlayNamesTheBoosterAndTakesPressesOnlyOnceFadedIn) {
     EXPECT_EQ(TopHit(settings), &panel.object());
     host::Object* other = &View().buyBoosterButtons[0]->object();
     Click(*other);  // taken by the overlay: no other booster is picked
-    EXPECT_EQ(scene.currentBoosterButton, &scene.buyBooster4Button);
+    EXPECT_EQ(Inside(scene).currentBoosterButton, scene.BoosterButton(BoosterType::ColorBomb));
     // The picked button is lifted over the overlay with the board; the others stay under it.
     host::Object& picked = View().buyBoosterButtons[3]->object();
     EXPECT_TRUE(IsUnder(TopHit(CentreOf(picked)), picked));
@@ -316,7 +316,7 @@ TEST_F(BoosterViews, BuyingWithEnoughCoinsAddsThePacketAndRefreshesTheBadge) {
     Click(popup->object().transform().Find("Card")->Find("BuyButton")->object());
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 3800);
     EXPECT_EQ(GameData::GetItemCnt(BoosterType::Dynamite), 3);
-    EXPECT_EQ(scene.buyBooster3Button.amountText, "3");
+    EXPECT_EQ(scene.BoosterButton(BoosterType::Dynamite)->amountText, "3");
     EXPECT_TRUE(popup->isClosing());
     session->Frame();
     EXPECT_EQ(Played("CoinsPopButton"), 1);
@@ -356,7 +356,7 @@ TEST_F(BoosterViews, TooFewCoinsOpenTheCoinShopAndTheOfferComesBackWhenItCloses)
     auto* again = OpenPopup<BuyBoostersPopup>();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, popup);
-    EXPECT_EQ(again->buyButton, &scene.buyBooster4Button);
+    EXPECT_EQ(again->buyButton, scene.BoosterButton(BoosterType::ColorBomb));
     EXPECT_EQ(again->itemBooster->titleTxt->TextID(), "LB_BUY_COLORBOMB_TITLE");
     EXPECT_EQ(BuyPopupsAsked(), 2);
 }
@@ -386,7 +386,7 @@ TEST_F(BoosterViews, VideoOffersGrantNothingWithoutAdsAndTheRewardGrantsThePacke
     popup->OnAdReward();
     EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(GameData::GetItemCnt(BoosterType::VerticalBomb), 3);
-    EXPECT_EQ(scene.buyBooster2Button.amountText, "3");
+    EXPECT_EQ(scene.BoosterButton(BoosterType::VerticalBomb)->amountText, "3");
     EXPECT_EQ(GameData::GetItemCnt(ItemType::Coin), 0);
 
     // The coin shop's video: refused too; its reward adds the configured coins and closes it.

@@ -2,14 +2,15 @@
 // pressed and fired, continues and give-ups at random in the out-of-moves dialog. Built with the
 // sanitizers (`make soak`), any memory or undefined-behaviour fault stops the run; a play the
 // board does not settle in is a hang and fails it too. After every settle the board is checked:
-// no cell holds a tile that is back in its pool.
+// every tile is in exactly one cell or back in its pool (the board checks the same itself after
+// each of its settles in builds without NDEBUG).
 //   brixel-soak [--levels N] [--first-level N] [--seeds N] [--first-seed N] [--max-taps N] [--jobs N]
 //               [--play-seconds N]
 // plays levels --first-level (1) to --levels, prints one line per level and the totals; exit
 // status 0 when every play was clean. With --jobs N the levels are shared out to N worker
-// processes (level L to worker (L - first level) % N) and
-// their totals summed; a worker that dies (a sanitizer aborts it) counts as a fault. A play that
-// runs longer than --play-seconds of wall clock is a hang.
+// processes (level L to worker (L - first level) % N) and their totals summed; a worker that
+// dies (a sanitizer aborts it) counts as a fault. A play that runs longer than --play-seconds of
+// wall clock is a hang.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,6 @@
 
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
-#include "board/TileEntity.h"
 #include "host/Log.h"
 
 namespace {
@@ -40,16 +40,6 @@ int IntOption(int argc, char** argv, const char* name, int fallback) {
             return v;
         }
     return fallback;
-}
-
-// A tile in a cell must be live: one that went back to its pool is inactive and may be handed
-// out again while the cell still points at it.
-std::string PoolFault(const Tessel::GameScene& scene) {
-    for (size_t i = 0; i < scene.tileEntities.size(); ++i) {
-        const Tessel::TileEntity* t = scene.tileEntities[i];
-        if (t && !t->object().activeSelf()) return "cell " + std::to_string(i) + " holds a pooled tile";
-    }
-    return "";
 }
 
 const Tessel::BoosterType BOOSTERS[] = {Tessel::BoosterType::HorizontalBomb,
@@ -92,7 +82,7 @@ bool Play(int levelNumber, uint64_t seed, int maxTaps, Totals& totals) {
             ++totals.hangs;
             return false;
         }
-        if (const std::string fault = PoolFault(scene); !fault.empty()) {
+        if (const std::string fault = Tessel::FindPoolFault(scene); !fault.empty()) {
             std::printf("FAULT level %d seed %llu: %s\n", levelNumber, (unsigned long long)seed,
                         fault.c_str());
             ++totals.faults;
