@@ -107,6 +107,8 @@ class Worker:
         self.level_file = self.folder + ".level.json"
         self.rng = random.Random(1000 + index)
         self.reported = set()
+        self.window = 0.6  # kill moments are drawn from (0.01 s, window)
+        self.lengths = []  # seconds taken by the last rounds that ended before their kill
 
     def run(self):
         # A worker that stops on an error (the simulator missing or not runnable) is a failed
@@ -128,20 +130,31 @@ class Worker:
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
             p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                  env=env, text=True)
-            out = []
-            reader = threading.Thread(target=lambda: out.extend(p.stdout))
+            out, ended = [], []
+            start = time.monotonic()
+
+            def read():
+                out.extend(p.stdout)
+                ended.append(time.monotonic())
+
+            reader = threading.Thread(target=read)
             reader.start()
             try:
                 p.stdin.write(script(self.rng, level))
                 p.stdin.close()
             except BrokenPipeError:
                 pass
-            time.sleep(self.rng.uniform(0.01, 0.6))
+            time.sleep(self.rng.uniform(0.01, self.window))
             killed = p.poll() is None
             if killed:
                 p.send_signal(signal.SIGKILL)
             p.wait()
             reader.join()
+            if not killed and ended:
+                # Kill moments are drawn over most of a round as long as rounds now take, so that
+                # most land mid-play however fast the simulator has become.
+                self.lengths = (self.lengths + [ended[0] - start])[-20:]
+                self.window = max(0.05, min(0.6, 0.9 * sorted(self.lengths)[len(self.lengths) // 2]))
             for line in out:
                 try:
                     state = json.loads(line)
