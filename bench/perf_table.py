@@ -51,6 +51,31 @@ HEADER = [
     "| --- | --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |",
 ]
 BUDGET = {(540, 960): 8.0, (1080, 1920): 16.7}
+# What the last look at a profile found; kept here so that the page keeps it when it is made again.
+WHERE_IT_GOES = [
+    "## Where the drawing goes",
+    "",
+    "Turned copies set the P99 of the busy sequences. SDL's software renderer turns a copy by scaling",
+    "it into a new surface, turning that into the box around the turned rectangle and blending the",
+    "box. In the level 30 chain at 1080 × 1920 the boxes of the twelve most turned pictures add up to",
+    "190 million pixels: 96 million of them the colour bomb's laser beams (538 copies; a long thin",
+    "beam turned fills a box that is mostly clear), then smoke (22), tile pieces and shards (37),",
+    "the colour burst (12) and sparks (11, in 11,700 copies). Drawing every copy upright, as a trial,",
+    "took that sequence's frame P99 from 46–65 ms to 25–35 ms at the same load: that much is at stake.",
+    "",
+    "Keeping turned copies (at angle steps that move no edge by more than half a pixel, blended 1:1)",
+    "was tried and is not used: kept for every picture, the chain's P99 rose from 46–55 to 69–71 ms,",
+    "and kept for beams only, from 45 to 60 ms (the colour bomb from 64 to 92 ms). The pictures that",
+    "turn change size from frame to frame as well (growing flashes, shrinking sparks; the beams too,",
+    "for a reason not looked into), so most kept copies were drawn once. What should pay: beams drawn",
+    "without the box around them (in pieces along their length, or as filtered textured triangles),",
+    "and the sizes of an animation snapped to a few steps so that turned copies are met again.",
+    "",
+    "A tighter reach for a turned copy in the redraw of changed boxes (its corners turned about its",
+    "pivot, not a circle twice its diagonal) was tried as well and is not used: the changes then fall",
+    "into more boxes, a turned beam over several of them is turned again for each, and the colour",
+    "bomb's frame P99 at 1080 × 1920 rose from 51–61 to 64–68 ms.",
+]
 
 
 def row(name, what, size, runs):
@@ -114,6 +139,7 @@ def main():
             *HEADER,
             *before_rows,
         ]
+    lines += ["", *WHERE_IT_GOES]
     (ROOT / a.out).write_text("\n".join(lines) + "\n")
 
 

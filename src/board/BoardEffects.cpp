@@ -8,7 +8,9 @@
 #include "board/TileDefaults.h"
 #include "boosters/ComboBoosterEffect.h"
 #include "core/BlockPalette.h"
+#include "host/Animator.h"
 #include "host/Assets.h"
+#include "host/Engine.h"
 #include "host/LineRenderer.h"
 #include "host/Log.h"
 #include "host/ParticleSystem.h"
@@ -146,13 +148,31 @@ void GlowPulse::Update() {
             }
         }
     }
+    const float cycle = std::max(0.01f, period);
+    const float before = shown_;
     elapsed_ += host::Time::DeltaTime();
-    const float w = 0.5f + 0.5f * std::sin(2 * PI * elapsed_ / std::max(0.01f, period));
+    // The glow is brightest a quarter into its cycle: it rests there, so the tile stays lit.
+    float restLeft = 0;
+    shown_ = host::RestedTime(elapsed_, cycle, restAfter, 0.25f, restFor, &restLeft);
+    const float w = 0.5f + 0.5f * std::sin(2 * PI * shown_ / cycle);
     const float s = host::mathf::Lerp(scaleLow, scaleHigh, w);
     transform().localScale = {s, s, 1};
-    transform().localRotation += spin * host::Time::DeltaTime();
+    transform().localRotation += spin * (shown_ - before);
     if (auto* sr = object().GetComponent<host::SpriteRenderer>())
         sr->color.a = host::mathf::Lerp(alphaLow, alphaHigh, w);
+    // Its sparkles pause with it, and the loop of a still board sleeps until it pulses again.
+    const bool resting = restLeft > 0;
+    if (resting != resting_) {
+        resting_ = resting;
+        for (auto* p : object().GetComponentsInChildren<host::ParticleSystem>())
+            resting ? p->Stop() : p->Play();
+    }
+    if (host::Engine* engine = host::Engine::CurrentOrNull()) {
+        if (resting)
+            engine->RequestStepWithin(restLeft);
+        else
+            engine->NoteMotion(object(), "glow");
+    }
 }
 
 void FaceMotion::Update() {

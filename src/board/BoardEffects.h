@@ -39,18 +39,25 @@ class FlashSprite : public host::Cloneable<FlashSprite, host::Behaviour> {
     float elapsed_ = 0;
 };
 
-// A glow that breathes while shown.
+// A glow that breathes while shown, a few breaths at a time.
 class GlowPulse : public host::Cloneable<GlowPulse, host::Behaviour> {
   public:
     float period = 1.0f;
     float alphaLow = 0.55f, alphaHigh = 1;
     float scaleLow = 0.96f, scaleHigh = 1.08f;
     float spin = 0;
-    void OnEnable() override { elapsed_ = 0; }
+    // Pulses this many times, then holds its brightest for `restFor` seconds and pulses on.
+    int restAfter = 3;
+    float restFor = 12;
+    void OnEnable() override {
+        elapsed_ = shown_ = 0;
+        resting_ = false;
+    }
     void Update() override;
 
   private:
-    float elapsed_ = 0;
+    float elapsed_ = 0, shown_ = 0;
+    bool resting_ = false;
 };
 
 // Turns the object so that its picture's head points where it is moving (trails).

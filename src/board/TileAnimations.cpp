@@ -27,8 +27,18 @@ float SmoothStep(float t) {
 
 using PoseFn = std::function<void(TilePose&, float)>;
 
-host::ClipPtr PoseClip(std::string name, float length, bool loop, PoseFn fn) {
+// Looping clips catch the eye for a few plays, then rest, so a board left alone goes still.
+struct Rest {
+    int after = 0;  // loops played between rests
+    float at = 0;   // normalised time of the pose held
+    float seconds = 0;
+};
+
+host::ClipPtr PoseClip(std::string name, float length, bool loop, PoseFn fn, Rest rest = {}) {
     auto clip = std::make_shared<host::AnimationClip>();
+    clip->restAfter = rest.after;
+    clip->restAt = rest.at;
+    clip->restFor = rest.seconds;
     const void* key = clip.get();
     clip->name = std::move(name);
     clip->length = length;
@@ -47,12 +57,17 @@ float Phase(float t) {
     return t - std::floor(t);
 }
 
+// The hint pulses three times, then holds its tiles grown (the hint stays shown) and pulses
+// again after a while.
 host::ClipPtr SuggestedMatchClip(bool withIdle) {
-    return PoseClip("SuggestedMatch", 0.9f, true, [withIdle](TilePose& p, float t) {
-        const float s = std::sin(PI * Phase(t));
-        const float k = 1 + 0.1f * s * s;
-        p.Set({}, withIdle ? 4 * std::sin(2 * PI * Phase(t)) : 0, {k, k});
-    });
+    return PoseClip(
+        "SuggestedMatch", 0.9f, true,
+        [withIdle](TilePose& p, float t) {
+            const float s = std::sin(PI * Phase(t));
+            const float k = 1 + 0.1f * s * s;
+            p.Set({}, withIdle ? 4 * std::sin(2 * PI * Phase(t)) : 0, {k, k});
+        },
+        Rest{.after = 3, .at = 0.5f, .seconds = 12});
 }
 
 // Back to rest from wherever the previous state left the tile.
@@ -93,13 +108,17 @@ host::ClipPtr ShootClip() {
     });
 }
 
-// Boosters rock gently and breathe, so the eye finds them on a full board.
+// Boosters rock gently and breathe, so the eye finds them on a full board; twice, then they
+// rest upright for a while.
 host::ClipPtr BoosterIdleClip() {
-    return PoseClip("Idle", 1.6f, true, [](TilePose& p, float t) {
-        const float a = 2 * PI * Phase(t);
-        const float k = 1 + 0.03f * std::sin(2 * a);
-        p.Set({}, 4 * std::sin(a), {k, k});
-    });
+    return PoseClip(
+        "Idle", 1.6f, true,
+        [](TilePose& p, float t) {
+            const float a = 2 * PI * Phase(t);
+            const float k = 1 + 0.03f * std::sin(2 * a);
+            p.Set({}, 4 * std::sin(a), {k, k});
+        },
+        Rest{.after = 2, .at = 0, .seconds = 12});
 }
 
 void AddTriggered(host::Animator& a, const std::string& state, host::ClipPtr clip, bool backToIdle) {

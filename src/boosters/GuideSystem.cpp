@@ -7,6 +7,8 @@
 #include "board/IBoardHost.h"
 #include "board/Popup.h"
 #include "board/TileEntity.h"
+#include "host/Animator.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Time.h"
 
@@ -34,11 +36,22 @@ GuideExtras GuideExtrasFor(int levelId, int setupIndex) {
 
 void GuideHand::Update() {
     time += host::Time::DeltaTime();
+    // Between its rounds of presses the loop of a board left alone sleeps until the next one.
+    float restLeft = 0;
+    host::RestedTime(time, PRESS_SECONDS, PRESSES, LIFTED, REST_SECONDS, &restLeft);
+    host::Engine* engine = host::Engine::CurrentOrNull();
+    if (!engine) return;
+    if (restLeft > 0)
+        engine->RequestStepWithin(restLeft);
+    else
+        engine->NoteMotion(object(), "guide hand");
 }
 
 host::Vec2 GuideHand::PressOffset() const {
-    // Rests a little off the cell, presses in quickly, lifts off slowly.
-    const float k = std::fmod(time, PRESS_SECONDS) / PRESS_SECONDS;
+    // Rests a little off the cell, presses in quickly, lifts off slowly; after a round of
+    // presses it waits, lifted.
+    const float shown = host::RestedTime(time, PRESS_SECONDS, PRESSES, LIFTED, REST_SECONDS);
+    const float k = std::fmod(shown, PRESS_SECONDS) / PRESS_SECONDS;
     const float press = k < 0.25f ? k / 0.25f : k < 0.4f ? 1.0f : std::max(0.0f, 1 - (k - 0.4f) / 0.45f);
     const float rest = 0.14f;
     return {rest * (1 - press), -rest * (1 - press)};

@@ -44,6 +44,9 @@ GuideExtras GuideExtrasFor(int levelId, int setupIndex);
 class GuideHand : public host::Behaviour {
   public:
     static constexpr float PRESS_SECONDS = 1.0f;
+    static constexpr int PRESSES = 4;  // a round of presses, then a rest
+    static constexpr float REST_SECONDS = 4.0f;
+    static constexpr float LIFTED = 0.9f;  // of a press: the pose it rests in
     float time = 0;
 
     void Update() override;

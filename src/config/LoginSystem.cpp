@@ -4,14 +4,20 @@
 #include "core/MsgType.h"
 #include "host/ui/CanvasGroup.h"
 #include "player/GameData.h"
+#include "services/ServiceSlot.h"
 
 namespace brixel {
 
 LoginSystem* LoginSystem::Instance() {
+    // Asked for every frame by the map's buttons: the search of the scenes by name is done once.
+    host::Ref<LoginSystem>& known = ServiceValue<host::Ref<LoginSystem>>();
+    if (LoginSystem* system = known.Get(); system && !system->object().destroyPending()) return system;
     host::Object* manager = host::Object::Find("BrixelManager");
     if (manager == nullptr) return nullptr;
-    if (auto* system = manager->GetComponent<LoginSystem>()) return system;
-    return manager->AddComponent<LoginSystem>();
+    LoginSystem* system = manager->GetComponent<LoginSystem>();
+    if (!system) system = manager->AddComponent<LoginSystem>();
+    known = host::Ref<LoginSystem>(system);
+    return system;
 }
 
 void LoginSystem::RequestData() {

@@ -19,6 +19,7 @@
 #include "host/Resources.h"
 #include "host/Scene.h"
 #include "host/Services.h"
+#include "host/Time.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
@@ -58,6 +59,21 @@ Ref<LevelScene>& Registered() {
 
 int StoredNext() {
     return GameData::NextLevel();
+}
+
+// The map's attention effects (the next level's shine, the avatar's float) play together for a
+// moment on a shared beat from the map's entry and rest between, so a map left alone is still
+// (and costs nothing to show) most of the time. Every other shake of a full reward box (every
+// 5 s from the entry) falls on the beat too.
+constexpr double ATTENTION_BEAT = 10;
+constexpr float SHINE_TURN = 90;     // degrees a play turns: two repeats of its eight rays
+constexpr float SHINE_SPEED = 60;    // degrees per second
+constexpr int FLOAT_PLAY_LOOPS = 2;  // up and down once
+
+float UntilAttentionBeat() {
+    const double t = std::max(0.0, Time::TimeSinceLevelLoad());
+    const double into = std::fmod(t, ATTENTION_BEAT);
+    return into < 0.05 ? 0.0f : float(ATTENTION_BEAT - into);
 }
 
 }  // namespace
@@ -111,12 +127,20 @@ void LevelButton::Refresh() {
     if (shineAnimation) {
         shineAnimation->SetActive(current);
         spin_.Kill();
-        if (current)
-            spin_ = Tweens::RotateLocal(shineAnimation->transform(), -360, 6, RotateMode::Beyond360)
-                        .SetEase(Ease::Linear)
-                        .SetLoops(-1)
-                        .SetRelative();
+        if (current) Spin();
     }
+}
+
+void LevelButton::Spin() {
+    if (!shineAnimation) return;
+    spin_ = Tweens::RotateLocal(shineAnimation->transform(), -SHINE_TURN, SHINE_TURN / SHINE_SPEED,
+                                RotateMode::Beyond360)
+                .SetEase(Ease::Linear)
+                .SetRelative()
+                .SetDelay(UntilAttentionBeat())
+                .OnComplete([self = Ref<LevelButton>(this)] {
+                    if (self) self->Spin();
+                });
 }
 
 void LevelButton::OnButtonPressed() {
@@ -141,13 +165,21 @@ void LevelButton::OnButtonPressed() {
 void LevelAvatar::StartFloating() {
     floating = true;
     tween_.Kill();
-    const float base = RectOf(object()).anchoredPosition.y;
+    // Once straight away where it has arrived, then on the map's beat.
+    Float(RectOf(object()).anchoredPosition.y, 0);
+}
+
+void LevelAvatar::Float(float base, float delay) {
     RectTransform* rt = &RectOf(object());
     tween_ =
         Tweens::To([rt] { return rt->anchoredPosition.y; }, [rt](float y) { rt->anchoredPosition.y = y; },
                    base + FLOAT_HEIGHT, FLOAT_PERIOD, this)
             .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo);
+            .SetLoops(FLOAT_PLAY_LOOPS, LoopType::Yoyo)
+            .SetDelay(delay)
+            .OnComplete([self = Ref<LevelAvatar>(this), base] {
+                if (self && self->floating) self->Float(base, UntilAttentionBeat());
+            });
 }
 
 void LevelAvatar::StopFloating() {

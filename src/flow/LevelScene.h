@@ -43,6 +43,7 @@ class LevelButton : public host::Behaviour {
     bool IsLocked() const;
 
   private:
+    void Spin();
     host::TweenRef spin_;
 };
 
@@ -62,6 +63,7 @@ class LevelAvatar : public host::Cloneable<LevelAvatar, host::Behaviour> {
     void ShowAvatar(int index);
 
   private:
+    void Float(float base, float delay);
     void OnChangeAvatar(const std::any& avatar);
     host::TweenRef tween_;
     bool listening_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"
 #include "host/Time.h"
@@ -180,6 +181,30 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
+float RestedTime(float t, float length, int restAfter, float restAt, float restFor, float* restLeft) {
+    if (restLeft) *restLeft = 0;
+    if (restAfter <= 0 || restFor <= 0 || length <= 0) return t;
+    // Up to the first rest pose, then spans of `restAfter` loops followed by a rest.
+    const float lead = restAt * length;
+    if (t < lead) return t;
+    const float play = float(restAfter) * length;
+    const float span = play + restFor;
+    const float x = t - lead;
+    const float k = std::floor(x / span);
+    const float into = x - k * span;
+    if (into < play) return lead + k * play + into;
+    if (restLeft) *restLeft = span - into;
+    return lead + (k + 1) * play;
+}
+
+float AnimationClip::PlayedTime(float stateTime, float* restLeft) const {
+    if (!loop) {
+        if (restLeft) *restLeft = 0;
+        return stateTime;
+    }
+    return RestedTime(stateTime, length, restAfter, restAt, restFor, restLeft);
+}
+
 void Animator::Enter(Layer& l, int state, float time) {
     l.current = state;
     l.time = time;
@@ -206,7 +231,7 @@ void Animator::Pose(const Layer& l) {
     if (l.current < 0) return;
     const ClipPtr& clip = l.states[size_t(l.current)].clip;
     if (!clip) return;
-    float t = l.time;
+    float t = clip->PlayedTime(l.time);
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     clip->Apply(object(), std::min(t, clip->length));
 }
@@ -256,8 +281,15 @@ void Animator::Advance(float dt) {
         l.time += dt * speed;
         const ClipPtr& clip = l.states[size_t(l.current)].clip;
         const float len = clip ? clip->length : 0.0f;
+        float restLeft = 0;
+        const float played = clip ? clip->PlayedTime(l.time, &restLeft) : l.time;
+        // A resting clip asks for the frame its play resumes on; a moving one names itself.
+        Engine* engine = Engine::CurrentOrNull();
+        if (engine && restLeft > 0 && speed > 0) engine->RequestStepWithin(restLeft / speed);
+        if (engine && engine->redrawLog() && len > 0 && restLeft <= 0 && (clip->loop || l.time < len))
+            engine->NoteMotion(object(), "Animator " + l.states[size_t(l.current)].name);
         // How many times the clip has reached its end since the state was entered.
-        const int ends = len > 0 ? int(std::floor(l.time / len)) : 1;
+        const int ends = len > 0 ? int(std::floor(played / len)) : 1;
         const bool ended = ends > l.loopsReported && (clip ? clip->loop || l.loopsReported == 0 : true);
         Pose(l);
         if (ended) {

@@ -40,10 +40,23 @@ struct AnimationTrack {
                                  std::string path = "");
 };
 
+// The time a loop of `length` seconds shows `t` seconds after it began, when it rests: it plays
+// to normalised time `restAt`, then `restAfter` loops more, holds that pose for `restFor`
+// seconds, and so on. `restLeft`, if given, gets the seconds left of the rest it is in, or 0.
+// Without rests (`restAfter` or `restFor` 0) it is `t`.
+float RestedTime(float t, float length, int restAfter, float restAt, float restFor,
+                 float* restLeft = nullptr);
+
 struct AnimationClip {
     std::string name;
     float length = 0;  // seconds; 0 for a clip that only sets its first frame
     bool loop = false;
+    // A looping clip may rest between plays, so a screen left alone goes still: after `restAfter`
+    // loops it holds the pose of normalised time `restAt` for `restFor` seconds and then plays on
+    // from there, `restAfter` loops to the next rest (0: never rests).
+    int restAfter = 0;
+    float restFor = 0;
+    float restAt = 0;
     std::vector<AnimationTrack> tracks;
     // Called with normalised time 0..1 (clips built from tweens or code).
     std::function<void(Object&, float)> sample;
@@ -54,6 +67,9 @@ struct AnimationClip {
                                                        std::function<void(Object&, float)> sample,
                                                        bool loop = false);
     void Apply(Object& root, float time) const;
+    // The clip time shown `stateTime` seconds after the state was entered (rests taken out, not
+    // wrapped to one loop); `restLeft`, if given, gets the seconds left of the rest it is in, or 0.
+    float PlayedTime(float stateTime, float* restLeft = nullptr) const;
 };
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 

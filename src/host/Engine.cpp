@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "host/Log.h"
 #include "host/SdlRenderer.h"
@@ -21,6 +23,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_current) throw std::logic_error("only one host::Engine may exist at a time");
     g_current = this;
     if (!options_.headless) window_ = Window::Open(options_);
+    const char* log = SDL_getenv("BRIXEL_REDRAW_LOG");
+    redrawLog_ = log && *log;
 }
 
 Engine::~Engine() {
@@ -150,6 +154,7 @@ void Engine::RequestQuit() {
 void Engine::Step(float dt) {
     const Uint64 stepStart = stepObserver_ ? SDL_GetPerformanceCounter() : 0;
     ++frameCount_;
+    stepDue_ = -1;
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
     gameTime_ += deltaTime_;
@@ -175,22 +180,64 @@ void Engine::Step(float dt) {
     ReleaseDestroyed();
 
     frameDrawn_ = window_ && window_->Present(*this);
+    if (window_) ++(frameDrawn_ ? frameCounts_.drawn : frameCounts_.still);
     tasks_.Tick(true);
+    if (redrawLog_) LogRedraws();
     if (stepObserver_)
         stepObserver_(double(SDL_GetPerformanceCounter() - stepStart) /
                       double(SDL_GetPerformanceFrequency()));
 }
 
 double Engine::IdleSeconds() const {
-    // Whatever checks a condition once a frame, invisibly, is looked at this often; behaviours
-    // that show time passing (clocks, countdowns) change the frame and keep it drawing.
+    if (!window_ || frameDrawn_) return 0;
+    // Whatever checks a condition once a frame, invisibly, is looked at this often (each look
+    // records the frame again, so not too often); behaviours that keep time themselves (a
+    // countdown, a tip that closes) ask for their step.
     constexpr double POLL = 0.1;
-    constexpr double LONGEST = 0.25;
+    constexpr double LONGEST = 0.5;
     double wait = LONGEST;
-    if (tweens_.ActiveCount() > 0 || dispatcher_.Pending() > 0) wait = POLL;
+    if (dispatcher_.Pending() > 0) wait = POLL;
+    wait = std::min(wait, tweens_.SecondsUntilDue(POLL, timeScale));
     wait = std::min(wait, tasks_.SecondsUntilDue(POLL));
     wait = std::min(wait, timers_.SecondsUntilDue(POLL, timeScale));
-    return wait;
+    if (stepDue_ >= 0 && timeScale > 0) wait = std::min(wait, (stepDue_ - gameTime_) / timeScale);
+    return std::max(0.0, wait);
+}
+
+void Engine::RequestStepWithin(double seconds) {
+    const double due = gameTime_ + std::max(0.0, seconds);
+    if (stepDue_ < 0 || due < stepDue_) stepDue_ = due;
+}
+
+void Engine::NoteMotion(const Object& o, std::string_view what) {
+    if (!redrawLog_) return;
+    std::string key = o.name;
+    key += ' ';
+    key += what;
+    ++motion_[key];
+}
+
+void Engine::LogRedraws() {
+    for (const std::string& name : tweens_.PlayingNames()) ++motion_["tween " + name];
+    constexpr double EVERY = 5;
+    if (realTime_ - loggedAt_ < EVERY) return;
+    const int64_t drawn = frameCounts_.drawn - loggedCounts_.drawn;
+    if (drawn > 0) {
+        std::vector<std::pair<std::string, int>> moved(motion_.begin(), motion_.end());
+        std::stable_sort(moved.begin(), moved.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string names;
+        for (size_t i = 0; i < moved.size() && i < 8; ++i)
+            names += (i ? ", " : "") + moved[i].first + " x" + std::to_string(moved[i].second);
+        if (moved.size() > 8) names += fmt::format(" and {} more", moved.size() - 8);
+        // Asked for by the environment: printed even when the game has the debug log off.
+        fmt::print(stderr, "redraws: {} drawn, {} still, {} waits in {:.1f} s; moving: {}\n", drawn,
+                   frameCounts_.still - loggedCounts_.still, frameCounts_.waits - loggedCounts_.waits,
+                   realTime_ - loggedAt_, names.empty() ? "nothing named" : names);
+    }
+    motion_.clear();
+    loggedCounts_ = frameCounts_;
+    loggedAt_ = realTime_;
 }
 
 void Engine::Run() {
@@ -203,10 +250,15 @@ void Engine::Run() {
         const int display = SDL_GetWindowDisplayIndex(window_->sdlWindow());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh = mode.refresh_rate;
     }
+    // A display that does not say (a virtual one says 0 Hz) is taken for the common 60 Hz.
+    const int shown = refresh > 0 ? refresh : 60;
+    const auto frameCap = [shown](int fps) { return fps > 0 ? std::min(fps, shown) : shown; };
+    if (redrawLog_)
+        fmt::print(stderr, "frames: at most {} a second, the display refreshes at {} Hz\n",
+                   frameCap(targetFrameRate_), refresh);
     double idled = 0;
     while (!quitRequested_) {
-        int fps = targetFrameRate_;
-        if (refresh > 0) fps = fps > 0 ? std::min(fps, refresh) : refresh;
+        const int fps = frameCap(targetFrameRate_);
         const double frameBudget = fps > 0 ? 1.0 / fps : 0.0;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
@@ -224,8 +276,9 @@ void Engine::Run() {
         if (window_ && !frameDrawn_ && !quitRequested_) {
             const double wait = IdleSeconds();
             if (wait > frameBudget) {
+                ++frameCounts_.waits;
                 const Uint64 before = SDL_GetPerformanceCounter();
-                SDL_WaitEventTimeout(nullptr, int(wait * 1000.0));
+                SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));  // not before it is due
                 idled = double(SDL_GetPerformanceCounter() - before) / freq;
             }
         }

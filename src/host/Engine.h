@@ -10,10 +10,16 @@
 //   3. due tasks resume, timers fire, tweens advance, the main-thread queue runs, physics steps;
 //   4. objects destroyed during the frame are released;
 //   5. the frame is drawn (skipped when headless), then end-of-frame tasks resume.
+//
+// A frame that draws exactly what the window shows is not presented; the main loop then asks
+// `IdleSeconds()` how long it may wait for input before the next Step (the desktop loop
+// sleeps in the window's event wait, the browser's skips animation frames).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/AudioBackend.h"
@@ -112,12 +118,30 @@ class Engine {
     // Whether the last step drew and presented a frame (false when it was the frame already
     // shown, or headless).
     bool frameDrawn() const { return frameDrawn_; }
-    // How long a still window may sleep before something is due (a frame loop asks after a step
-    // that drew nothing; input ends the sleep early).
+    // After a Step that presented nothing: how many real seconds a frame loop may sleep before
+    // something is due (a task, a timer, a tween's delay, a resting animation); input ends the
+    // sleep early. 0 after a Step that drew, or headless, where frames keep their rate.
     double IdleSeconds() const;
+    // Something that will change the picture after a still while (an effect resting between
+    // plays) asks for a Step within `seconds` of game time. Asked again every frame it waits.
+    void RequestStepWithin(double seconds);
+
+    // Why frames are drawn. Counted always; with BRIXEL_REDRAW_LOG set in the environment, a
+    // line every few seconds of a window that kept drawing names what moved.
+    struct FrameCounts {
+        int64_t drawn = 0;  // presented
+        int64_t still = 0;  // the frame already shown, not presented
+        int64_t waits = 0;  // sleeps on events after a still frame (Run only)
+    };
+    const FrameCounts& frameCounts() const { return frameCounts_; }
+    bool redrawLog() const { return redrawLog_; }
+    // Things that change the picture by themselves name themselves here on frames they move;
+    // does nothing unless the redraw log is on.
+    void NoteMotion(const Object& o, std::string_view what);
 
   private:
     void UpdateBehaviours();
+    void LogRedraws();
     void CallAll(void (*fn)(Behaviour&, bool), bool arg);
 
     EngineOptions options_;
@@ -144,6 +168,12 @@ class Engine {
     int64_t frameCount_ = 0;
     std::function<void(double)> stepObserver_;
     bool frameDrawn_ = false;
+    double stepDue_ = -1;  // game time by which a Step was asked for this frame; -1: none
+    FrameCounts frameCounts_;
+    bool redrawLog_ = false;
+    std::map<std::string, int, std::less<>> motion_;  // frames each thing moved on, this log window
+    FrameCounts loggedCounts_;
+    double loggedAt_ = 0;
 };
 
 }  // namespace host

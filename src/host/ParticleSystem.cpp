@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Camera.h"
+#include "host/Engine.h"
 #include "host/Pictures.h"
 #include "host/Services.h"
 #include "host/Time.h"
@@ -90,6 +91,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
     Simulate(Time::DeltaTime());
+    if (IsAlive())
+        if (Engine* engine = Engine::CurrentOrNull()) engine->NoteMotion(object(), "particles");
 }
 
 void ParticleSystem::Draw(Graphics& g, const Camera* camera) {

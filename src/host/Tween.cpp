@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -79,6 +80,34 @@ int TweenManager::ActiveCount() const {
     for (const TweenCore* t : running_)
         if (t && !t->killed && !t->parent) ++n;
     return n;
+}
+
+double TweenManager::SecondsUntilDue(double poll, float timeScale) const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const TweenCore* t : running_) {
+        if (!t || t->killed || t->parent || !t->playing) continue;
+        const double rate = double(t->timeScale) * (t->realtime ? 1.0 : double(timeScale));
+        if (rate <= 0) continue;
+        due = std::min(due, t->time < t->delay ? (t->delay - t->time) / rate : poll);
+    }
+    return due;
+}
+
+std::vector<std::string> TweenManager::PlayingNames() const {
+    std::vector<std::string> names;
+    for (const TweenCore* t : running_) {
+        if (!t || t->killed || t->parent || !t->playing || t->time < t->delay) continue;
+        if (!t->stringId.empty()) {
+            names.push_back(t->stringId);
+            continue;
+        }
+        const Trackable* target = t->targetToken ? *t->targetToken : nullptr;
+        if (t->transform) target = &t->transform->object();
+        if (const auto* c = dynamic_cast<const Component*>(target)) target = &c->object();
+        const auto* o = dynamic_cast<const Object*>(target);
+        names.push_back(o ? o->name : std::string("a value"));
+    }
+    return names;
 }
 
 int TweenManager::KillWhere(const std::function<bool(const TweenCore&)>& match, bool complete) {

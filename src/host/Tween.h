@@ -245,6 +245,12 @@ class TweenManager {
     void Tick(float dt, float unscaledDt);
 
     int ActiveCount() const;
+    // Seconds until a playing tween changes anything: what is left of its delay, or `poll` once
+    // it runs (a running tween that draws keeps the frame changing); infinity when none plays.
+    double SecondsUntilDue(double poll, float timeScale) const;
+    // What the tweens that run now move (their id, or their target's object name), for the
+    // engine's redraw log.
+    std::vector<std::string> PlayingNames() const;
 
     // Used by the handles and factories.
     TweenCore* Resolve(uint32_t index, uint64_t serial) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 #include "host/Time.h"
@@ -134,7 +135,11 @@ void LivesSystem::Start() {
 void LivesSystem::Update() {
     if (!runningCountdown) return;
     accTime += host::Time::DeltaTime();
-    if (accTime < 1.0f) return;
+    if (accTime < 1.0f) {
+        // A still window sleeps between frames: wake it for the next second.
+        if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(1.0f - accTime);
+        return;
+    }
     accTime = 0;  // the excess is dropped
     timeSpan -= seconds(1);
     const int remaining = int(timeSpan.count());

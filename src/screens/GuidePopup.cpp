@@ -5,6 +5,8 @@
 
 #include "board/TileEntity.h"
 #include "core/LangProxy.h"
+#include "host/Animator.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
 #include "host/Resources.h"
@@ -32,6 +34,11 @@ constexpr float HAND_SIZE = 210;
 // The fingertip in the hand picture, as a pivot (x from the left, y from the bottom).
 constexpr Vec2 FINGERTIP{0.21f, 0.90f};
 constexpr float ARROW_BOB = 18;  // canvas units the overlay arrows move up and down
+// They bob a few times, then rest in the middle for a while, so a board left alone goes still.
+constexpr float PI_F = 3.14159265f;
+constexpr float ARROW_PERIOD = 2 * PI_F / 6;
+constexpr int ARROW_BOBS = 4;
+constexpr float ARROW_REST = 4;
 
 Object* FindInChildren(Object& root, std::string_view name) {
     if (root.name == name) return &root;
@@ -232,6 +239,14 @@ void GuidePopup::OnDestroy() {
 
 void GuidePopup::Update() {
     time_ += Time::DeltaTime();
+    float restLeft = 0;
+    RestedTime(time_, ARROW_PERIOD, ARROW_BOBS, 0, ARROW_REST, &restLeft);
+    if (Engine* engine = Engine::CurrentOrNull(); engine && !overlays_.empty()) {
+        if (restLeft > 0)
+            engine->RequestStepWithin(restLeft);
+        else
+            engine->NoteMotion(object(), "guide arrows");
+    }
     PlaceOverlays();
     UpdateHoles();
     UpdateHand();
@@ -251,7 +266,8 @@ Object* GuidePopup::GameViewPart(const std::string& name) const {
 }
 
 void GuidePopup::PlaceOverlays() {
-    const float bob = ARROW_BOB * std::sin(time_ * 6.0f);
+    const float shown = RestedTime(time_, ARROW_PERIOD, ARROW_BOBS, 0, ARROW_REST);
+    const float bob = ARROW_BOB * std::sin(2 * PI_F * shown / ARROW_PERIOD);
     for (const auto& ref : overlays_) {
         Object* o = ref.Get();
         auto* overlay = o ? o->GetComponent<GuideOverlay>() : nullptr;

@@ -34,12 +34,25 @@ Object* Holder(Object* parent, std::string name, Vec2 size = {1080, 1920}, Vec2 
     return CreateUiObject(std::move(name), parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
 }
 
-// The burst turns slowly for as long as it exists.
+// The burst turns slowly for as long as it exists: two of its twelve rays' widths at a time, then
+// it rests a while, so a popup left open is still between turns.
+constexpr float BURST_TURN = 60;   // degrees
+constexpr float BURST_SPEED = 30;  // degrees per second
+constexpr float BURST_REST = 4;    // seconds
+
+void TurnBurst(Transform& burst, float delay) {
+    Tweens::RotateLocal(burst, BURST_TURN, BURST_TURN / BURST_SPEED, RotateMode::Beyond360)
+        .SetEase(Ease::Linear)
+        .SetRelative()
+        .SetDelay(delay)
+        .OnComplete([ref = Ref<Object>(&burst.object())] {
+            if (ref) TurnBurst(ref->transform(), BURST_REST);
+        });
+}
+
 Image* Burst(Object* parent, Vec2 size, Vec2 pos) {
     Image* burst = art::Picture(parent, "Burst", LoadPicture("UI/Rewards/Burst"), {0.5f, 0.5f}, size, pos);
-    Tweens::RotateLocal(burst->transform(), 360, 12, RotateMode::Beyond360)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1);
+    TurnBurst(burst->transform(), 0);
     return burst;
 }
 

@@ -11,6 +11,7 @@
 #include "core/LangProxy.h"
 #include "core/Message.h"
 #include "core/MsgType.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Time.h"
 #include "host/ui/Button.h"
@@ -305,7 +306,11 @@ void ButtonRewardBox::Refresh() {
 void ButtonRewardBox::Update() {
     if (!isReward || !box) return;
     tipTime -= host::Time::DeltaTime();
-    if (tipTime > 0) return;
+    if (tipTime > 0) {
+        // A still map sleeps between frames: wake it for the next shake.
+        if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(tipTime);
+        return;
+    }
     host::ShakeSettings settings{.vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true};
     shake_ =
         host::Tweens::ShakePosition(box->transform(), 1, {50, 5, 0}, settings).SetEase(host::Ease::Linear);

@@ -71,7 +71,11 @@ Task TipView::StartDisplayTime() {
 
 void TipView::Update() {
     if (!isStart || !tip_) return;
-    if (float(Time::TimeSinceLevelLoad()) < showTime + tip_->duraction) return;
+    if (const float left = showTime + tip_->duraction - float(Time::TimeSinceLevelLoad()); left > 0) {
+        if (Engine* engine = Engine::CurrentOrNull())
+            engine->RequestStepWithin(left);  // wakes a still window
+        return;
+    }
     isStart = false;
     UIPopSelf();
 }

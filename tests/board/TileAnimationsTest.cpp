@@ -85,6 +85,65 @@ TEST_F(BoardTest, HintPulseGrowsTheTileAndResetBringsItBackToRest) {
     EXPECT_EQ(Inside(s).FindTileIndex(t), 0);
 }
 
+// A board left alone must go still: the hint pulses three times, grows and holds (the hint stays
+// shown) for a while, then pulses again.
+TEST_F(BoardTest, TheHintPulsesThreeTimesThenHoldsItsTilesGrownAndPulsesAgainAfterARest) {
+    GameScene& s = Start(Pic("1 1 2 / 3 4 5"));  // one group: the hint shows it
+    Play();
+    TileEntity* t = At(0, 0);
+    auto scale = [t] { return t->transform().localScale.x; };
+    auto* a = t->object().GetComponent<host::Animator>();
+    for (int i = 0; i < 120 && !a->IsInState("SuggestedMatch"); ++i) session->Advance(FRAME);
+    ASSERT_TRUE(Inside(s).suggestedMatch);
+    ASSERT_TRUE(a->IsInState("SuggestedMatch"));
+    int peaks = 0;
+    float last = scale();
+    bool rising = false;
+    for (int i = 0; i < 186; ++i) {  // 3.1 s
+        session->Advance(FRAME);
+        if (scale() < last && rising) ++peaks;
+        rising = scale() > last;
+        last = scale();
+    }
+    EXPECT_EQ(peaks, 3);
+    session->Advance(0.1f);
+    const float held = scale();
+    EXPECT_NEAR(held, 1.1f, 1e-3);
+    for (float wait : {0.5f, 4.0f, 7.0f}) {
+        session->Advance(wait);
+        EXPECT_EQ(scale(), held) << "resting";
+    }
+    session->Advance(0.6f);  // 15.3 s: past the 12 s rest
+    EXPECT_LT(scale(), held - 0.01f);
+    EXPECT_TRUE(a->IsInState("SuggestedMatch"));
+}
+
+TEST_F(BoardTest, AGlowBreathesThreeTimesThenHoldsLitWithItsSparklesPausedAndBreathesOn) {
+    GameScene& s = Start(Pic("1 H / 2 2"));
+    TileEntity* booster = Inside(s).FindTile(1);
+    booster->SetHighlight(&s, true);  // boosters that touch glow and sparkle
+    host::Object* fx = booster->_bgEffect.Get();
+    ASSERT_NE(fx, nullptr);
+    auto* glow = fx->GetComponent<GlowPulse>();
+    const auto sparkles = fx->GetComponentsInChildren<host::ParticleSystem>();
+    ASSERT_NE(glow, nullptr);
+    ASSERT_EQ(sparkles.size(), 1u);
+    session->Advance(FRAME);
+    EXPECT_TRUE(sparkles[0]->isPlaying());
+    session->Advance(glow->period * 3.25f);
+    const float scale = fx->transform().localScale.x, turned = fx->transform().localRotation;
+    EXPECT_NEAR(scale, glow->scaleHigh, 1e-3);  // at its brightest
+    EXPECT_FALSE(sparkles[0]->isPlaying());
+    session->Advance(2);
+    EXPECT_EQ(fx->transform().localScale.x, scale);
+    EXPECT_EQ(fx->transform().localRotation, turned);
+    EXPECT_EQ(sparkles[0]->particleCount(), 0);  // the last ones have died out: nothing moves
+    session->Advance(glow->restFor - 2 + 0.2f);
+    EXPECT_TRUE(sparkles[0]->isPlaying());
+    EXPECT_LT(fx->transform().localScale.x, scale - 1e-3);
+    EXPECT_NE(fx->transform().localRotation, turned);
+}
+
 TEST_F(BoardTest, ATapOnALoneBlockShakesItSidewaysAndItEndsInItsCell) {
     GameScene& s = Start(Pic("1 2 2 / 3 3 4"));
     Play();

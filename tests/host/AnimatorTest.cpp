@@ -147,3 +147,37 @@ TEST_F(AnimatorFixture, ACallbackThatChangesStateIsNotOverruled) {
     Seconds(0.45f);
     EXPECT_EQ(anim->currentState(), "OnExit");
 }
+
+// A looping clip that rests: lead-in to the rest pose, then spans of plays and rests.
+TEST(AnimationClipRest, PlayedTimeHoldsThePoseThroughEachRestAndPlaysOnFromIt) {
+    AnimationClip c;
+    c.length = 1;
+    c.loop = true;
+    c.restAfter = 2;
+    c.restAt = 0.25f;
+    c.restFor = 3;
+    struct Case {
+        float stateTime, played, restLeft;
+    };
+    const Case cases[] = {
+        {0.1f, 0.1f, 0},      {2.2f, 2.2f, 0},       // before the first rest
+        {2.25f, 2.25f, 3},    {4.0f, 2.25f, 1.25f},  // the first rest, at a quarter loop
+        {5.25f, 2.25f, 0},    {6.5f, 3.5f, 0},       // playing on from the held pose
+        {7.3f, 4.25f, 2.95f}, {10.35f, 4.35f, 0},    // the second rest and after it
+    };
+    for (const Case& k : cases) {
+        float left = -1;
+        EXPECT_NEAR(c.PlayedTime(k.stateTime, &left), k.played, 1e-4) << k.stateTime;
+        EXPECT_NEAR(left, k.restLeft, 1e-4) << k.stateTime;
+    }
+    // Clips that do not rest play straight through.
+    AnimationClip once = c;
+    once.loop = false;
+    AnimationClip endless = c;
+    endless.restFor = 0;
+    for (const AnimationClip* plain : {&once, &endless}) {
+        float left = -1;
+        EXPECT_FLOAT_EQ(plain->PlayedTime(7.3f, &left), 7.3f);
+        EXPECT_EQ(left, 0);
+    }
+}

@@ -642,6 +642,11 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
         p.dst = {40.5f, 60.5f, 20.2f, 10.1f};
         p.angle = float(frame * 13);  // turning
         g.DrawPicture(*h, p);
+        p.dst = {50.3f, 40.6f, 45.5f, 4.2f};  // a beam turning about its left end, still now and then
+        p.pivot = {0, 0.5f};
+        p.angle = 20.0f + float(frame / 3 * 17);
+        g.DrawPicture(*h, p);
+        p.pivot = {0.5f, 0.5f};
         p.angle = 0;
         if (frame % 6 < 3) {  // appearing and going
             p.dst = {60.7f, 10.2f, 30.3f, 15.1f};

@@ -207,6 +207,30 @@ TEST_F(LevelMap, WithoutAWinTheAvatarStandsOnTheNextLevelAndNothingOpens) {
     EXPECT_EQ(avatar->face->picture, host::LoadPicture("UI/AvatarGirl"));
 }
 
+// A map left alone goes still: the next level's shine and the avatar play for a moment from the
+// entry, rest, and play again on the next beat (every 10 s).
+TEST_F(LevelMap, TheShineAndTheAvatarPlayOnEntryThenRestUntilTheNextBeat) {
+    LevelScene& map = Enter(6);
+    host::Transform& shine = map.ButtonOf(6)->shineAnimation->transform();
+    const host::ui::RectTransform& avatar = host::ui::RectOf(*map.avatar);
+    RunFor(0.5f);
+    EXPECT_LT(shine.localRotation, -10);  // turning from where it was built
+    RunFor(2.0f);
+    const float angle = shine.localRotation;
+    const host::Vec2 at = avatar.anchoredPosition;
+    EXPECT_NEAR(angle, -90, 1e-3);  // one play: a quarter turn, its rays where they were
+    ExpectStandsOn(map, 6);
+    EXPECT_NEAR(at.y, map.AvatarSpot(*map.ButtonOf(6)).y, 1e-3);  // back on its spot
+    for (float wait : {2.0f, 5.0f}) {
+        RunFor(wait);
+        EXPECT_EQ(shine.localRotation, angle) << "resting";
+        EXPECT_EQ(avatar.anchoredPosition, at) << "resting";
+    }
+    RunFor(1.0f);  // past the beat at 10 s
+    EXPECT_LT(shine.localRotation, angle - 10);
+    EXPECT_GT(avatar.anchoredPosition.y, at.y + 1);
+}
+
 TEST_F(LevelMap, TheStartPopupShowsTheLevelAndPlayTakesItToTheBoard) {
     host::Prefs::SetInt("next_level", 4);
     GameData::SetStarCount(2, 2);

@@ -549,6 +549,22 @@ TEST_F(RewardScreensDrawTest, TheRewardPopupDrawsTheCoinsOverTheBurst) {
     EXPECT_LT(corner.r + corner.g + corner.b, 120);  // the shade over what is below
 }
 
+// A popup left open goes still between the burst's turns.
+TEST_F(RewardScreensDrawTest, TheBurstTurnsTwoRaysAtATimeAndRestsBetween) {
+    GameData::ChangeItemCnt(ItemType::Coin, 150, true);
+    RunFor(0.1f);
+    host::Object* burst = host::Object::Find("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->transform().localRotation, 0);  // turning from where it was built
+    RunFor(2.4f);
+    const float turned = burst->transform().localRotation;
+    EXPECT_NEAR(turned, 60, 0.01f);  // its twelve rays land where others were
+    RunFor(3);
+    EXPECT_EQ(burst->transform().localRotation, turned);
+    RunFor(1.5f);  // the next turn begins 4 s after the last ended
+    EXPECT_GT(burst->transform().localRotation, turned + 10);
+}
+
 TEST_F(RewardScreensDrawTest, TheWheelDrawsItsSegmentsAndTurnsItsArrow) {
     Stack().Push(std::make_shared<RewardLuckyContext>());
     RunFor(0.5f);
