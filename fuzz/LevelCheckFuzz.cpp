@@ -26,13 +26,22 @@ std::filesystem::path ScratchDir() {
     return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                          : std::filesystem::temp_directory_path();
 }
+// Removed when a run ends (a run that stops on a fault leaves it, beside its artifact).
+struct Scratch {
+    std::filesystem::path path;
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string file = [] {
+    static const Scratch scratch{[] {
         host::Log::SetEnabled(false);
-        return (ScratchDir() / ("fuzz-level-" + std::to_string(::getpid()) + ".json")).string();
-    }();
+        return ScratchDir() / ("fuzz-level-" + std::to_string(::getpid()) + ".json");
+    }()};
+    const std::string file = scratch.path.string();
     // A plain write: the atomic one syncs to the disk, which would be most of each run.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
