@@ -40,39 +40,42 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The reliability harness (README, "Reliability"). Each libFuzzer target runs SECONDS seconds on a
-# working copy of its seed corpus, with its dictionary when it has one.
+# The reliability harness (README, "Reliability"). Each libFuzzer target runs SECONDS seconds (or
+# RUNS executions, when given) in FUZZ_JOBS processes on a working copy of its seed corpus, with
+# its dictionary when it has one (tools/fuzz.sh). Built at -O1 as libFuzzer builds are: the -O0 of a
+# Debug build slows every run down.
 FUZZ_BUILD ?= build-fuzz
 SECONDS ?= 60
+RUNS ?= 0
+FUZZ_JOBS ?= 1
 FUZZ_TARGETS = AdCallbackFuzz AesDecryptFuzz GameConfigFuzz InflateFuzz JsonRecordFuzz LevelFileFuzz plist \
   savefile LevelCheckFuzz HostPrefsFuzz LangFileFuzz NumberSettingsFuzz CommandLineFuzz
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DBRIXEL_FUZZ=ON -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@set -e; for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  if [ -d fuzz/corpus/$$t ]; then cp -n fuzz/corpus/$$t/* $(FUZZ_BUILD)/corpus/$$t/ 2>/dev/null || true; fi; \
-	  dict=""; if [ -f fuzz/dict/$$t.dict ]; then dict="-dict=fuzz/dict/$$t.dict"; fi; \
-	  echo "== $$t ($(SECONDS) s)"; \
-	  ASAN_OPTIONS=detect_leaks=0 ./$(FUZZ_BUILD)/fuzz_$$t $(FUZZ_BUILD)/corpus/$$t $$dict \
-	    -max_total_time=$(SECONDS) -max_len=1048576 -rss_limit_mb=4096 -timeout=20 -print_final_stats=1 \
-	    2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|Done )" ; \
-	  test $${PIPESTATUS[0]} -eq 0; \
-	done
+	@bash tools/fuzz.sh $(FUZZ_BUILD) $(SECONDS) $(RUNS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
-# Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan.
-SOAK_SEEDS ?= 20
+# Every shipped level x SOAK_SEEDS seeds by a random legal player under ASan and UBSan, the
+# levels shared out to JOBS worker processes. Built at -O1 in a folder of its own (the suite's
+# sanitizer build is at -O0): the soak is over ten thousand plays.
+SOAK_BUILD ?= build-soak
+SOAK_SEEDS ?= 23
+SOAK_FIRST ?= 1
 SOAK_LEVELS ?= $(words $(wildcard assets/Levels/*.json))
 soak: deps
-	@cmake -S . -B $(SAN_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS) --target brixel-soak
+	@cmake -S . -B $(SOAK_BUILD) -DBRIXEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+	  -DCMAKE_C_FLAGS=-O1 $(COMPILERS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target brixel-soak
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ./$(SAN_BUILD)/brixel-soak --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS)
+	  ./$(SOAK_BUILD)/brixel-soak --first-level $(SOAK_FIRST) --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
-# SIGKILL at KILLS random moments of scripted play; the saves are checked after each.
-KILLS ?= 1000
+# KILLS rounds of scripted play, each with a SIGKILL at a random moment (72-85 % of them landed
+# while the simulator still ran, so 1500 rounds make over a thousand kills); the saves are
+# checked after each.
+KILLS ?= 1500
 killtest: build
 	python3 tools/killtest.py ./$(BUILD)/brixel-sim $(KILLS) 4
 
@@ -114,4 +117,4 @@ test-web: web
 	@BUILD=$(BUILD) bash tools/web/test.sh
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-web
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) build-web

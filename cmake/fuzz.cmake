@@ -12,7 +12,7 @@ if(BRIXEL_FUZZ)
   # The readers of the game's own files and options, the property lists and the ad bridge.
   set_source_files_properties(
     src/core/PList.cpp src/core/LangProxy.cpp src/ads/MopubWrapper.cpp src/ads/AdWrappers.cpp
-    src/board/Level.cpp src/board/JsonFileLoader.cpp src/config/NumberConfig.cpp
+    src/board/Level.cpp src/board/LevelCheck.cpp src/board/JsonFileLoader.cpp src/config/NumberConfig.cpp
     src/services/AppSettings.cpp src/services/AesUtil.cpp src/flow/CommandLine.cpp src/flow/SimScript.cpp
     TARGET_DIRECTORY brixel_game PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
 endif()

@@ -5,12 +5,17 @@
 #include <stdexcept>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "config/ZorvoConfig.h"
 #include "host/Log.h"
 #include "host/Zlib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    host::Log::SetEnabled(false);
+    // Quiet once: the message parser writes a line to stderr for every string that is not
+    // UTF-8, which cost more than the run itself.
+    static const bool quiet = (host::Log::SetEnabled(false), google::protobuf::SetLogHandler(nullptr), true);
+    (void)quiet;
     const std::span<const uint8_t> input(data, size);
     zorvo::ZorvoConfig& config = zorvo::ZorvoConfig::Instance();
     const bool raw = size == 0 || (data[0] & 1) == 0;

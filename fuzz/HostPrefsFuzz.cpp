@@ -19,16 +19,25 @@ std::filesystem::path ScratchDir() {
     return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                          : std::filesystem::temp_directory_path();
 }
+// Removed when a run ends (a run that stops on a fault leaves it, beside its artifact).
+struct Scratch {
+    std::filesystem::path path;
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
+    static const Scratch scratch{[] {
         host::Log::SetEnabled(false);
         auto d = ScratchDir() / ("fuzz-prefs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         host::Files::SetDataDir(d);
         return d;
-    }();
+    }()};
+    const std::filesystem::path& dir = scratch.path;
     const auto path = dir / host::Prefs::FILE_NAME;
     std::error_code ec;
     std::filesystem::remove(dir / "host_prefs.json.corrupt", ec);

@@ -6,7 +6,8 @@
 #include "host/Zlib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    host::Log::SetEnabled(false);
+    static const bool quiet = (host::Log::SetEnabled(false), true);
+    (void)quiet;
     const std::span<const uint8_t> input(data, size);
     constexpr size_t LIMIT = 1 << 24;
     const auto whole = host::Zlib::Inflate(input, LIMIT);

@@ -1,8 +1,7 @@
-// Arbitrary text as the number configuration and as the app settings: each maps or throws,
-// never crashes.
+// Arbitrary text as a number configuration record (the mapping a remote refresh would use) and
+// as the app settings: each maps or throws, never crashes.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 
 #include "config/NumberConfig.h"
@@ -15,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        (void)brixel::NumberConfig::FromResourceText(text);
-    } catch (const std::exception&) {
+        (void)host::json::FromText<brixel::NumberConfig>(text, "NumberConfig");
+    } catch (const host::JsonError&) {
     }
     try {
         (void)brixel::AppSettings::Parse(text, "app_settings");

@@ -11,7 +11,8 @@
 #include "player/PrefsManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    host::Log::SetEnabled(false);
+    static const bool quiet = (host::Log::SetEnabled(false), true);
+    (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const brixel::PrefsModel model = brixel::PrefsManager::ParseModel(text);

@@ -14,6 +14,7 @@ import json
 import os
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -106,8 +107,20 @@ class Worker:
         self.level_file = self.folder + ".level.json"
         self.rng = random.Random(1000 + index)
         self.reported = set()
+        self.window = 0.6  # kill moments are drawn from (0.01 s, window)
+        self.lengths = []  # seconds taken by the last rounds that ended before their kill
 
     def run(self):
+        # A worker that stops on an error (the simulator missing or not runnable) is a failed
+        # run, not a quiet one with fewer rounds.
+        try:
+            self.rounds()
+        except Exception as e:  # noqa: BLE001 - whatever stopped it is the finding
+            with self.stats["lock"]:
+                self.stats["problems"].append((self.folder, -1, ["worker %d stopped: %r" % (self.index, e)]))
+            print("worker %d stopped: %r" % (self.index, e), flush=True)
+
+    def rounds(self):
         for n in range(self.kills):
             record = record_of(self.folder) if os.path.exists(os.path.join(self.folder, "prefsData.txt")) else None
             level = (record or {}).get("nextLevel", 0) or 1
@@ -117,20 +130,31 @@ class Worker:
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
             p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                  env=env, text=True)
-            out = []
-            reader = threading.Thread(target=lambda: out.extend(p.stdout))
+            out, ended = [], []
+            start = time.monotonic()
+
+            def read():
+                out.extend(p.stdout)
+                ended.append(time.monotonic())
+
+            reader = threading.Thread(target=read)
             reader.start()
             try:
                 p.stdin.write(script(self.rng, level))
                 p.stdin.close()
             except BrokenPipeError:
                 pass
-            time.sleep(self.rng.uniform(0.01, 0.6))
+            time.sleep(self.rng.uniform(0.01, self.window))
             killed = p.poll() is None
             if killed:
                 p.send_signal(signal.SIGKILL)
             p.wait()
             reader.join()
+            if not killed and ended:
+                # Kill moments are drawn over most of a round as long as rounds now take, so that
+                # most land mid-play however fast the simulator has become.
+                self.lengths = (self.lengths + [ended[0] - start])[-20:]
+                self.window = max(0.05, min(0.6, 0.9 * sorted(self.lengths)[len(self.lengths) // 2]))
             for line in out:
                 try:
                     state = json.loads(line)
@@ -163,14 +187,23 @@ def main():
     workers = int(sys.argv[3]) if len(sys.argv) > 3 else 4
     stats = {"lock": threading.Lock(), "rounds": 0, "kills": 0, "problems": [], "levels": []}
     per = [kills // workers + (1 if i < kills % workers else 0) for i in range(workers)]
-    threads = [threading.Thread(target=Worker(sim, i, per[i], stats).run) for i in range(workers)]
+    crew = [Worker(sim, i, per[i], stats) for i in range(workers)]
+    threads = [threading.Thread(target=w.run) for w in crew]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
     print("killtest: %d rounds, %d killed mid-play, %d with problems; next levels reached: %s"
           % (stats["rounds"], stats["kills"], len(stats["problems"]), stats["levels"]))
-    sys.exit(1 if stats["problems"] else 0)
+    if stats["rounds"] != kills:
+        print("killtest: %d of %d rounds ran" % (stats["rounds"], kills))
+    # The data folders stay for a look when a check found something; otherwise they go.
+    if not any(n >= 0 for _, n, _ in stats["problems"]):
+        for w in crew:
+            shutil.rmtree(w.folder, ignore_errors=True)
+            if os.path.exists(w.level_file):
+                os.remove(w.level_file)
+    sys.exit(1 if stats["problems"] or stats["rounds"] != kills else 0)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "core/SceneNames.h"
 #include "flow/GlobalGameManager.h"
 #include "flow/LevelScene.h"
+#include "flow/SaveFailedNotice.h"
 #include "flow/SceneMgr.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
@@ -140,7 +141,7 @@ host::Task GameLaunch::Launch() {
     UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
     // Once the screens can show it, a save that fails is told to the player (once a run).
-    PrefsManager::SetWriteFailedHandler([] { ContextManager::Instance().PushTip("LB_SAVE_FAILED", 4.0f); });
+    SaveFailedNotice::Install();
     EventManager::Create();
     AudioManager::Instance();
     SceneMgr::Instance();

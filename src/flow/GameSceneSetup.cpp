@@ -13,6 +13,7 @@
 #include "flow/GameLaunch.h"
 #include "flow/GlobalGameManager.h"
 #include "flow/LevelScene.h"
+#include "flow/SaveFailedNotice.h"
 #include "flow/SceneMgr.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -84,7 +85,7 @@ void BootGameServices() {
     UGUINativeAdRoot::Install();  // views built from here on get their native ad slots
     ContextManager::Create();
     // Once the screens can show it, a save that fails is told to the player (once a run).
-    PrefsManager::SetWriteFailedHandler([] { ContextManager::Instance().PushTip("LB_SAVE_FAILED", 4.0f); });
+    SaveFailedNotice::Install();
     AudioManager::Instance();
     RegisterScreens();
     if (!Tessel::BrixelManager::Instance()) Tessel::BrixelManager::Create();

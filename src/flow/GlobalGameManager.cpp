@@ -6,6 +6,7 @@
 #include "core/MsgType.h"
 #include "core/Navigation.h"
 #include "core/SceneNames.h"
+#include "flow/SaveFailedNotice.h"
 #include "flow/SceneMgr.h"
 #include "flow/Transition.h"
 #include "host/Engine.h"
@@ -64,6 +65,7 @@ void GlobalGameManager::LaunchToHome() {
 }
 
 void GlobalGameManager::Update() {
+    SaveFailedNotice::Update();
     if (!host::Engine::Current().input().BackPressed()) return;
     // Like a tap, the back key waits until the next scene is in place.
     if (Transition::IsRunning()) return;

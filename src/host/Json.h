@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "host/EnumTable.h"
+#include "host/JsonMembers.h"
 #include "host/JsonTypes.h"
 
 namespace host {
@@ -74,8 +75,9 @@ class JsonError : public std::runtime_error {
 
 namespace json {
 
-// Member order is kept, so written files follow the records' declaration order.
-using Tree = nlohmann::ordered_json;
+// Member order is kept, so written files follow the records' declaration order; adding a member
+// never copies the others (JsonMembers.h).
+using Tree = nlohmann::basic_json<OrderedMembers>;
 
 class Mapper;
 
@@ -216,8 +218,8 @@ class Mapper {
     Tree* out_ = nullptr;
 };
 
-// Deepest bracket nesting any JSON text may have. Copying and comparing a tree recurse once per
-// level, so a hostile file of nested brackets is refused before it becomes a tree.
+// Deepest bracket nesting any JSON text may have. Copying, comparing and writing a tree recurse
+// once per level, so a hostile file of nested brackets is refused before it becomes a tree.
 inline constexpr size_t MAX_NESTING = 256;
 // True when `text` nests objects and arrays deeper than `limit` (brackets inside strings do not
 // count). Linear and without recursion, so it is safe on any input.

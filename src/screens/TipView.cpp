@@ -1,5 +1,7 @@
 #include "screens/TipView.h"
 
+#include <algorithm>
+
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/Time.h"
@@ -26,11 +28,38 @@ void TipView::OnEnter(std::shared_ptr<BaseContext> context) {
     tip_ = std::dynamic_pointer_cast<TipContext>(context);
     if (!tip_) Log::Error("TipView {}: shown without a tip context", source);
     if (CanvasGroup* group = canvasGroup.Get()) group->alpha = 0;
-    if (Text* text = contextTxt.Get()) text->SetText(tip_ ? tip_->content : std::string());
+    if (Text* text = contextTxt.Get()) {
+        text->SetText(tip_ ? tip_->content : std::string());
+        FitText(*text);
+    }
     SetActive(true);
     // The strip takes the width of the new text before it is drawn.
     if (Object* p = panel.Get()) RunLayout(*p);
     startTask_ = StartTask(StartDisplayTime());
+}
+
+void TipView::FitText(Text& text) {
+    Object* strip = panel.Get();
+    auto* row = strip ? strip->GetComponent<HorizontalLayoutGroup>() : nullptr;
+    auto* stripRect = strip ? strip->GetComponent<RectTransform>() : nullptr;
+    ContentSizeFitter* stripFitter = fitter.Get();
+    if (!row || !stripRect || !stripFitter) return;
+    text.wrap = false;
+    const bool wide = text.PreferredWidth() > MAX_TEXT_WIDTH;
+    // A short text keeps its one line and the strip takes its width; a longer one wraps inside a
+    // strip of the widest size, which grows in height to hold its lines.
+    text.wrap = wide;
+    row->childControlWidth = !wide;
+    stripFitter->horizontalFit = wide ? FitMode::Unconstrained : FitMode::PreferredSize;
+    RectTransform& textRect = text.rectTransform();
+    if (wide) {
+        textRect.sizeDelta.x = MAX_TEXT_WIDTH;
+        textRect.sizeDelta.y = std::max(TEXT_HEIGHT, text.PreferredHeight());
+        stripRect->sizeDelta.x = MAX_TEXT_WIDTH + row->padding.left + row->padding.right;
+    } else {
+        textRect.sizeDelta.y = TEXT_HEIGHT;
+    }
+    stripRect->sizeDelta.y = textRect.sizeDelta.y + row->padding.top + row->padding.bottom;
 }
 
 Task TipView::StartDisplayTime() {
@@ -74,7 +103,8 @@ void TipView::Build(Object& root) {
     group->interactable = false;
 
     Object* strip =
-        &art::Panel(&root, "Panel", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 130}, {0, 260})->object();
+        &art::Panel(&root, "Panel", "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, TEXT_HEIGHT + 40}, {0, 260})
+             ->object();
     auto* row = strip->AddComponent<HorizontalLayoutGroup>();
     row->padding = {60, 60, 20, 20};
     row->childAlignment = TextAnchor::MiddleCenter;
@@ -85,7 +115,8 @@ void TipView::Build(Object& root) {
     auto* fitter = strip->AddComponent<ContentSizeFitter>();
     fitter->horizontalFit = FitMode::PreferredSize;
 
-    Text* text = art::Label(strip, "Content", "", 50, art::TEXT_LIGHT, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 90});
+    Text* text =
+        art::Label(strip, "Content", "", 50, art::TEXT_LIGHT, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, TEXT_HEIGHT});
     text->wrap = false;
 
     auto* animator = root.AddComponent<Animator>();

@@ -1,7 +1,7 @@
 #pragma once
-// The transient tip (TipView, GameTipView): a strip with one line of text that fades in, stays for
-// the tip's duration and fades out. A new tip replaces a visible one (the context stack pops the old
-// tip first, and this one view shows the new).
+// The transient tip (TipView, GameTipView): a strip with a line of text (a text wider than the
+// screen wraps to more lines) that fades in, stays for the tip's duration and fades out. A new tip replaces a
+// visible one (the context stack pops the old tip first, and this one view shows the new).
 #include <memory>
 
 #include "host/Object.h"
@@ -21,6 +21,9 @@ class TipView : public AnimateView {
   public:
     // The display time starts this long after the tip was shown, once it has faded in.
     static constexpr float START_DELAY = 0.15f;
+    // The widest text, and the height of one line's box, in canvas units (the screen is 1080 wide).
+    static constexpr float MAX_TEXT_WIDTH = 860;
+    static constexpr float TEXT_HEIGHT = 90;
 
     host::Ref<host::ui::Text> contextTxt;
     host::Ref<host::ui::CanvasGroup> canvasGroup;
@@ -37,6 +40,7 @@ class TipView : public AnimateView {
     static void Build(host::Object& root);
 
   private:
+    void FitText(host::ui::Text& text);
     host::Task StartDisplayTime();
     std::shared_ptr<TipContext> tip_;
     host::TaskId startTask_ = 0;

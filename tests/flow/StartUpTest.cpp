@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,15 @@
 #include "flow/FlowFixture.h"
 #include "flow/GameLaunch.h"
 #include "flow/LevelScene.h"
+#include "flow/Transition.h"
+#include "host/Files.h"
 #include "host/Object.h"
 #include "host/Prefs.h"
 #include "host/ui/Text.h"
+#include "player/PrefsManager.h"
 #include "screens/LaunchView.h"
+#include "ui/ContextManager.h"
+#include "ui/TipContext.h"
 #include "ui/UIManager.h"
 
 namespace brixel::testing {
@@ -102,6 +108,79 @@ TEST_F(StartUp, LoadFinishedIsRecordedOncePerRunWithItsLoadTime) {
         EXPECT_LT(seconds, 3.0f);
     }
     EXPECT_EQ(finished, 1);
+}
+
+// Is the tip of a failed save on the context stack now?
+bool SaveFailedTipUp() {
+    const std::string text = LangProxy::Instance().getText("LB_SAVE_FAILED");
+    const auto& stack = ContextManager::Instance().contexts();
+    return std::any_of(stack.begin(), stack.end(), [&](const auto& c) {
+        const auto* tip = dynamic_cast<const TipContext*>(c.get());
+        return tip && c->ViewType == &UIType::TipView && tip->content == text;
+    });
+}
+
+// A new player whose first save fails: the launcher shows the tip over its screen and moves to
+// level 1 a moment later, and that switch closes every tip; the tip is up again on the board,
+// stays its time there, and is not shown a third time.
+TEST_F(StartUp, AFailedFirstSaveIsToldOverTheLaunchScreenAndStaysItsTimeOnTheBoard) {
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    Launch();
+    ASSERT_TRUE(RunUntil(SaveFailedTipUp, 10));
+    EXPECT_NE(LaunchView::view(), nullptr);
+    EXPECT_NE(Active(), GAME_SCENE);
+
+    int shown = 1;
+    double onBoard = 0;
+    bool up = true;
+    while (engine->gameTime() < 20) {
+        Frames(1);
+        const bool now = SaveFailedTipUp();
+        if (now && !up) ++shown;
+        if (now && Active() == GAME_SCENE) onBoard += FRAME;
+        up = now;
+    }
+    host::Files::SetWriteFaultForTests(nullptr);
+    EXPECT_EQ(Active(), GAME_SCENE);
+    EXPECT_EQ(shown, 2);
+    EXPECT_GE(onBoard, 4.0);
+}
+
+// On the map a save fails while another tip is up: that tip keeps its time, then the failure is
+// told, once, for its whole time.
+TEST_F(StartUp, AFailedSaveWaitsForTheTipShowingAndIsToldOnce) {
+    host::Prefs::SetInt("next_level", 2);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return Active() == LEVEL_SCENE && !Transition::IsRunning(); }, 15));
+    RunFor(1);
+    ContextManager::Instance().PushTip("LB_FULL", 2);
+    host::Files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
+    EXPECT_FALSE(PrefsManager::ManualySave());
+    EXPECT_FALSE(PrefsManager::ManualySave());  // told once however many fail
+    host::Files::SetWriteFaultForTests(nullptr);
+
+    const std::string other = LangProxy::Instance().getText("LB_FULL");
+    const double pushed = engine->gameTime();
+    double otherGone = -1, firstShown = -1, up = 0;
+    int shown = 0;
+    bool was = false;
+    while (engine->gameTime() < pushed + 12) {
+        Frames(1);
+        const auto& stack = ContextManager::Instance().contexts();
+        const bool otherUp = std::any_of(stack.begin(), stack.end(), [&](const auto& c) {
+            const auto* tip = dynamic_cast<const TipContext*>(c.get());
+            return tip && tip->content == other;
+        });
+        if (!otherUp && otherGone < 0) otherGone = engine->gameTime();
+        const bool now = SaveFailedTipUp();
+        if (now && !was && ++shown == 1) firstShown = engine->gameTime();
+        if (now) up += FRAME;
+        was = now;
+    }
+    EXPECT_GE(otherGone - pushed, 2.0);  // the other tip kept its time
+    EXPECT_GE(firstShown, otherGone);
+    EXPECT_EQ(shown, 1);
+    EXPECT_GE(up, 4.0);
 }
 
 // The launch screen on its own: each new figure counts from the one shown for a second.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -439,4 +440,58 @@ TEST(JsonNesting, StartsLikeJsonSeesPastAByteOrderMarkAndWhiteSpace) {
     EXPECT_TRUE(host::json::StartsLikeJson("\t[1,"));
     EXPECT_FALSE(host::json::StartsLikeJson("eyJhIjoxfQ=="));
     EXPECT_FALSE(host::json::StartsLikeJson("   "));
+}
+
+namespace {
+// Counts copies, so a test can tell a member that was moved from one that was copied.
+struct Counted {
+    static inline int copies = 0;
+    int value = 0;
+    Counted() = default;
+    explicit Counted(int v) : value(v) {}
+    Counted(const Counted& o) : value(o.value) { ++copies; }
+    Counted(Counted&&) noexcept = default;
+    Counted& operator=(const Counted& o) {
+        value = o.value;
+        ++copies;
+        return *this;
+    }
+    Counted& operator=(Counted&&) noexcept = default;
+    ~Counted() = default;
+};
+}  // namespace
+
+// Adding a member must not copy the members already there: their values are whole trees, and a
+// copy per regrowth of a nested file recursed until the stack ran out.
+TEST(JsonMembers, AddingMembersNeverCopiesTheOthers) {
+    Counted::copies = 0;
+    host::json::OrderedMembers<std::string, Counted> members;
+    for (int i = 0; i < 1000; ++i) members["m" + std::to_string(i)] = Counted(i);
+    members.emplace(std::string("last"), Counted(-1));
+    members.insert({"inserted", Counted(7)});  // from a temporary: moved too
+    EXPECT_EQ(Counted::copies, 0);
+    ASSERT_EQ(members.size(), 1002u);
+    EXPECT_EQ(members.begin()->first, "m0");
+    EXPECT_EQ(members.at("m999").value, 999);
+    EXPECT_EQ(std::prev(members.end())->first, "inserted");
+    EXPECT_FALSE(members.emplace(std::string("m5"), Counted(0)).second);  // a key once
+    EXPECT_EQ(members.at("m5").value, 5);
+}
+
+TEST(JsonMembers, TreeMembersStayWhereTheyAreAsTheObjectGrows) {
+    // A copied member would own a new array; a moved one keeps its elements in place.
+    host::json::Tree object = host::json::Tree::object();
+    object["first"] = host::json::Tree::array({1, 2, 3});
+    const host::json::Tree* element = &object["first"][0];
+    for (int i = 0; i < 100; ++i) object["m" + std::to_string(i)] = i;
+    EXPECT_EQ(&object["first"][0], element);
+
+    // The order of members, erasing and a deliberate copy work as before.
+    object.erase("m0");
+    host::json::Tree copy = object;
+    EXPECT_EQ(copy, object);
+    EXPECT_EQ(object.begin().key(), "first");
+    EXPECT_EQ(std::next(object.begin()).key(), "m1");
+    EXPECT_EQ(host::json::Dump(host::json::ParseTree(R"({"z":1,"a":[2],"m":{"q":3}})", "f")),
+              R"({"z":1,"a":[2],"m":{"q":3}})");
 }

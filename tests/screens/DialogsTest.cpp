@@ -12,6 +12,7 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Slider.h"
+#include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
 #include "player/GameData.h"
 #include "player/PrefsManager.h"
@@ -298,6 +299,35 @@ TEST_F(Dialogs, ATipStartsClosingAfterItsDurationAndTheDelayAndHidesAfterItsExit
     EXPECT_TRUE(Showing(UIType::TipView));  // fading out
     RunFor(0.3f);
     EXPECT_FALSE(Showing(UIType::TipView));
+}
+
+// A tip too wide for one line wraps inside the screen (1080 canvas units wide) instead of running
+// off both sides; a short one after it is one line again in a strip of its width.
+TEST_F(Dialogs, ATipTooWideForTheScreenWrapsInsideIt) {
+    struct Case {
+        const char* key;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"LB_FULL", false}, Case{"LB_SAVE_FAILED", true}, Case{"LB_NO_LIVES", false}}) {
+        Stack().PushTip(c.key, 2);
+        RunFor(0.3f);  // faded and scaled in, laid out
+        auto* view = View<TipView>(UIType::TipView);
+        ASSERT_NE(view, nullptr);
+        const host::Rect strip = view->panel->GetComponent<host::ui::RectTransform>()->CanvasRect();
+        const host::Rect line = view->contextTxt->rectTransform().CanvasRect();
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(view->contextTxt->wrap, c.wraps);
+        EXPECT_LE(strip.w, 1000);
+        EXPECT_GE(strip.w, line.w);
+        EXPECT_GE(strip.h, line.h);
+        if (c.wraps) {
+            Screenshot("tip_two_lines.png");
+            EXPECT_GT(line.h, TipView::TEXT_HEIGHT);  // two lines
+        } else {
+            EXPECT_FLOAT_EQ(line.h, TipView::TEXT_HEIGHT);
+            EXPECT_LT(strip.w, 900);  // the strip fits its one line
+        }
+    }
 }
 
 TEST_F(Dialogs, ANewTipReplacesTheVisibleOneAndStaysItsFullDuration) {
