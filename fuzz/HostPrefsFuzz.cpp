@@ -8,26 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
 
-namespace {
-// Memory-backed when the system has it: every run writes and syncs files.
-std::filesystem::path ScratchDir() {
-    std::error_code ec;
-    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                         : std::filesystem::temp_directory_path();
-}
-// Removed when a run ends (a run that stops on a fault leaves it, beside its artifact).
-struct Scratch {
-    std::filesystem::path path;
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-}  // namespace
+using fuzzing::Scratch;
+using fuzzing::ScratchDir;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Scratch scratch{[] {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "board/BoardSession.h"
 #include "board/GameScene.h"
 #include "board/Level.h"
@@ -19,22 +20,8 @@
 #include "host/Files.h"
 #include "host/Log.h"
 
-namespace {
-// Memory-backed when the system has it: every run writes and syncs files.
-std::filesystem::path ScratchDir() {
-    std::error_code ec;
-    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                         : std::filesystem::temp_directory_path();
-}
-// Removed when a run ends (a run that stops on a fault leaves it, beside its artifact).
-struct Scratch {
-    std::filesystem::path path;
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-}  // namespace
+using fuzzing::Scratch;
+using fuzzing::ScratchDir;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Scratch scratch{[] {

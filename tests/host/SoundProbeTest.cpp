@@ -73,12 +73,12 @@ class SoundProbe : public ::testing::Test {
     }
     // The length SDL gives after decoding the whole file, as the probe did for every file.
     static std::optional<float> Decoded(const std::string& path) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return std::nullopt;
+        if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) return std::nullopt;
         SDL_FreeWAV(buf);
-        return float(len / (double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8)));
+        return float(len / (double(format.freq) * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8)));
     }
     std::filesystem::path dir_;
 };
