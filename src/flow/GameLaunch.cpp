@@ -53,6 +53,9 @@ bool& Launched() {
 class FirstInputClock : public host::Behaviour {
   public:
     void Update() override {
+        // The screen may stand still meanwhile (the end of a switch, the goals panel): the clock
+        // looks every frame, not once a still window's poll.
+        host::Engine::Current().RequestStepWithin(0);
         if (Transition::IsRunning()) return;  // its fade takes every tap
         std::string what;
         bool ready = false;
@@ -105,6 +108,9 @@ host::Task GameLaunch::Launch() {
     zorvo::ZorvoConfig::Instance().Init([ref = host::Ref<GameLaunch>(this)] {
         auto done = [ref] {
             if (ref) ref->completed = true;
+            // The wait below looks at the flag once a frame; a still launch screen would first
+            // sleep out its poll.
+            if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(0);
         };
         try {
             LangProxy::Instance().Init(done);

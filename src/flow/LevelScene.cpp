@@ -80,7 +80,9 @@ float UntilAttentionBeat() {
 
 int ShippedLevelCount() {
     int n = 0;
-    while (n < GameData::MAX_LEVEL && Resources::LoadText("Levels/" + std::to_string(n + 1))) ++n;
+    // Asked where the files are, not read: the map is built on every visit, and reading all
+    // 450 levels to count them was most of its build.
+    while (n < GameData::MAX_LEVEL && Resources::Exists("Levels/" + std::to_string(n + 1))) ++n;
     return n;
 }
 

@@ -105,11 +105,13 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     auto loading = showLoading ? std::make_shared<SceneLoadingContext>() : nullptr;
     if (loading) ContextManager::PushContext(loading, true);
 
+    // Each fade counts the frames after the one it begins in: that frame's time went by before
+    // it (a still screen may have slept half a second), and counted, it would skip the fade.
     const float half = duration / 2;
     for (float t = 0; t < half;) {
+        co_await WaitFrames(1);
         t += Time::DeltaTime();
         if (fade) fade->color.a = std::clamp(half > 0 ? t / half : 1.0f, 0.0f, 1.0f);
-        co_await WaitFrames(1);
     }
     if (fade) fade->color.a = 1;
     co_await WaitFrames(1);
@@ -142,9 +144,9 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     }
 
     for (float t = 0; t < half;) {
+        co_await WaitFrames(1);
         t += Time::DeltaTime();
         if (fade) fade->color.a = from * std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
-        co_await WaitFrames(1);
     }
     if (fade) fade->color.a = 0;
     co_await WaitFrames(1);

@@ -50,9 +50,19 @@ Task InstantiateLater(std::string path, Ref<Object> parent, bool hadParent,
 
 }  // namespace
 
+namespace {
+// Text resources keep their natural extension on disk; compiled ones have none.
+std::optional<std::string> ResolveResource(std::string_view path) {
+    return Assets::Resolve(path, {"", ".json", ".txt", ".xml", ".bytes", ".plist"});
+}
+}  // namespace
+
+bool Resources::Exists(std::string_view path) {
+    return ResolveResource(path).has_value();
+}
+
 std::optional<Resources::Bytes> Resources::LoadBytes(std::string_view path) {
-    // Text resources keep their natural extension on disk; compiled ones have none.
-    auto file = Assets::Resolve(path, {"", ".json", ".txt", ".xml", ".bytes", ".plist"});
+    auto file = ResolveResource(path);
     if (!file) {
         Log::Warn("resource not found: {}", path);
         return std::nullopt;

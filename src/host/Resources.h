@@ -21,6 +21,8 @@ class Resources {
 
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<Bytes> LoadBytes(std::string_view path);
+    // Whether LoadText/LoadBytes would find a file for `path`, without reading it or a log line.
+    static bool Exists(std::string_view path);
 
     static void RegisterTemplate(std::string path, TemplateFactory factory);
     static bool HasTemplate(std::string_view path);

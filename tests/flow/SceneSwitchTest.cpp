@@ -17,6 +17,7 @@
 #include "flow/Transition.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/ui/Image.h"
 #include "player/GameData.h"
 #include "screens/GameView.h"
 #include "ui/ContextManager.h"
@@ -85,6 +86,23 @@ TEST_F(SceneSwitch, TheLoadingScreenStaysAtLeastOneAndAHalfSecondsAndItsBarRises
     EXPECT_LT(loading.values.front(), 0.05f);
     EXPECT_GE(loading.values.back(), 1.0f);
     EXPECT_FALSE(Transition::canvasObject());
+}
+
+TEST_F(SceneSwitch, AFadeBegunAfterALongFrameStillTakesItsHalfOfTheDuration) {
+    // A still window slept half a second before this frame: that time went by before the fade.
+    engine->Step(0.5f);
+    Transition::LoadLevel("There", 0.5f, BLACK, false);
+    ASSERT_TRUE(Transition::canvasObject());
+    host::Transform* fadeObj = Transition::canvasObject()->transform().Find("Fade");
+    ASSERT_NE(fadeObj, nullptr);
+    host::Ref<host::ui::Image> fade = fadeObj->object().GetComponent<host::ui::Image>();
+    ASSERT_TRUE(fade);
+    EXPECT_LT(fade->color.a, 0.01f);
+    RunFor(0.125f);
+    EXPECT_NEAR(fade->color.a, 0.5f, 0.1f);
+    RunFor(0.15f);
+    EXPECT_FLOAT_EQ(fade->color.a, 1.0f);
+    EXPECT_EQ(fade->color.r, 0.0f);
 }
 
 TEST_F(SceneSwitch, WithoutTheLoadingScreenTheBarIsNeverFed) {

@@ -44,6 +44,17 @@ TEST_F(ResourcesFixture, EarlierRootShadowsLaterAndExtensionsAreTried) {
     EXPECT_EQ(Resources::LoadText("Levels/2"), "two");
 }
 
+TEST_F(ResourcesFixture, ExistsFindsWhatLoadingWouldFindAndSaysNothing) {
+    LogRecorder log;
+    EXPECT_TRUE(Resources::Exists("Levels/1"));  // built, without an extension
+    EXPECT_TRUE(Resources::Exists("Levels/2"));  // source, as .json
+    EXPECT_FALSE(Resources::Exists("Levels/3"));
+    EXPECT_FALSE(Resources::Exists("Levels"));  // a folder is no resource
+    Write("secret.txt", "x");
+    EXPECT_FALSE(Resources::Exists("../src/secret"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(ResourcesFixture, MissingOrEscapingPathGivesNothingAndALogLine) {
     LogRecorder log;
     EXPECT_FALSE(Resources::LoadText("Levels/99"));
