@@ -8,6 +8,7 @@
 #include "core/SceneNames.h"
 #include "flow/CommandLine.h"
 #include "flow/GameSceneSetup.h"
+#include "flow/StartUpPictures.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "showcase/Showcase.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     if (!errors.empty()) return 2;
     try {
         brixel::ApplyPaths(options);
+        // The launch screen's pictures are made on a worker while the window opens.
+        const bool launcher = !options.showcase && level == 0;
+        if (launcher) brixel::StartUpPictures::Begin();
         host::Engine engine(host::EngineOptions{.headless = false});
         if (options.showcase) {
             brixel::RegisterShowcase(engine.scenes());

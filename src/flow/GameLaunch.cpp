@@ -16,6 +16,7 @@
 #include "flow/LevelScene.h"
 #include "flow/SaveFailedNotice.h"
 #include "flow/SceneMgr.h"
+#include "flow/StartUpPictures.h"
 #include "flow/Transition.h"
 #include "host/Camera.h"
 #include "host/Engine.h"
@@ -77,6 +78,7 @@ class FirstInputClock : public host::Behaviour {
         shown_ = true;
         if (!ready) return;
         host::Log::Record("start-up: {} takes input {:.2f} s after launch", what, now);
+        StartUpPictures::End();
         host::Destroy(&object());
     }
 
@@ -155,6 +157,8 @@ host::Task GameLaunch::Launch() {
     co_await host::WaitEndOfFrame();
 
     LaunchView::SetProgress("", 100);
+    // The launch screen stands still now: the next screen's pictures are made meanwhile.
+    StartUpPictures::PrepareNextScreen();
     co_await host::WaitSeconds(HOME_WAIT);
 
     EnterHome();
@@ -169,6 +173,7 @@ void GameLaunch::EnterHome() {
     host::Object* clock = host::CreateObject("FirstInputClock");
     host::DontDestroyOnLoad(clock);
     clock->AddComponent<FirstInputClock>();
+    StartUpPictures::LaunchScreenDone();
     LaunchView::SetActive(false);
     if (GameData::HasPassFirstLevel()) {
         GlobalGameManager::LaunchToHome();

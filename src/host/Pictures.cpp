@@ -5,11 +5,15 @@
 
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "host/Assets.h"
@@ -109,6 +113,10 @@ bool IsSizeAttribute(std::string_view name) {
     return name == "width" || name == "height" || name == "preserveAspectRatio";
 }
 
+class SvgPicture;
+SDL_Surface* TakePrepared(const SvgPicture* picture, int w, int h);
+void Note(const std::string& path, int w, int h);
+
 class SvgPicture final : public PictureSource {
   public:
     SvgPicture(std::string path, std::string svg, Vec2 size)
@@ -117,6 +125,12 @@ class SvgPicture final : public PictureSource {
     Vec2 size() const override { return size_; }
     bool isVector() const override { return true; }
     SDL_Surface* Rasterise(int w, int h) const override {
+        Note(path_, w, h);
+        if (SDL_Surface* ready = TakePrepared(this, w, h)) return ready;
+        return RasteriseNow(w, h);
+    }
+    // Reads only what construction set: the worker thread calls it too.
+    SDL_Surface* RasteriseNow(int w, int h) const {
         // The rasteriser keeps the aspect ratio; a picture drawn stretched (a beam, a bar) is
         // rasterised in its drawn shape from a copy whose root says so.
         const float scaleX = float(w) / size_.x, scaleY = float(h) / size_.y;
@@ -161,6 +175,81 @@ class BitmapPicture final : public PictureSource {
     std::string path_;
     SDL_Surface* surface_;
 };
+
+// Rasters asked for ahead, made by one worker thread in the order asked. An item the main
+// thread wants before the worker has begun it is made there instead (and skipped by the
+// worker); only the one the worker is on is waited for.
+struct Prepared {
+    struct Item {
+        std::shared_ptr<const SvgPicture> picture;
+        int w = 0, h = 0;
+        SDL_Surface* surface = nullptr;
+        bool started = false, done = false, taken = false;
+    };
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<Item> items;  // a deque: the worker's reference stays good while asks are added
+    uint64_t bytes = 0;
+    bool stop = false, running = false;
+    std::thread worker;
+    // Noting is the main thread's alone, as every Rasterise call is.
+    bool noting = false;
+    std::vector<NotedRaster> noted;
+};
+
+Prepared& Prep() {
+    static auto* prepared = [] {
+        auto* p = new Prepared();
+        Services::OnReset([] {
+            DropPreparedRasters();
+            NoteRasters(false);
+        });
+        return p;
+    }();
+    return *prepared;
+}
+
+void Work(Prepared& p) {
+    std::unique_lock lock(p.m);
+    for (size_t i = 0; !p.stop && i < p.items.size(); ++i) {
+        Prepared::Item& item = p.items[i];
+        if (item.started || item.taken) continue;
+        item.started = true;
+        const auto picture = item.picture;
+        const int w = item.w, h = item.h;
+        lock.unlock();
+        SDL_Surface* surface = picture->RasteriseNow(w, h);
+        lock.lock();
+        item.surface = surface;
+        item.done = true;
+        p.cv.notify_all();
+    }
+    p.running = false;
+    p.cv.notify_all();
+}
+
+SDL_Surface* TakePrepared(const SvgPicture* picture, int w, int h) {
+    Prepared& p = Prep();
+    std::unique_lock lock(p.m);
+    for (Prepared::Item& item : p.items) {
+        if (item.taken || item.picture.get() != picture || item.w != w || item.h != h) continue;
+        item.taken = true;
+        if (item.started) p.cv.wait(lock, [&] { return item.done; });
+        SDL_Surface* surface = item.surface;
+        item.surface = nullptr;
+        p.bytes -= uint64_t(w) * uint64_t(h) * 4;
+        return surface;  // null: not begun (made by the caller now) or failed (tried again)
+    }
+    return nullptr;
+}
+
+void Note(const std::string& path, int w, int h) {
+    Prepared& p = Prep();
+    if (!p.noting) return;
+    for (const NotedRaster& n : p.noted)
+        if (n.w == w && n.h == h && n.path == path) return;
+    p.noted.push_back({path, w, h});
+}
 
 struct Cache {
     std::map<std::string, std::shared_ptr<PictureSource>, std::less<>> pictures;
@@ -277,6 +366,69 @@ void UnloadUnusedPictures() {
 
 size_t LoadedPictureCount() {
     return TheCache().pictures.size();
+}
+
+}  // namespace host
+
+namespace host {
+
+void PrepareRasters(std::vector<RasterAsk> asks) {
+    Prepared& p = Prep();
+    std::unique_lock lock(p.m);
+    bool added = false;
+    for (RasterAsk& ask : asks) {
+        auto svg = std::dynamic_pointer_cast<const SvgPicture>(ask.picture);
+        if (!svg || ask.w < 1 || ask.h < 1 || ask.w > 4096 || ask.h > 4096) continue;
+        const uint64_t bytes = uint64_t(ask.w) * uint64_t(ask.h) * 4;
+        if (p.bytes + bytes > PREPARED_MAX_BYTES) continue;
+        bool known = false;
+        for (const Prepared::Item& item : p.items)
+            known = known || (!item.taken && item.picture == svg && item.w == ask.w && item.h == ask.h);
+        if (known) continue;
+        p.items.push_back({std::move(svg), ask.w, ask.h});
+        p.bytes += bytes;
+        added = true;
+    }
+    if (!added || p.running) return;
+    lock.unlock();
+    if (p.worker.joinable()) p.worker.join();  // finished: `running` is off
+    lock.lock();
+    p.stop = false;
+    p.running = true;
+    p.worker = std::thread([&p] { Work(p); });
+}
+
+void DropPreparedRasters() {
+    Prepared& p = Prep();
+    {
+        std::lock_guard lock(p.m);
+        p.stop = true;
+    }
+    if (p.worker.joinable()) p.worker.join();
+    std::lock_guard lock(p.m);
+    for (Prepared::Item& item : p.items) SDL_FreeSurface(item.surface);
+    p.items.clear();
+    p.bytes = 0;
+    p.stop = false;
+    p.running = false;
+}
+
+size_t PreparedRasterCount(bool finishedOnly) {
+    Prepared& p = Prep();
+    std::lock_guard lock(p.m);
+    size_t n = 0;
+    for (const Prepared::Item& item : p.items) n += !item.taken && (item.done || !finishedOnly) ? 1 : 0;
+    return n;
+}
+
+void NoteRasters(bool on) {
+    Prepared& p = Prep();
+    p.noting = on;
+    if (on) p.noted.clear();
+}
+
+std::vector<NotedRaster> NotedRasters() {
+    return Prep().noted;
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/Graphics.h"
 
@@ -29,6 +30,30 @@ std::optional<Vec2> SvgSizeFromRoot(std::string_view svg);
 // Sizes an SVG is rasterised at are rounded up to a step, so a sprite that scales smoothly
 // reuses a few rasters instead of making one per frame.
 int RoundUpRasterSize(int pixels);
+
+// ---- rasters made ahead on a worker thread, while the main thread waits anyway ----
+// A picture's raster at a size (what the renderer asks `Rasterise` for).
+struct RasterAsk {
+    PicturePtr picture;
+    int w = 0, h = 0;
+};
+// Rasterises `asks` (SVG pictures; others are left out) in order on a worker thread. A later
+// `Rasterise` at one of these sizes takes that raster, the same pixels, instead of making it
+// (waiting for it while the worker is on it). Asks are bounded: sizes up to 4096, at most
+// PREPARED_MAX_BYTES of pixels in all. Asks already prepared are added to.
+void PrepareRasters(std::vector<RasterAsk> asks);
+constexpr uint64_t PREPARED_MAX_BYTES = 64ull << 20;
+// Stops the worker and frees the prepared rasters nobody took (also on a services reset).
+void DropPreparedRasters();
+// Prepared rasters not taken yet: all of them, or those the worker has finished.
+size_t PreparedRasterCount(bool finishedOnly = false);
+// While on, each SVG raster made (by path and size, once each, in order) is noted, prepared or not.
+void NoteRasters(bool on);
+struct NotedRaster {
+    std::string path;
+    int w = 0, h = 0;
+};
+std::vector<NotedRaster> NotedRasters();
 
 // Renderer side. Always owned by a shared pointer, so a recorded frame can keep it alive.
 class PictureSource : public Picture, public std::enable_shared_from_this<PictureSource> {
