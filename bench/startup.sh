@@ -6,6 +6,9 @@
 #   bench/startup.sh [returning|new] [RUNS] [BRIXEL]
 # returning: a player whose next level is 12 lands on the level map; new: a fresh player goes
 # straight into level 1. Prints each run and the median; run it on a quiet machine (`uptime`).
+# LAUNCHED_BEFORE=1: each run's data folder has first seen one untimed launch (to the first
+# screen taking input), as a player's has: what a run leaves for the next (the list of start-up
+# pictures to rasterise ahead) is then in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WHO=${1:-returning}
@@ -30,6 +33,19 @@ for run in $(seq 1 "$RUNS"); do
         ./build/brixel-sim --map --map-progress 12 --data-dir "$DATA" --frames 1 >/dev/null
     fi
     LOG="$DATA/brixel.log"
+    if [ "${LAUNCHED_BEFORE:-0}" = 1 ]; then
+        DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy "$BRIXEL" --data-dir "$DATA" >/dev/null 2>&1 &
+        GAME=$!
+        for _ in $(seq 1 3000); do
+            grep -q "takes input" "$LOG" 2>/dev/null && break
+            sleep 0.01
+        done
+        sleep 0.2  # what the run keeps is written as the screen takes input
+        kill "$GAME" 2>/dev/null || true
+        wait "$GAME" 2>/dev/null || true
+        GAME=
+        rm -f "$LOG"
+    fi
     t0=$(date +%s.%N)
     DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy "$BRIXEL" --data-dir "$DATA" >/dev/null 2>&1 &
     GAME=$!
@@ -54,4 +70,5 @@ for run in $(seq 1 "$RUNS"); do
     shows+=("$shows_s")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+[ "${LAUNCHED_BEFORE:-0}" = 1 ] && WHO="$WHO (launched before)"
 echo "$WHO: takes input after $(median "${inner[@]}") s by the game's clock, $(median "${outer[@]}") s from outside; shows after $(median "${shows[@]}") s (medians of $RUNS runs; $(uptime | sed 's/.*load/load/'))"

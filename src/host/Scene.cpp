@@ -64,10 +64,9 @@ bool SceneManager::Advance() {
     if (pending_.empty()) return false;
     // Loads are applied in the order they were asked for, one per frame.
     Pending& p = pending_.front();
-    if (p.op->progress < 0.9f) {
-        p.op->progress = std::min(0.9f, p.op->progress + 0.3f);
-        if (p.op->progress < 0.9f) return false;
-    }
+    // A scene is built when it activates; before that there is nothing to load, so its load
+    // stands ready (0.9) from its first frame rather than climbing frame by frame.
+    if (p.op->progress < 0.9f) p.op->progress = 0.9f;
     if (!p.op->allowSceneActivation) return false;
     Pending done = std::move(p);
     pending_.erase(pending_.begin());

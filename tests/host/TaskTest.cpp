@@ -178,7 +178,10 @@ TEST_F(TaskFixture, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     op->allowSceneActivation = false;
     // A still window may not sleep while the load climbs, and may while it is held.
     EXPECT_TRUE(engine.scenes().AdvancesNextFrame());
-    Frames(10);
+    // Nothing is loaded before activation: the load stands ready from its first frame.
+    Frames(1);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    Frames(9);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_FALSE(engine.scenes().AdvancesNextFrame());
