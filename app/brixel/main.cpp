@@ -11,6 +11,7 @@
 #include "flow/StartUpPictures.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Pictures.h"
 #include "showcase/Showcase.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
+        host::DropPreparedRasters();  // a window that never opened leaves no worker running
         return 1;
     }
     return 0;
