@@ -127,11 +127,13 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const fs::path& path, uintm
     return ReadWhole<std::vector<uint8_t>>(path, maxBytes);
 }
 
-bool Files::WriteFileAtomic(const fs::path& path, std::string_view text) {
-    return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+bool Files::WriteFileAtomic(const fs::path& path, std::string_view text, Durability durability) {
+    return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                           durability);
 }
 
-bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
+bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes, Durability durability) {
+    const bool onDisk = durability == Durability::OnDisk;
     std::error_code ec;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::create_directories(dir, ec);
@@ -158,12 +160,12 @@ bool Files::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> bytes
         return fail(ErrnoText());
     }
     if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(ErrnoText());
-    if (::fsync(fd) != 0) return fail(ErrnoText());
+    if (onDisk && ::fsync(fd) != 0) return fail(ErrnoText());
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail(ErrnoText());
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(ErrnoText());
-    SyncDirectory(dir);
+    if (onDisk) SyncDirectory(dir);
     return true;
 }
 
@@ -192,8 +194,10 @@ bool Files::RotateIfLarger(const fs::path& path, uintmax_t maxBytes) {
 
 Files::ReadGuard::ReadGuard(const fs::path& file) {
     // The marker must be whole before the read starts; if it cannot be written the read goes on
-    // unguarded, as before.
-    marked_ = WriteFileAtomic(DataPath(READ_MARKER), file.string());
+    // unguarded, as before. It only has to outlive this process (a reader that crashes it), not
+    // a power cut, so it is not flushed to the disk: two flushes per read were most of loading a
+    // save at start-up, and far more on a busy disk.
+    marked_ = WriteFileAtomic(DataPath(READ_MARKER), file.string(), Durability::UntilPowerLoss);
 }
 
 Files::ReadGuard::~ReadGuard() {

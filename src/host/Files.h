@@ -36,8 +36,14 @@ class Files {
 
     // Creates the parent folder when missing. Returns false, with a log line, when anything
     // fails; the old file is then untouched and no temporary file is left behind.
-    static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+    // `Durability::UntilPowerLoss` skips the flushes to the disk: still all-or-nothing for
+    // whoever reads it, and kept when the process dies (the system holds it), but not across a
+    // power cut; for notes that only have to outlive the process, such as the read marker.
+    enum class Durability { OnDisk, UntilPowerLoss };
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                Durability durability = Durability::OnDisk);
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
+                                Durability durability = Durability::OnDisk);
 
     // Renames an unreadable file to `path` + `suffix` so it is kept for inspection without being
     // read again. An older file copy under that name is replaced: the newest is kept. A folder
