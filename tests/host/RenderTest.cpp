@@ -684,6 +684,10 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
 <rect width="40" height="20" fill="url(#g)"/></svg>)svg");
     ASSERT_NE(h, nullptr);
     ASSERT_NE(shaded, nullptr);
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 255, 255, 255, 255));
+    std::shared_ptr<Texture> tiny = r->CreateTexture(dot);
+    SDL_FreeSurface(dot);
     int frame = 0;
     auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
     scene->draw = [&](Graphics& g) {
@@ -707,6 +711,10 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
         g.DrawPicture(*h, p);
         p.pivot = {0.5f, 0.5f};
         p.angle = 0;
+        p.dst = {70.4f - float(frame % 4) * 2, 45.3f, 21.0f, 21.0f};  // tiny, enlarged and mirrored:
+        p.flipX = true;                                               // its soft edge reaches past it
+        g.DrawTexture(*tiny, p);
+        p.flipX = false;
         if (frame % 6 < 3) {  // appearing and going
             p.dst = {60.7f, 10.2f, 30.3f, 15.1f};
             g.DrawPicture(*h, p);
