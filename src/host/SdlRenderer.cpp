@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "host/DrawScene.h"
@@ -150,6 +151,32 @@ SDL_Surface* BleedEdges(SDL_Surface* in) {
     return s;
 }
 
+// The raster size of `src` drawn at `want` when it is not being animated.
+void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+    const Vec2 nat = src.size();
+    int tw = int(nat.x), th = int(nat.y);
+    if (src.isVector()) {
+        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
+            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
+            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+        } else {
+            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
+            // up so small changes of size share a raster.
+            const float scale = std::max(sx, sy);
+            const bool wide = nat.x >= nat.y;
+            const float longSide = (wide ? nat.x : nat.y) * scale;
+            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
+            const float k = float(lp) / (wide ? nat.x : nat.y);
+            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
+            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+        }
+    }
+    *w = tw;
+    *h = th;
+}
+
 // The box around `d` turned by `degrees` clockwise about its point `pivot` (fractions of its size).
 Rect TurnedBox(const Rect& d, Vec2 pivot, float degrees) {
     const double rad = double(degrees) * 3.14159265358979323846 / 180.0;
@@ -247,6 +274,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     DrawScene(*this);
     recording_ = false;
     clips_.clear();
+    PrepareRasters();
 
     const Vec2 size = OutputSize();
     if (size != prefixSize_) {
@@ -682,30 +710,65 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
+void SdlRenderer::PrepareRasters() {
+    // A frame that brings many new pictures (a scene's first, a popup opening) would rasterise
+    // them one after another while drawing; they are made side by side first. Only what
+    // TextureFor would make the same way: first sizes, not an animation's.
+    struct Job {
+        const PictureSource* src;
+        int w, h;
+        SDL_Surface* out = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Command& c : commands_) {
+        if (c.kind != Command::Kind::Picture) continue;
+        auto* src = static_cast<const PictureSource*>(c.keep.get());
+        if (!src->isVector()) continue;
+        int w = 0, h = 0;
+        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
+        TextureSlots& slots = src->slots();
+        const uint64_t lastMiss = slots.LastMiss(token_);
+        if (lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES) continue;
+        if (slots.Find(token_, w, h, frame_)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
+            continue;
+        jobs.push_back({src, w, h});
+    }
+    if (jobs.size() < 2) return;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
+            jobs[i].out = s ? BleedEdges(s) : nullptr;
+        }
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    work();
+#else
+    const size_t helpers =
+        std::min<size_t>({jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+#endif
+    for (Job& j : jobs) {
+        if (!j.out) continue;  // TextureFor tries again and says why
+        TextureSlots& slots = j.src->slots();
+        slots.NoteMiss(token_, frame_);
+        if (SDL_Texture* t = Upload(renderer_, j.out, own_))
+            slots.Add(token_, j.w, j.h, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(j.out);
+    }
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
-    const Vec2 nat = src->size();
-    int tw = int(nat.x), th = int(nat.y);
-    bool vector = src->isVector();
-    if (vector) {
-        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
-        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
-            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
-            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
-            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
-        } else {
-            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
-            // up so small changes of size share a raster.
-            const float scale = std::max(sx, sy);
-            const bool wide = nat.x >= nat.y;
-            const float longSide = (wide ? nat.x : nat.y) * scale;
-            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
-            const float k = float(lp) / (wide ? nat.x : nat.y);
-            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
-            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
-        }
-    }
+    int tw = 0, th = 0;
+    BaseRasterSize(*src, want, stretch, &tw, &th);
+    const bool vector = src->isVector();
     *w = tw;
     *h = th;
     TextureSlots& slots = src->slots();
@@ -933,6 +996,19 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
     if (!p.rasterSize && OffClip(p.dst, p.angle)) return;  // no raster for what cannot show
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return;
+    if (p.angle == 0) {
+        if (const std::optional<uint32_t> one = src->UniformPixel()) {
+            // One colour all over (a shade): a filled rectangle, with no raster the size of it.
+            const auto channel = [&](int shift) { return float((*one >> shift) & 0xffu) / 255.0f; };
+            Rect d = p.dst;
+            if (d.w < 0) d = {d.x + d.w, d.y, -d.w, d.h};
+            if (d.h < 0) d = {d.x, d.y + d.h, d.w, -d.h};
+            if (d.w <= 0 || d.h <= 0) return;
+            FillRect(d, Color(channel(16) * p.tint.r, channel(8) * p.tint.g, channel(0) * p.tint.b,
+                              channel(24) * p.tint.a));
+            return;
+        }
+    }
     std::shared_ptr<const void> keep = src->weak_from_this().lock();
     if (!keep) {
         // Not shared, so it cannot be held: drawn this frame, never taken as unchanged.

@@ -97,6 +97,8 @@ class SdlRenderer final : public Graphics {
     // The pixels command `c` can touch under the clip `clip` (none: the target).
     PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
+    // Rasterises the frame's new pictures side by side before it is drawn.
+    void PrepareRasters();
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
     void StepClips(const Command& c);  // the clip stack after `c`

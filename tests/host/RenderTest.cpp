@@ -750,3 +750,65 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
     EXPECT_EQ(std::memcmp(r->surface()->pixels, fresh->pixels, size_t(fresh->pitch) * 100), 0);
     SDL_FreeSurface(fresh);
 }
+
+// A picture of one colour all over (a shade swatch) is drawn as a filled rectangle: the same
+// pixels, and no raster the size of the screen.
+TEST_F(RenderFixture, OneColourPicturesDrawAsFills) {
+    PicturePtr swatch =
+        MakeSvgPicture("swatch", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+<rect width="8" height="8" fill="#204080"/></svg>)");
+    PicturePtr big =
+        MakeSvgPicture("big", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
+<rect width="200" height="200" fill="#204080"/></svg>)");
+    PicturePtr halves = MakeSvgPicture("halves", HALVES);
+    auto source = [](const PicturePtr& p) -> const PictureSource& {
+        return dynamic_cast<const PictureSource&>(*p);
+    };
+    EXPECT_EQ(source(swatch).UniformPixel(), std::optional<uint32_t>(0xff204080u));
+    EXPECT_EQ(source(halves).UniformPixel(), std::nullopt);
+    EXPECT_EQ(source(big).UniformPixel(), std::nullopt);  // too big to look at
+
+    Clear();
+    DrawParams p;
+    p.dst = {10.6f, 20.2f, 50, 30};
+    p.tint = Color(1, 1, 1, 0.5f);
+    r->DrawPicture(*swatch, p);
+    EXPECT_TRUE(Near(Pixel(30, 30), {16, 32, 64}, 1)) << Pixel(30, 30);
+    EXPECT_EQ(Pixel(9, 30), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(60, 30), (Rgb{0, 0, 0}));  // 10 + 50 wide, as a copy truncates
+    EXPECT_EQ(source(swatch).slots().Count(), 0u);
+    // Turned, it is a picture again.
+    p.angle = 10;
+    r->DrawPicture(*swatch, p);
+    EXPECT_EQ(source(swatch).slots().Count(), 1u);
+}
+
+// A frame that brings many new pictures rasterises them side by side first; what it draws is
+// what drawing them one by one gives.
+TEST_F(RenderFixture, NewPicturesRasterisedTogetherDrawAsOneByOne) {
+    std::vector<PicturePtr> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(MakeSvgPicture("p" + std::to_string(i),
+                                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" "
+                                          "height=\"20\"><circle cx=\"15\" cy=\"10\" r=\"" +
+                                              std::to_string(4 + i) + "\" fill=\"#" +
+                                              std::string(i % 2 ? "ff8000" : "00c0ff") + "\"/></svg>"));
+    auto place = [](int i) {
+        DrawParams p;
+        p.dst = {float(i * 15 % 70) + 0.3f, float(i * 11 % 70), 31.5f + float(i), 21.0f};
+        p.angle = i % 3 == 0 ? 15.0f * float(i) : 0.0f;
+        return p;
+    };
+    auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
+    scene->draw = [&](Graphics& g) {
+        for (int i = 0; i < 6; ++i) g.DrawPicture(*pictures[size_t(i)], place(i));
+    };
+    r->RenderFrame();
+    for (const auto& pic : pictures) EXPECT_EQ(dynamic_cast<const PictureSource&>(*pic).slots().Count(), 1u);
+    scene->draw = nullptr;
+    auto one = SdlRenderer::Offscreen(100, 100);
+    SDL_FillRect(one->surface(), nullptr, 0xff000000u);                            // as a frame starts
+    for (int i = 0; i < 6; ++i) one->DrawPicture(*pictures[size_t(i)], place(i));  // outside a frame
+    EXPECT_EQ(std::memcmp(r->surface()->pixels, one->surface()->pixels, size_t(one->surface()->pitch) * 100),
+              0);
+}
