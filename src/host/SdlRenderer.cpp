@@ -282,8 +282,12 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         if (base_) SDL_DestroyTexture(base_);
         prefix_ = base_ = nullptr;
         prefixLength_ = baseLength_ = 0;
+        prefixIsBase_ = false;
         lastValid_ = false;
         prefixSize_ = size;
+        // Made now, with the new size's first frame, which is slow anyway: the next frame, which
+        // composes what held, then only draws. The prefix is made when it is more than the base.
+        base_ = NewCanvas();
     }
     // How far this frame begins exactly as the last one did.
     size_t common = 0;
@@ -292,6 +296,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         while (common < n && commands_[common] == last_[common]) ++common;
     }
     if (skipUnchanged && lastValid_ && common == commands_.size() && common == last_.size()) return false;
+    freshStart_ = !lastValid_ || common == 0;
 
     // Only what has held for the last few frames is composed: a start that changes a little
     // every frame (something moving under the rest) would otherwise be composed again and again.
@@ -307,22 +312,29 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     // that something moving over the background does not draw the background again.
     if (baseLength_ > 0 && common < baseLength_) baseLength_ = 0;
     size_t start = 0;
-    if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
+    if ((prefix_ || prefixIsBase_) && prefixLength_ > 0 && common >= prefixLength_) {
         // The composed start still holds; what else held goes on top of it.
-        if (held > prefixLength_ && ComposeInto(prefix_, prefixLength_, held)) prefixLength_ = held;
+        if (held > prefixLength_ &&
+            ComposeInto(prefix_, prefixLength_, held, prefixIsBase_ ? base_ : nullptr)) {
+            prefixLength_ = held;
+            prefixIsBase_ = false;
+        }
         start = prefixLength_;
     } else if (baseLength_ > 0 && held >= baseLength_) {
         prefixLength_ = 0;
-        if (ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
+        prefixIsBase_ = held == baseLength_;  // the start is the base itself: no copy of it
+        if (prefixIsBase_ || ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
     } else {
         prefixLength_ = 0;
+        prefixIsBase_ = false;
         size_t draws = 0;
         for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
         if (draws >= MIN_COMPOSED_DRAWS && ComposeInto(base_, 0, held)) {
             baseLength_ = held;
-            if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
+            prefixIsBase_ = true;
+            start = prefixLength_ = held;
         }
     }
     if (own_) {
@@ -345,8 +357,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
             if (own_) {
                 PutBackStart(b, start > 0);
             } else if (start > 0) {
-                SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(renderer_, prefix_, &r, &r);
+                SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, StartTexture(), &r, &r);
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -379,8 +391,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         if (own_) {
             PutBackStart({0, 0, canvas_.w, canvas_.h}, start > 0);
         } else if (start > 0) {
-            SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+            SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, StartTexture(), nullptr, nullptr);
         } else {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -518,6 +530,12 @@ bool SdlRenderer::Damage(size_t common, std::vector<PixelBox>* boxes) const {
     return true;
 }
 
+SDL_Texture* SdlRenderer::NewCanvas() {
+    const int w = std::max(1, int(prefixSize_.x)), h = std::max(1, int(prefixSize_.y));
+    return own_ ? NewStreaming(renderer_, w, h)
+                : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
 void SdlRenderer::AimAtTarget() {
     canvas_ = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
 }
@@ -525,7 +543,7 @@ void SdlRenderer::AimAtTarget() {
 void SdlRenderer::PutBackStart(const PixelBox& b, bool haveStart) {
     const soft::Box box{b.x0, b.y0, b.x1, b.y1};
     if (haveStart)
-        soft::Copy(canvas_, box, PixelsOf(prefix_), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+        soft::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
     else
         soft::Fill(canvas_, box, box, {0, 0, 0, 255});
 }
@@ -541,13 +559,7 @@ soft::Box SdlRenderer::CanvasClip() const {
 }
 
 bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under) {
-    if (!texture) {
-        const int w = std::max(1, int(prefixSize_.x)), h = std::max(1, int(prefixSize_.y));
-        texture =
-            own_ ? NewStreaming(renderer_, w, h)
-                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!texture) return false;
-    }
+    if (!texture && !(texture = NewCanvas())) return false;
     if (own_) {
         const soft::Pixels into = PixelsOf(texture);
         if (!into.data) return false;
@@ -961,8 +973,9 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     // Scaled: always the whole stretch cut to the clip, so that a repair cut to a damaged box
     // draws what the full frame draws. A size held from one frame to the next is kept.
     const int part[4] = {src.x, src.y, src.w, src.h};
-    if (const Stretch* kept = slots ? slots->ScaledCopy(token_, tex, part, w, h, frame_,
-                                                        [&] { return MakeScaled(tex, src, w, h); })
+    if (const Stretch* kept = slots ? slots->ScaledCopy(
+                                          token_, tex, part, w, h, frame_,
+                                          [&] { return MakeScaled(tex, src, w, h); }, freshStart_)
                                     : nullptr) {
         if (kept->w > 0)
             soft::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,

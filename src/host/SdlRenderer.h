@@ -112,7 +112,10 @@ class SdlRenderer final : public Graphics {
     soft::Box CanvasClip() const;
     // The still start's pixels (or black without one) put back in `b` of canvas_.
     void PutBackStart(const PixelBox& b, bool haveStart);
-    void AimAtTarget();  // canvas_ = the target surface
+    void AimAtTarget();        // canvas_ = the target surface
+    SDL_Texture* NewCanvas();  // a texture the output's size to compose into
+    // The composed start of the frame: the prefix, or the base when the prefix is just that.
+    SDL_Texture* StartTexture() const { return prefixIsBase_ ? base_ : prefix_; }
     // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
     Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
     // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
@@ -138,6 +141,8 @@ class SdlRenderer final : public Graphics {
     size_t prefixLength_ = 0;
     SDL_Texture* base_ = nullptr;  // last_[0, baseLength_) composed, kept while it holds
     size_t baseLength_ = 0;
+    bool prefixIsBase_ = false;             // the prefix is the base, not composed apart
+    bool freshStart_ = false;               // this frame shares nothing with the last: all it draws is new
     std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
     size_t recentAt_ = 0;
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared
