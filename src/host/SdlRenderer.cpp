@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -25,6 +26,8 @@ constexpr size_t RASTERS_PER_PICTURE = 8;
 constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
+// Frames after which a bigger raster of an animated picture made on a worker is taken.
+constexpr uint64_t GROW_FRAMES = 4;
 // Separate boxes a frame's changes are drawn again in, at most.
 constexpr size_t MAX_DAMAGE_BOXES = 8;
 
@@ -246,6 +249,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
 SdlRenderer::~SdlRenderer() {
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
+    for (PendingRaster& p : pending_)
+        if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
+    pending_.clear();
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -275,6 +281,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     recording_ = false;
     clips_.clear();
     PrepareRasters();
+    SettleGrown();
 
     const Vec2 size = OutputSize();
     if (size != prefixSize_) {
@@ -775,6 +782,70 @@ void SdlRenderer::PrepareRasters() {
     }
 }
 
+SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
+    if (it == pending_.end() || frame_ < it->due) return nullptr;
+    SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+    const int jw = it->w, jh = it->h;
+    pending_.erase(it);
+    if (s) {
+        if (SDL_Texture* t = Upload(renderer_, s, own_))
+            src.slots().Add(token_, jw, jh, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(s);
+    }
+    return src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h);
+}
+
+SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return nullptr;  // no worker threads: made at once
+#else
+    // A growing animation (a burst, a flash) needs a bigger raster now and then, and a big one
+    // takes longer than a frame. It is made on a worker while the nearest one there is draws
+    // scaled, and taken a fixed number of frames later.
+    int nw = 0, nh = 0;
+    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, frame_, &nw, &nh);
+    if (!meanwhile) return nullptr;
+    const bool running =
+        std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
+    if (!running) {
+        std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+        if (!keep) return nullptr;
+        PendingRaster job;
+        job.key = &src;
+        job.w = tw, job.h = th;
+        job.due = frame_ + GROW_FRAMES;
+        job.result = std::async(std::launch::async, [keep, tw, th]() -> SDL_Surface* {
+            SDL_Surface* s = keep->Rasterise(tw, th);
+            return s ? BleedEdges(s) : nullptr;
+        });
+        job.keep = std::move(keep);
+        pending_.push_back(std::move(job));
+    }
+    *w = nw;
+    *h = nh;
+    return meanwhile;
+#endif
+}
+
+void SdlRenderer::SettleGrown() {
+    // Rasters whose animation stopped asking for them are kept for when it comes back.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (frame_ < it->due + GROW_FRAMES * 8) {
+            ++it;
+            continue;
+        }
+        auto* src = static_cast<const PictureSource*>(it->key);
+        if (SDL_Surface* s = it->result.get()) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src->slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+    }
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
@@ -794,11 +865,13 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
+            if (SDL_Texture* t = TakeGrown(*src, tw, th, w, h)) return t;
             const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
             tw = std::max(1, int(std::ceil(float(tw) * room)));
             th = std::max(1, int(std::ceil(float(th) * room)));
             *w = tw;
             *h = th;
+            if (SDL_Texture* t = GrowInBackground(*src, tw, th, w, h)) return t;
         }
     }
     SDL_Surface* s = src->Rasterise(tw, th);

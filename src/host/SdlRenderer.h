@@ -3,6 +3,7 @@
 // software renderer drawing into a surface, which is how headless runs and tests see frames.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct SDL_Texture;
 struct SDL_Rect;
 
 namespace host {
+
+class PictureSource;
 
 class SdlRenderer final : public Graphics {
   public:
@@ -99,6 +102,11 @@ class SdlRenderer final : public Graphics {
     void Record(Command c);
     // Rasterises the frame's new pictures side by side before it is drawn.
     void PrepareRasters();
+    // A bigger raster for a growing animation: the one made on a worker when it is due (then the
+    // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
+    SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
+    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h);
+    void SettleGrown();  // takes in what no animation came back for
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
     void StepClips(const Command& c);  // the clip stack after `c`
@@ -128,6 +136,14 @@ class SdlRenderer final : public Graphics {
     bool own_ = false;
     soft::Pixels canvas_;            // what the own routines draw into now
     std::vector<uint32_t> scratch_;  // a stretch drawn once and not kept
+    struct PendingRaster {
+        const void* key = nullptr;  // the picture
+        std::shared_ptr<const void> keep;
+        int w = 0, h = 0;
+        uint64_t due = 0;  // the frame it is taken in
+        std::future<SDL_Surface*> result;
+    };
+    std::vector<PendingRaster> pending_;
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
