@@ -223,6 +223,73 @@ void PlacedRunScalar(const PlacedMap& m, uint32_t* row, int xa, int xb, float uy
 
 #if BRIXEL_SOFT_X86
 
+template <int Shift>
+inline __m128i Mix4(__m128 v, __m128i d, __m128 k) {
+    const __m128 c255 = _mm_set1_ps(255.0f);
+    const __m128i dc = _mm_and_si128(_mm_srli_epi32(d, Shift), _mm_set1_epi32(0xff));
+    const __m128 o = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(_mm_cvtepi32_ps(dc), k)), _mm_set1_ps(0.5f));
+    return _mm_slli_epi32(_mm_cvttps_epi32(_mm_min_ps(c255, _mm_max_ps(_mm_setzero_ps(), o))), Shift);
+}
+
+// Four pixels at a time, as PlacedRunAvx2 below, with the neighbours fetched one by one.
+void PlacedRunSse2(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY, float vyY) {
+    const __m128 ux = _mm_set1_ps(m.ux), vx = _mm_set1_ps(m.vx);
+    const __m128 cu = _mm_set1_ps(uyY), cv = _mm_set1_ps(vyY);
+    const __m128 u0 = _mm_set1_ps(m.u0), v0 = _mm_set1_ps(m.v0);
+    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), c255 = _mm_set1_ps(255.0f);
+    const __m128 zerof = _mm_setzero_ps();
+    const __m128 umax = _mm_set1_ps(float(m.iw - 2)), vmax = _mm_set1_ps(float(m.ih - 2));
+    const __m128 ta = _mm_set1_ps(m.ta), tr = _mm_set1_ps(m.tr), tg = _mm_set1_ps(m.tg),
+                 tb = _mm_set1_ps(m.tb);
+    const __m128i byte = _mm_set1_epi32(0xff), steps = _mm_setr_epi32(0, 1, 2, 3);
+    int x = xa;
+    for (; x + 4 <= xb; x += 4) {
+        const __m128 X = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), half);
+        const __m128 su = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ux, X), cu), u0), half);
+        const __m128 sv = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, X), cv), v0), half);
+        // Kept inside the part whatever the rounding.
+        const __m128i i = _mm_cvttps_epi32(_mm_min_ps(umax, _mm_max_ps(zerof, su)));
+        const __m128i j = _mm_cvttps_epi32(_mm_min_ps(vmax, _mm_max_ps(zerof, sv)));
+        const __m128 fx = _mm_sub_ps(su, _mm_cvtepi32_ps(i)), fy = _mm_sub_ps(sv, _mm_cvtepi32_ps(j));
+        const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
+        const __m128 wt[4] = {_mm_mul_ps(gx, gy), _mm_mul_ps(fx, gy), _mm_mul_ps(gx, fy), _mm_mul_ps(fx, fy)};
+        alignas(16) int ii[4], jj[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ii), i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(jj), j);
+        alignas(16) uint32_t tx[4][4];
+        for (int l = 0; l < 4; ++l) {
+            const uint32_t* p = m.base + ptrdiff_t(jj[l]) * m.stride + ii[l];
+            tx[0][l] = p[0], tx[1][l] = p[1], tx[2][l] = p[m.stride], tx[3][l] = p[m.stride + 1];
+        }
+        __m128i t[4];
+        for (int k = 0; k < 4; ++k) t[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(tx[k]));
+        const __m128i any = _mm_or_si128(_mm_or_si128(t[0], t[1]), _mm_or_si128(t[2], t[3]));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(any, 24), _mm_setzero_si128())) == 0xffff)
+            continue;
+        __m128 a = zerof, r = zerof, g = zerof, b = zerof;
+        for (int k = 0; k < 4; ++k) {
+            const __m128 ka = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(t[k], 24)), wt[k]);
+            a = _mm_add_ps(a, ka);
+            r = _mm_add_ps(r, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t[k], 16), byte)), ka));
+            g = _mm_add_ps(g, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t[k], 8), byte)), ka));
+            b = _mm_add_ps(b, _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(t[k], byte)), ka));
+        }
+        const __m128 A = _mm_mul_ps(a, ta);
+        const __m128i drawn = _mm_castps_si128(_mm_cmpge_ps(A, half));
+        if (_mm_movemask_epi8(drawn) == 0) continue;
+        r = _mm_mul_ps(_mm_div_ps(r, c255), tr);
+        g = _mm_mul_ps(_mm_div_ps(g, c255), tg);
+        b = _mm_mul_ps(_mm_div_ps(b, c255), tb);
+        __m128i* q = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(q);
+        const __m128 k = _mm_sub_ps(one, _mm_div_ps(A, c255));
+        const __m128i out = _mm_or_si128(_mm_or_si128(Mix4<24>(A, d, k), Mix4<16>(r, d, k)),
+                                         _mm_or_si128(Mix4<8>(g, d, k), Mix4<0>(b, d, k)));
+        _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(drawn, out), _mm_andnot_si128(drawn, d)));
+    }
+    PlacedRunScalar(m, row, x, xb, uyY, vyY);
+}
+
 // One channel of the target, the source channel `v` over it: v + d·k, rounded, in place.
 template <int Shift>
 BRIXEL_AVX2 inline __m256i Mix(__m256 v, __m256i d, __m256 k) {
@@ -268,6 +335,9 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
         const __m256i t[4] = {_mm256_i32gather_epi32(base, at, 4), _mm256_i32gather_epi32(base + 1, at, 4),
                               _mm256_i32gather_epi32(below, at, 4), _mm256_i32gather_epi32(below + 1, at, 4)};
+        // Eight pixels over clear source (most of a soft sprite's corners) change nothing.
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(t[0], t[1]), _mm256_or_si256(t[2], t[3]));
+        if (_mm256_testz_si256(any, _mm256_set1_epi32(int(0xff000000u)))) continue;
         __m256 a = zerof, r = zerof, g = zerof, b = zerof;
         for (int k = 0; k < 4; ++k) {
             const __m256 ka = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(t[k], 24)), wt[k]);
@@ -365,6 +435,7 @@ void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placemen
     PlacedRun run = PlacedRunScalar;
 #if BRIXEL_SOFT_X86
     if (Active() == Isa::Avx2) run = PlacedRunAvx2;
+    if (Active() == Isa::Sse2) run = PlacedRunSse2;
 #endif
     // A row's pixels near the part (source coordinates within (−1, pw) × (−1, ph)) are found by
     // solving the two linear maps, a pixel wider each side; they are tested one by one as the
