@@ -220,6 +220,10 @@ using PlacedRun = void (*)(const PlacedMap& m, uint32_t* row, int xa, int xb, fl
 void PlacedRunScalar(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY, float vyY) {
     for (int x = xa; x < xb; ++x) detail::PlacedPixel<false>(m, row, x, uyY, vyY);
 }
+// The same for pixels near the part's edge, tested one by one.
+void PlacedEdgeScalar(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY, float vyY) {
+    for (int x = xa; x < xb; ++x) detail::PlacedPixel<true>(m, row, x, uyY, vyY);
+}
 
 #if BRIXEL_SOFT_X86
 
@@ -236,11 +240,11 @@ void PlacedRunSse2(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY,
     const __m128 ux = _mm_set1_ps(m.ux), vx = _mm_set1_ps(m.vx);
     const __m128 cu = _mm_set1_ps(uyY), cv = _mm_set1_ps(vyY);
     const __m128 u0 = _mm_set1_ps(m.u0), v0 = _mm_set1_ps(m.v0);
-    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), c255 = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f), inv255 = _mm_set1_ps(1.0f / 255);
     const __m128 zerof = _mm_setzero_ps();
     const __m128 umax = _mm_set1_ps(float(m.iw - 2)), vmax = _mm_set1_ps(float(m.ih - 2));
-    const __m128 ta = _mm_set1_ps(m.ta), tr = _mm_set1_ps(m.tr), tg = _mm_set1_ps(m.tg),
-                 tb = _mm_set1_ps(m.tb);
+    const __m128 ta = _mm_set1_ps(m.ta), tr = _mm_set1_ps(m.tr / 255), tg = _mm_set1_ps(m.tg / 255),
+                 tb = _mm_set1_ps(m.tb / 255);
     const __m128i byte = _mm_set1_epi32(0xff), steps = _mm_setr_epi32(0, 1, 2, 3);
     int x = xa;
     for (; x + 4 <= xb; x += 4) {
@@ -277,12 +281,12 @@ void PlacedRunSse2(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY,
         const __m128 A = _mm_mul_ps(a, ta);
         const __m128i drawn = _mm_castps_si128(_mm_cmpge_ps(A, half));
         if (_mm_movemask_epi8(drawn) == 0) continue;
-        r = _mm_mul_ps(_mm_div_ps(r, c255), tr);
-        g = _mm_mul_ps(_mm_div_ps(g, c255), tg);
-        b = _mm_mul_ps(_mm_div_ps(b, c255), tb);
+        r = _mm_mul_ps(r, tr);
+        g = _mm_mul_ps(g, tg);
+        b = _mm_mul_ps(b, tb);
         __m128i* q = reinterpret_cast<__m128i*>(row + x);
         const __m128i d = _mm_loadu_si128(q);
-        const __m128 k = _mm_sub_ps(one, _mm_div_ps(A, c255));
+        const __m128 k = _mm_sub_ps(one, _mm_mul_ps(A, inv255));
         const __m128i out = _mm_or_si128(_mm_or_si128(Mix4<24>(A, d, k), Mix4<16>(r, d, k)),
                                          _mm_or_si128(Mix4<8>(g, d, k), Mix4<0>(b, d, k)));
         _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(drawn, out), _mm_andnot_si128(drawn, d)));
@@ -302,39 +306,79 @@ BRIXEL_AVX2 inline __m256i Mix(__m256 v, __m256i d, __m256 k) {
 }
 
 // Eight pixels at a time in single floats, in the plain code's order of operations, so the sums
-// round as they do there. Neighbours come by gather; the row's last few pixels by masked loads.
+// round as they do there (the divisions by 255 become products, which may move a rounding). Neighbours come
+// by gather; the row's last few pixels by masked loads. Checked, a lane draws only where the plain code's
+// test lets it, and neighbours outside the part are not read but count as clear; unchecked, all four are
+// taken to be inside (and are kept inside regardless, so every lane may gather).
+template <bool Checked>
 BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb, float uyY, float vyY) {
     const __m256 ux = _mm256_set1_ps(m.ux), vx = _mm256_set1_ps(m.vx);
     const __m256 cu = _mm256_set1_ps(uyY), cv = _mm256_set1_ps(vyY);
     const __m256 u0 = _mm256_set1_ps(m.u0), v0 = _mm256_set1_ps(m.v0);
-    const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f), c255 = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f), inv255 = _mm256_set1_ps(1.0f / 255);
     const __m256 zerof = _mm256_setzero_ps();
-    const __m256 ta = _mm256_set1_ps(m.ta), tr = _mm256_set1_ps(m.tr), tg = _mm256_set1_ps(m.tg),
-                 tb = _mm256_set1_ps(m.tb);
-    const __m256i imax = _mm256_set1_epi32(m.iw - 2), jmax = _mm256_set1_epi32(m.ih - 2);
+    const __m256 ta = _mm256_set1_ps(m.ta), tr = _mm256_set1_ps(m.tr / 255), tg = _mm256_set1_ps(m.tg / 255),
+                 tb = _mm256_set1_ps(m.tb / 255);
     const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
-    const __m256i stride = _mm256_set1_epi32(int(m.stride));
+    const __m256i stride = _mm256_set1_epi32(int(m.stride)), right = _mm256_set1_epi32(1);
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int* base = reinterpret_cast<const int*>(m.base);
-    const int* below = reinterpret_cast<const int*>(m.base + m.stride);
     for (int x = xa; x < xb; x += 8) {
         const int n = std::min(8, xb - x);
-        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
+        __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
         const __m256 X =
             _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), steps)), half);
         const __m256 su = _mm256_sub_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ux, X), cu), u0), half);
         const __m256 sv = _mm256_sub_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(vx, X), cv), v0), half);
-        // Kept inside the part whatever the rounding, so every lane may gather.
-        const __m256i i = _mm256_max_epi32(zero, _mm256_min_epi32(imax, _mm256_cvttps_epi32(su)));
-        const __m256i j = _mm256_max_epi32(zero, _mm256_min_epi32(jmax, _mm256_cvttps_epi32(sv)));
-        const __m256 fx = _mm256_sub_ps(su, _mm256_cvtepi32_ps(i)),
-                     fy = _mm256_sub_ps(sv, _mm256_cvtepi32_ps(j));
+        __m256i i, j;
+        __m256 fx, fy;
+        __m256i t[4];
+        if constexpr (Checked) {
+            const __m256 near =
+                _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(su, _mm256_set1_ps(-1.0f), _CMP_GT_OQ),
+                                            _mm256_cmp_ps(sv, _mm256_set1_ps(-1.0f), _CMP_GT_OQ)),
+                              _mm256_and_ps(_mm256_cmp_ps(su, _mm256_set1_ps(m.pw), _CMP_LT_OQ),
+                                            _mm256_cmp_ps(sv, _mm256_set1_ps(m.ph), _CMP_LT_OQ)));
+            lanes = _mm256_and_si256(lanes, _mm256_castps_si256(near));
+            if (_mm256_testz_si256(lanes, lanes)) continue;
+            const __m256 fi = _mm256_floor_ps(su), fj = _mm256_floor_ps(sv);
+            // Far lanes are masked off; keep their numbers small all the same.
+            i = _mm256_and_si256(lanes, _mm256_cvttps_epi32(fi)),
+            j = _mm256_and_si256(lanes, _mm256_cvttps_epi32(fj));
+            fx = _mm256_sub_ps(su, fi), fy = _mm256_sub_ps(sv, fj);
+            // Which neighbours are inside: columns i and i + 1, rows j and j + 1.
+            const __m256i minus = _mm256_set1_epi32(-1);
+            const __m256i c0 = _mm256_and_si256(_mm256_cmpgt_epi32(i, minus),
+                                                _mm256_cmpgt_epi32(_mm256_set1_epi32(m.iw), i));
+            const __m256i c1 = _mm256_cmpgt_epi32(_mm256_set1_epi32(m.iw - 1), i);  // i >= -1 already
+            const __m256i r0 = _mm256_and_si256(_mm256_cmpgt_epi32(j, minus),
+                                                _mm256_cmpgt_epi32(_mm256_set1_epi32(m.ih), j));
+            const __m256i r1 = _mm256_cmpgt_epi32(_mm256_set1_epi32(m.ih - 1), j);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
+            const __m256i below = _mm256_add_epi32(at, stride);
+            const __m256i k0 = _mm256_and_si256(lanes, r0), k1 = _mm256_and_si256(lanes, r1);
+            t[0] = _mm256_mask_i32gather_epi32(zero, base, at, _mm256_and_si256(c0, k0), 4);
+            t[1] = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(at, right),
+                                               _mm256_and_si256(c1, k0), 4);
+            t[2] = _mm256_mask_i32gather_epi32(zero, base, below, _mm256_and_si256(c0, k1), 4);
+            t[3] = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(below, right),
+                                               _mm256_and_si256(c1, k1), 4);
+        } else {
+            i = _mm256_max_epi32(zero,
+                                 _mm256_min_epi32(_mm256_set1_epi32(m.iw - 2), _mm256_cvttps_epi32(su)));
+            j = _mm256_max_epi32(zero,
+                                 _mm256_min_epi32(_mm256_set1_epi32(m.ih - 2), _mm256_cvttps_epi32(sv)));
+            fx = _mm256_sub_ps(su, _mm256_cvtepi32_ps(i)), fy = _mm256_sub_ps(sv, _mm256_cvtepi32_ps(j));
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
+            const __m256i below = _mm256_add_epi32(at, stride);
+            t[0] = _mm256_i32gather_epi32(base, at, 4);
+            t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, right), 4);
+            t[2] = _mm256_i32gather_epi32(base, below, 4);
+            t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(below, right), 4);
+        }
         const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
         const __m256 wt[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(fx, gy), _mm256_mul_ps(gx, fy),
                               _mm256_mul_ps(fx, fy)};
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
-        const __m256i t[4] = {_mm256_i32gather_epi32(base, at, 4), _mm256_i32gather_epi32(base + 1, at, 4),
-                              _mm256_i32gather_epi32(below, at, 4), _mm256_i32gather_epi32(below + 1, at, 4)};
         // Eight pixels over clear source (most of a soft sprite's corners) change nothing.
         const __m256i any = _mm256_or_si256(_mm256_or_si256(t[0], t[1]), _mm256_or_si256(t[2], t[3]));
         if (_mm256_testz_si256(any, _mm256_set1_epi32(int(0xff000000u)))) continue;
@@ -353,13 +397,13 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
         const __m256i drawn =
             _mm256_and_si256(lanes, _mm256_castps_si256(_mm256_cmp_ps(A, half, _CMP_GE_OQ)));
         if (_mm256_testz_si256(drawn, drawn)) continue;
-        r = _mm256_mul_ps(_mm256_div_ps(r, c255), tr);
-        g = _mm256_mul_ps(_mm256_div_ps(g, c255), tg);
-        b = _mm256_mul_ps(_mm256_div_ps(b, c255), tb);
+        r = _mm256_mul_ps(r, tr);
+        g = _mm256_mul_ps(g, tg);
+        b = _mm256_mul_ps(b, tb);
         int* q = reinterpret_cast<int*>(row + x);
         const __m256i d = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
                                  : _mm256_maskload_epi32(q, lanes);
-        const __m256 k = _mm256_sub_ps(one, _mm256_div_ps(A, c255));
+        const __m256 k = _mm256_sub_ps(one, _mm256_mul_ps(A, inv255));
         const __m256i out = _mm256_or_si256(_mm256_or_si256(Mix<24>(A, d, k), Mix<16>(r, d, k)),
                                             _mm256_or_si256(Mix<8>(g, d, k), Mix<0>(b, d, k)));
         _mm256_maskstore_epi32(q, drawn, out);
@@ -432,9 +476,9 @@ void Fill(Pixels dst, Box clip, Box r, Rgba c) {
 void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint) {
     PlacedMap m;
     if (!detail::MapPlacement(dst, clip, src, part, at, tint, m)) return;
-    PlacedRun run = PlacedRunScalar;
+    PlacedRun run = PlacedRunScalar, edge = PlacedEdgeScalar;
 #if BRIXEL_SOFT_X86
-    if (Active() == Isa::Avx2) run = PlacedRunAvx2;
+    if (Active() == Isa::Avx2) run = PlacedRunAvx2<false>, edge = PlacedRunAvx2<true>;
     if (Active() == Isa::Sse2) run = PlacedRunSse2;
 #endif
     // A row's pixels near the part (source coordinates within (−1, pw) × (−1, ph)) are found by
@@ -457,9 +501,9 @@ void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placemen
                            Solve(m.vx, cv, room, m.ph - 1 - room, near.a, near.b)),
                       near);
         if (in.a >= in.b) in = {near.b, near.b};
-        for (int x = near.a; x < in.a; ++x) detail::PlacedPixel<true>(m, row, x, uyY, vyY);
+        if (near.a < in.a) edge(m, row, near.a, in.a, uyY, vyY);
         if (in.a < in.b) run(m, row, in.a, in.b, uyY, vyY);
-        for (int x = in.b; x < near.b; ++x) detail::PlacedPixel<true>(m, row, x, uyY, vyY);
+        if (in.b < near.b) edge(m, row, in.b, near.b, uyY, vyY);
     }
 }
 

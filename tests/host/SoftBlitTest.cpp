@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace host::soft {
@@ -300,7 +301,7 @@ TEST_F(FastPaths, PlacedCopiesMatchThePlainCodeWithinTwo) {
                                 << std::hex << " want " << want[k] << " got " << got[k];
             }
         }
-        RecordProperty("worst", worst);
+        RecordProperty("worst" + std::to_string(int(ActiveIsa())), worst);
     });
 }
 
