@@ -197,14 +197,20 @@ BRIXEL_AVX2 void FillAvx2(Pixels dst, Box r, Rgba c) {
 
 // ---- Placed copies -------------------------------------------------------------------------
 
-// The whole pixels x (centre x + 0.5) at which lo < f·(x + 0.5) + c < hi, within [xmin, xmax).
+// One source coordinate along a target row: f·(x + 0.5) + c.
+struct Line {
+    double f, inv;
+    bool flat;
+    explicit Line(float step) : f(step), inv(std::abs(f) < 1e-9 ? 0.0 : 1.0 / f), flat(std::abs(f) < 1e-9) {}
+};
 struct Span {
     int a, b;
 };
-Span Solve(double f, double c, double lo, double hi, int xmin, int xmax) {
-    if (std::abs(f) < 1e-9) return (c > lo && c < hi) ? Span{xmin, xmax} : Span{xmin, xmin};
-    double t0 = (lo - c) / f, t1 = (hi - c) / f;
-    if (f < 0) std::swap(t0, t1);
+// The whole pixels x at which lo < f·(x + 0.5) + c < hi, within [xmin, xmax).
+Span Solve(const Line& l, double c, double lo, double hi, int xmin, int xmax) {
+    if (l.flat) return (c > lo && c < hi) ? Span{xmin, xmax} : Span{xmin, xmin};
+    double t0 = (lo - c) * l.inv, t1 = (hi - c) * l.inv;
+    if (l.f < 0) std::swap(t0, t1);
     const double a = std::clamp(std::floor(t0 - 0.5) + 1.0, double(xmin), double(xmax));
     const double b = std::clamp(std::ceil(t1 - 0.5), double(xmin), double(xmax));
     return {int(a), std::max(int(a), int(b))};
@@ -477,8 +483,9 @@ void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placemen
     PlacedMap m;
     if (!detail::MapPlacement(dst, clip, src, part, at, tint, m)) return;
     PlacedRun run = PlacedRunScalar, edge = PlacedEdgeScalar;
+    bool wideEdge = false;
 #if BRIXEL_SOFT_X86
-    if (Active() == Isa::Avx2) run = PlacedRunAvx2<false>, edge = PlacedRunAvx2<true>;
+    if (Active() == Isa::Avx2) run = PlacedRunAvx2<false>, edge = PlacedRunAvx2<true>, wideEdge = true;
     if (Active() == Isa::Sse2) run = PlacedRunSse2;
 #endif
     // A row's pixels near the part (source coordinates within (−1, pw) × (−1, ph)) are found by
@@ -487,22 +494,28 @@ void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placemen
     // rounding, no test is needed.
     constexpr double room = 1.0 / 16;
     const bool inner = m.iw >= 2 && m.ih >= 2;
+    const Line lu(m.ux), lv(m.vx);
     for (int y = m.y0; y < m.y1; ++y) {
         const float Y = float(y) + 0.5f;
         const float uyY = m.uy * Y, vyY = m.vy * Y;
         const double cu = double(uyY) + m.u0 - 0.5, cv = double(vyY) + m.v0 - 0.5;
-        Span near = Meet(Solve(m.ux, cu, -1.0, m.pw, m.x0, m.x1), Solve(m.vx, cv, -1.0, m.ph, m.x0, m.x1));
+        Span near = Meet(Solve(lu, cu, -1.0, m.pw, m.x0, m.x1), Solve(lv, cv, -1.0, m.ph, m.x0, m.x1));
         if (near.a >= near.b) continue;
         near = {std::max(m.x0, near.a - 1), std::min(m.x1, near.b + 1)};
         uint32_t* row = dst.Row(y);
         Span in{near.a, near.a};
         if (inner)
-            in = Meet(Meet(Solve(m.ux, cu, room, m.pw - 1 - room, near.a, near.b),
-                           Solve(m.vx, cv, room, m.ph - 1 - room, near.a, near.b)),
+            in = Meet(Meet(Solve(lu, cu, room, m.pw - 1 - room, near.a, near.b),
+                           Solve(lv, cv, room, m.ph - 1 - room, near.a, near.b)),
                       near);
-        if (in.a >= in.b) in = {near.b, near.b};
+        // A short row (a spark's) goes in one tested run when the tested runs are wide as well:
+        // fewer part-filled steps.
+        if (in.a >= in.b || (wideEdge && in.b - in.a < 32)) {
+            edge(m, row, near.a, near.b, uyY, vyY);
+            continue;
+        }
         if (near.a < in.a) edge(m, row, near.a, in.a, uyY, vyY);
-        if (in.a < in.b) run(m, row, in.a, in.b, uyY, vyY);
+        run(m, row, in.a, in.b, uyY, vyY);
         if (in.b < near.b) edge(m, row, in.b, near.b, uyY, vyY);
     }
 }
