@@ -124,6 +124,30 @@ void FillSse2(Pixels dst, Box r, Rgba c) {
 // ---- AVX2 ----------------------------------------------------------------------------------
 #define BRIXEL_AVX2 __attribute__((target("avx2")))
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIXEL_SOFT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIXEL_SOFT_ASAN 1
+#endif
+#endif
+
+// The address checker does not see inside a gather: under it, each lane's pixel is also read
+// plainly, so a lane that would read outside the picture is caught.
+BRIXEL_AVX2 inline void CheckGather([[maybe_unused]] const int* base, [[maybe_unused]] __m256i index,
+                                    [[maybe_unused]] __m256i mask) {
+#ifdef BRIXEL_SOFT_ASAN
+    alignas(32) int at[8], on[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(on), mask);
+    for (int l = 0; l < 8; ++l)
+        if (on[l]) {
+            const volatile int* p = base + at[l];
+            (void)*p;
+        }
+#endif
+}
+
 BRIXEL_AVX2 inline __m256i Div255x16(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
@@ -363,6 +387,10 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
             const __m256i below = _mm256_add_epi32(at, stride);
             const __m256i k0 = _mm256_and_si256(lanes, r0), k1 = _mm256_and_si256(lanes, r1);
+            CheckGather(base, at, _mm256_and_si256(c0, k0));
+            CheckGather(base, _mm256_add_epi32(at, right), _mm256_and_si256(c1, k0));
+            CheckGather(base, below, _mm256_and_si256(c0, k1));
+            CheckGather(base, _mm256_add_epi32(below, right), _mm256_and_si256(c1, k1));
             t[0] = _mm256_mask_i32gather_epi32(zero, base, at, _mm256_and_si256(c0, k0), 4);
             t[1] = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(at, right),
                                                _mm256_and_si256(c1, k0), 4);
@@ -377,6 +405,8 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
             fx = _mm256_sub_ps(su, _mm256_cvtepi32_ps(i)), fy = _mm256_sub_ps(sv, _mm256_cvtepi32_ps(j));
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, stride), i);
             const __m256i below = _mm256_add_epi32(at, stride);
+            for (const __m256i k : {at, _mm256_add_epi32(at, right), below, _mm256_add_epi32(below, right)})
+                CheckGather(base, k, _mm256_set1_epi32(-1));
             t[0] = _mm256_i32gather_epi32(base, at, 4);
             t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, right), 4);
             t[2] = _mm256_i32gather_epi32(base, below, 4);
