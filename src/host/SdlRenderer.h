@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/Graphics.h"
+#include "host/SoftBlit.h"
 #include "host/TextureSlots.h"
 
 struct SDL_Window;
@@ -48,6 +49,9 @@ class SdlRenderer final : public Graphics {
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool software() const { return software_; }
+    // Drawing into a surface with the engine's own pixel routines (host/SoftBlit) rather than
+    // SDL's: every texture is then a streaming one, whose pixels it reads and writes directly.
+    bool ownsPixels() const { return own_; }
     // The offscreen surface (null for window and caller surfaces).
     SDL_Surface* surface() const { return ownSurface_; }
 
@@ -93,12 +97,22 @@ class SdlRenderer final : public Graphics {
     // The pixels command `c` can touch under the clip `clip` (none: the target).
     PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
+    // Rasterises the frame's new pictures side by side before it is drawn.
+    void PrepareRasters();
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
     void StepClips(const Command& c);  // the clip stack after `c`
     // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
     bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
     void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots = nullptr);
+    // Copy with the engine's own routines into canvas_; `d`, the flips and the pivot are Copy's.
+    void CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, bool fx, bool fy, Vec2 pivot,
+                 const DrawParams& p, TextureSlots* slots);
+    // Where drawing may touch canvas_ now: the clip, and the damaged box in a repair.
+    soft::Box CanvasClip() const;
+    // The still start's pixels (or black without one) put back in `b` of canvas_.
+    void PutBackStart(const PixelBox& b, bool haveStart);
+    void AimAtTarget();  // canvas_ = the target surface
     // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
     Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
     // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
@@ -108,6 +122,9 @@ class SdlRenderer final : public Graphics {
     bool OffClip(const Rect& dst, float angle) const;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool own_ = false;
+    soft::Pixels canvas_;            // what the own routines draw into now
+    std::vector<uint32_t> scratch_;  // a stretch drawn once and not kept
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
