@@ -2,6 +2,7 @@
 // has it, picked at run time since the build targets no particular processor. Other machines
 // (ARM phones, the browser's wasm) take the plain loops, still with the placed copy's row spans.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/SoftBlit.h"
@@ -35,6 +36,16 @@ std::atomic<Isa> cap{Isa::Avx2};
 Isa Active() {
     static const Isa detected = Detected();
     return std::min(detected, cap.load(std::memory_order_relaxed));
+}
+
+// BRIXEL_PLAIN_PIXELS=1 in the environment makes the whole process draw with the plain routines,
+// so one build can be timed and compared picture for picture both ways.
+bool PlainOnly() {
+    static const bool plain = [] {
+        const char* v = std::getenv("BRIXEL_PLAIN_PIXELS");
+        return v && *v && *v != '0';
+    }();
+    return plain;
 }
 
 #if BRIXEL_SOFT_X86
@@ -459,6 +470,7 @@ Isa UseIsa(Isa c) {
 }
 
 void Blend(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy, Rgba tint) {
+    if (PlainOnly()) return reference::Blend(dst, clip, src, sx, sy, w, h, dx, dy, tint);
     if (tint.a == 0 || !detail::CutCopy(dst, clip, src, sx, sy, w, h, dx, dy)) return;
 #if BRIXEL_SOFT_X86
     switch (Active()) {
@@ -479,12 +491,14 @@ void Blend(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, 
 }
 
 void Copy(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy) {
+    if (PlainOnly()) return reference::Copy(dst, clip, src, sx, sy, w, h, dx, dy);
     if (!detail::CutCopy(dst, clip, src, sx, sy, w, h, dx, dy)) return;
     const size_t bytes = size_t(w) * sizeof(uint32_t);
     for (int y = 0; y < h; ++y) std::memmove(dst.Row(dy + y) + dx, src.Row(sy + y) + sx, bytes);
 }
 
 void Fill(Pixels dst, Box clip, Box r, Rgba c) {
+    if (PlainOnly()) return reference::Fill(dst, clip, r, c);
     const Box a = detail::Within(dst, clip);
     r = {std::max(r.x0, a.x0), std::max(r.y0, a.y0), std::min(r.x1, a.x1), std::min(r.y1, a.y1)};
     if (r.Empty() || c.a == 0) return;
@@ -510,6 +524,7 @@ void Fill(Pixels dst, Box clip, Box r, Rgba c) {
 }
 
 void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint) {
+    if (PlainOnly()) return reference::BlendPlaced(dst, clip, src, part, at, tint);
     PlacedMap m;
     if (!detail::MapPlacement(dst, clip, src, part, at, tint, m)) return;
     PlacedRun run = PlacedRunScalar, edge = PlacedEdgeScalar;
