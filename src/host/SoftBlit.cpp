@@ -75,8 +75,11 @@ void FillQuad(Pixels dst, Box clip, const float (&xy)[8], Rgba c) {
         bx0 = std::min(bx0, xy[2 * k]), bx1 = std::max(bx1, xy[2 * k]);
         by0 = std::min(by0, xy[2 * k + 1]), by1 = std::max(by1, xy[2 * k + 1]);
     }
-    const int x0 = std::max(a.x0, int(std::floor(bx0))), x1 = std::min(a.x1, int(std::ceil(bx1)));
-    const int y0 = std::max(a.y0, int(std::floor(by0))), y1 = std::min(a.y1, int(std::ceil(by1)));
+    // Corners far off or not numbers (a degenerate transform) must not overflow the whole numbers.
+    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+    const auto cut = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+    const int x0 = cut(std::floor(bx0), a.x0, a.x1), x1 = cut(std::ceil(bx1), a.x0, a.x1);
+    const int y0 = cut(std::floor(by0), a.y0, a.y1), y1 = cut(std::ceil(by1), a.y0, a.y1);
     // Inside when on the same side of all four edges, whichever way round the corners go.
     const auto side = [&](int k, float X, float Y) {
         const float ax = xy[2 * k], ay = xy[2 * k + 1];

@@ -101,8 +101,16 @@ inline bool MapPlacement(const Pixels& dst, Box clip, const ConstPixels& src, Bo
         bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
     }
     const float pad = std::max(at.w / pw, at.h / ph) + 1.0f;
-    m.x0 = std::max(area.x0, int(std::floor(bx0 - pad))), m.x1 = std::min(area.x1, int(std::ceil(bx1 + pad)));
-    m.y0 = std::max(area.y0, int(std::floor(by0 - pad))), m.y1 = std::min(area.y1, int(std::ceil(by1 + pad)));
+    // A placement far off (or not a number, from a degenerate transform) draws nothing; the box
+    // is cut to the area before it becomes whole numbers.
+    if (!std::isfinite(bx0 - pad) || !std::isfinite(bx1 + pad) || !std::isfinite(by0 - pad) ||
+        !std::isfinite(by1 + pad))
+        return false;
+    for (const float k : {m.ux, m.uy, m.u0, m.vx, m.vy, m.v0})
+        if (!std::isfinite(k)) return false;
+    const auto cut = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+    m.x0 = cut(std::floor(bx0 - pad), area.x0, area.x1), m.x1 = cut(std::ceil(bx1 + pad), area.x0, area.x1);
+    m.y0 = cut(std::floor(by0 - pad), area.y0, area.y1), m.y1 = cut(std::ceil(by1 + pad), area.y0, area.y1);
     if (m.x0 >= m.x1 || m.y0 >= m.y1) return false;
     m.base = src.Row(part.y0) + part.x0;
     m.stride = src.stride;

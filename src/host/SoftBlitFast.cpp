@@ -246,6 +246,7 @@ Span Solve(const Line& l, double c, double lo, double hi, int xmin, int xmax) {
     if (l.flat) return (c > lo && c < hi) ? Span{xmin, xmax} : Span{xmin, xmin};
     double t0 = (lo - c) * l.inv, t1 = (hi - c) * l.inv;
     if (l.f < 0) std::swap(t0, t1);
+    if (std::isnan(t0) || std::isnan(t1)) return {xmin, xmin};
     const double a = std::clamp(std::floor(t0 - 0.5) + 1.0, double(xmin), double(xmax));
     const double b = std::clamp(std::ceil(t1 - 0.5), double(xmin), double(xmax));
     return {int(a), std::max(int(a), int(b))};

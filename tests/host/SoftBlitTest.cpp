@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -323,6 +324,35 @@ TEST_F(FastPaths, LongTurnedBeamMatchesThePlainCode) {
             EXPECT_LE(worst, 2) << degrees;
         }
     });
+}
+
+// Placements from a degenerate transform (not numbers, infinite, absurdly far or small) draw
+// nothing instead of overflowing whole numbers, in both versions.
+TEST_F(FastPaths, DegeneratePlacementsDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Placement cases[] = {
+        {nan, 0, 4, 4, 0, 0, 0, false, false},    {0, 0, 4, 4, nan, 2, 2, false, false},
+        {inf, 0, 4, 4, 30, 0, 0, false, false},   {0, -inf, 4, 4, 0, 0, 0, false, false},
+        {3e9f, 2, 4, 4, 10, 0, 0, false, false},  {-2e30f, 2, 4, 4, 0, 0, 0, true, false},
+        {2, 2, 1e-40f, 4, 0, 0, 0, false, false}, {2, 2, 4, 4, 30, 0, 3e38f, false, true},
+    };
+    const Image s(3, 3, 0xffffffff);
+    ForEachIsa([&] {
+        for (const Placement& at : cases) {
+            Image a(8, 8, 0xff000000), b(8, 8, 0xff000000);
+            reference::BlendPlaced(a.view(), ALL, s.cview(), {0, 0, 3, 3}, at, {});
+            BlendPlaced(b.view(), ALL, s.cview(), {0, 0, 3, 3}, at, {});
+            EXPECT_EQ(a.px, Image(8, 8, 0xff000000).px)
+                << at.x << " " << at.w << " " << at.degrees << " " << at.cy;
+            EXPECT_EQ(b.px, a.px);
+        }
+    });
+    Image q(4, 4, 0xff000000);
+    const float corners[][8] = {{nan, 0, 3, 0, 3, 3, 0, 3}, {0, 0, 3e20f, 0, 3e20f, 3, 0, 3}};
+    FillQuad(q.view(), ALL, corners[0], {255, 0, 0, 255});
+    EXPECT_EQ(q.px, Image(4, 4, 0xff000000).px);
+    FillQuad(q.view(), ALL, corners[1], {255, 0, 0, 255});  // cut to the target: the rows fill
+    EXPECT_EQ(q.at(3, 1), 0xffff0000u);
 }
 
 }  // namespace
