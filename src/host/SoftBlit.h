@@ -64,4 +64,21 @@ void Fill(Pixels dst, Box clip, Box r, Rgba c);
 // it: every pixel whose centre lies inside, blended.
 void FillQuad(Pixels dst, Box clip, const float (&xy)[8], Rgba c);
 
+// The plain versions of the routines above, one pixel at a time. The routines above draw the
+// same (Blend, Copy and Fill exactly; BlendPlaced within 2 per channel) with wider instructions
+// where the processor has them; these stay as the yardstick for tests and benchmarks.
+namespace reference {
+void Blend(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy, Rgba tint);
+void Copy(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy);
+void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint);
+void Fill(Pixels dst, Box clip, Box r, Rgba c);
+}  // namespace reference
+
+// The widest instructions the routines use: the best the processor has, capped by UseIsa.
+enum class Isa { Scalar, Sse2, Avx2 };
+Isa ActiveIsa();
+// Caps the instructions used (for tests and benchmarks that compare the paths); returns the
+// previous cap. Asking for more than the processor has gives what it has.
+Isa UseIsa(Isa cap);
+
 }  // namespace host::soft
