@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <stdexcept>
@@ -193,6 +195,12 @@ Rect TurnedBox(const Rect& d, Vec2 pivot, float degrees) {
         x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// BRIXEL_RASTER_LOG=1: every raster made while drawing, on stderr, to find what rasterises mid-animation.
+bool TraceRasters() {
+    static const bool on = std::getenv("BRIXEL_RASTER_LOG") != nullptr;
+    return on;
 }
 
 SDL_Surface* NewSurface(int w, int h) {
@@ -746,8 +754,8 @@ void SdlRenderer::PrepareRasters() {
         int w = 0, h = 0;
         BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
         TextureSlots& slots = src->slots();
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        if (lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES) continue;
+        const uint64_t before = slots.MissBefore(token_, frame_);
+        if (before > 0 && frame_ - before <= ANIMATED_FRAMES) continue;
         if (slots.Find(token_, w, h, frame_)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
@@ -783,21 +791,26 @@ void SdlRenderer::PrepareRasters() {
 }
 
 SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
-    auto it =
-        std::find_if(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
-    if (it == pending_.end() || frame_ < it->due) return nullptr;
-    SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
-    const int jw = it->w, jh = it->h;
-    pending_.erase(it);
-    if (s) {
-        if (SDL_Texture* t = Upload(renderer_, s, own_))
-            src.slots().Add(token_, jw, jh, t, frame_, RASTERS_PER_PICTURE);
-        SDL_FreeSurface(s);
+    bool took = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->key != &src || frame_ < it->due) {
+            ++it;
+            continue;
+        }
+        SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+        if (s) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src.slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+        took = true;
     }
-    return src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h);
+    return took ? src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h) : nullptr;
 }
 
-SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h) {
+SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w,
+                                           int* h) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return nullptr;  // no worker threads: made at once
 #else
@@ -805,11 +818,15 @@ SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int
     // takes longer than a frame. It is made on a worker while the nearest one there is draws
     // scaled, and taken a fixed number of frames later.
     int nw = 0, nh = 0;
-    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, frame_, &nw, &nh);
+    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, anyShape, frame_, &nw, &nh);
     if (!meanwhile) return nullptr;
-    const bool running =
-        std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
-    if (!running) {
+    // A few sizes at once (beams of several lengths share a picture), each once.
+    const auto mine = std::count_if(pending_.begin(), pending_.end(),
+                                    [&](const PendingRaster& p) { return p.key == &src; });
+    const bool running = std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) {
+        return p.key == &src && p.w == tw && p.h == th;
+    });
+    if (!running && mine < 3) {
         std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
         if (!keep) return nullptr;
         PendingRaster job;
@@ -852,6 +869,10 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     int tw = 0, th = 0;
     BaseRasterSize(*src, want, stretch, &tw, &th);
     const bool vector = src->isVector();
+    const Vec2 nat = src->size();
+    const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+    const bool shaped =
+        vector && stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy);  // drawn stretched
     *w = tw;
     *h = th;
     TextureSlots& slots = src->slots();
@@ -860,8 +881,10 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         // A picture asked for at new sizes frame after frame is being animated: a copy up to
         // twice the size serves it, and a new one is made with room to grow, so an animation
         // rasterises a few times instead of on every rounding step.
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES;
+        // Misses of the same frame do not count: a scene's first frame draws a picture at sizes
+        // that are not an animation.
+        const uint64_t before = slots.MissBefore(token_, frame_);
+        const bool animated = before > 0 && frame_ - before <= ANIMATED_FRAMES;
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
@@ -871,11 +894,17 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
             th = std::max(1, int(std::ceil(float(th) * room)));
             *w = tw;
             *h = th;
-            if (SDL_Texture* t = GrowInBackground(*src, tw, th, w, h)) return t;
+            if (SDL_Texture* t = GrowInBackground(*src, tw, th, shaped, w, h)) return t;
         }
     }
+    const Uint64 began = SDL_GetPerformanceCounter();
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
+    if (TraceRasters())
+        std::fprintf(
+            stderr, "raster frame %llu %s %dx%d %.2f ms\n", static_cast<unsigned long long>(frame_),
+            src->path().c_str(), tw, th,
+            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()));
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;

@@ -105,7 +105,7 @@ class SdlRenderer final : public Graphics {
     // A bigger raster for a growing animation: the one made on a worker when it is due (then the
     // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
     SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
-    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h);
+    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w, int* h);
     void SettleGrown();  // takes in what no animation came back for
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);

@@ -539,7 +539,10 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
                         0.1f + 0.025f * float(frame)};  // 10 to 107 px wide, 13 rounding steps
         r->RenderFrame();
     }
-    EXPECT_LE(src.slots().Count(), 5u);  // one per rounding step would fill all 8 slots
+    // One per rounding step would fill all 8 slots. A bigger raster is made on a worker and taken
+    // four frames later, by when the sprite may have outgrown it once.
+    EXPECT_LE(src.slots().Count(), 6u);
+    for (int frame = 0; frame < 25; ++frame) r->RenderFrame();  // the animation over
     int w = 0, h = 0;
     r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
     EXPECT_EQ(w, RoundUpRasterSize(300));
