@@ -29,7 +29,7 @@ constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
 // Frames after which a bigger raster of an animated picture made on a worker is taken.
-constexpr uint64_t GROW_FRAMES = 4;
+constexpr uint64_t GROW_FRAMES = 6;
 // Separate boxes a frame's changes are drawn again in, at most.
 constexpr size_t MAX_DAMAGE_BOXES = 8;
 
@@ -157,15 +157,21 @@ SDL_Surface* BleedEdges(SDL_Surface* in) {
 }
 
 // The raster size of `src` drawn at `want` when it is not being animated.
-void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, Vec2 output, int* w, int* h) {
     const Vec2 nat = src.size();
     int tw = int(nat.x), th = int(nat.y);
     if (src.isVector()) {
         const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
         if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
-            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
-            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
-            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up. A
+            // strip longer than the screen (a rocket's trail) is rasterised no longer than the
+            // screen and drawn stretched: most of it is off the screen anyway.
+            const auto side = [](float drawn, float screen) {
+                const float cap = screen > 0 ? screen : drawn;
+                return RoundUpRasterSize(int(std::ceil(std::min(std::fabs(drawn), cap) - 0.01f)));
+            };
+            tw = side(want.x, output.x);
+            th = side(want.y, output.y);
         } else {
             // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
             // up so small changes of size share a raster.
@@ -752,7 +758,7 @@ void SdlRenderer::PrepareRasters() {
         auto* src = static_cast<const PictureSource*>(c.keep.get());
         if (!src->isVector()) continue;
         int w = 0, h = 0;
-        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
+        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, OutputSize(), &w, &h);
         TextureSlots& slots = src->slots();
         const uint64_t before = slots.MissBefore(token_, frame_);
         if (before > 0 && frame_ - before <= ANIMATED_FRAMES) continue;
@@ -867,7 +873,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
     int tw = 0, th = 0;
-    BaseRasterSize(*src, want, stretch, &tw, &th);
+    BaseRasterSize(*src, want, stretch, OutputSize(), &tw, &th);
     const bool vector = src->isVector();
     const Vec2 nat = src->size();
     const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
@@ -889,12 +895,17 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
             if (SDL_Texture* t = TakeGrown(*src, tw, th, w, h)) return t;
+            // Made on a worker, it is taken a few frames on, by when the animation has grown:
+            // it gets more room than one made at once.
+            const float grow = std::min({2.0f, 4096.0f / float(tw), 4096.0f / float(th)});
+            const int gw = std::max(1, int(std::ceil(float(tw) * grow))),
+                      gh = std::max(1, int(std::ceil(float(th) * grow)));
+            if (SDL_Texture* t = GrowInBackground(*src, gw, gh, shaped, w, h)) return t;
             const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
             tw = std::max(1, int(std::ceil(float(tw) * room)));
             th = std::max(1, int(std::ceil(float(th) * room)));
             *w = tw;
             *h = th;
-            if (SDL_Texture* t = GrowInBackground(*src, tw, th, shaped, w, h)) return t;
         }
     }
     const Uint64 began = SDL_GetPerformanceCounter();

@@ -540,7 +540,7 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
         r->RenderFrame();
     }
     // One per rounding step would fill all 8 slots. A bigger raster is made on a worker and taken
-    // four frames later, by when the sprite may have outgrown it once.
+    // a few frames later, by when the sprite may have outgrown it once.
     EXPECT_LE(src.slots().Count(), 6u);
     for (int frame = 0; frame < 25; ++frame) r->RenderFrame();  // the animation over
     int w = 0, h = 0;
