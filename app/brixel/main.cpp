@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());
-        host::DropPreparedRasters();  // a window that never opened leaves no worker running
+        host::DropRastersAhead();  // a window that never opened leaves no worker running
         return 1;
     }
     return 0;

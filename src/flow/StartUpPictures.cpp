@@ -63,7 +63,7 @@ void Prepare(const std::vector<Line>& lines, std::string_view tag) {
         if (host::PicturePtr picture = host::LoadPicture(line.path))
             asks.push_back({picture, line.w, line.h});
     }
-    if (!asks.empty()) host::PrepareRasters(std::move(asks));
+    if (!asks.empty()) host::RasteriseAhead(std::move(asks));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void StartUpPictures::End() {
     }
     if (text != s.read) host::Files::WriteFileAtomic(host::Files::DataPath(FILE_NAME), text);
     host::NoteRasters(false);
-    host::DropPreparedRasters();
+    host::DropRastersAhead();
     s = State();
     s.begun = s.ended = true;  // once a run
 }

@@ -193,7 +193,7 @@ struct Prepared {
     uint64_t bytes = 0;
     bool stop = false, running = false;
     std::thread worker;
-    // Noting is the main thread's alone, as every Rasterise call is.
+    // Under the same lock: the renderer rasterises on threads of its own too.
     bool noting = false;
     std::vector<NotedRaster> noted;
 };
@@ -202,7 +202,7 @@ Prepared& Prep() {
     static auto* prepared = [] {
         auto* p = new Prepared();
         Services::OnReset([] {
-            DropPreparedRasters();
+            DropRastersAhead();
             NoteRasters(false);
         });
         return p;
@@ -246,6 +246,7 @@ SDL_Surface* TakePrepared(const SvgPicture* picture, int w, int h) {
 
 void Note(const std::string& path, int w, int h) {
     Prepared& p = Prep();
+    std::lock_guard lock(p.m);
     if (!p.noting) return;
     for (const NotedRaster& n : p.noted)
         if (n.w == w && n.h == h && n.path == path) return;
@@ -399,7 +400,7 @@ size_t LoadedPictureCount() {
 
 namespace host {
 
-void PrepareRasters(std::vector<RasterAsk> asks) {
+void RasteriseAhead(std::vector<RasterAsk> asks) {
     Prepared& p = Prep();
     std::unique_lock lock(p.m);
     bool added = false;
@@ -407,7 +408,7 @@ void PrepareRasters(std::vector<RasterAsk> asks) {
         auto svg = std::dynamic_pointer_cast<const SvgPicture>(ask.picture);
         if (!svg || ask.w < 1 || ask.h < 1 || ask.w > 4096 || ask.h > 4096) continue;
         const uint64_t bytes = uint64_t(ask.w) * uint64_t(ask.h) * 4;
-        if (p.bytes + bytes > PREPARED_MAX_BYTES) continue;
+        if (p.bytes + bytes > AHEAD_MAX_BYTES) continue;
         bool known = false;
         for (const Prepared::Item& item : p.items)
             known = known || (!item.taken && item.picture == svg && item.w == ask.w && item.h == ask.h);
@@ -425,7 +426,7 @@ void PrepareRasters(std::vector<RasterAsk> asks) {
     p.worker = std::thread([&p] { Work(p); });
 }
 
-void DropPreparedRasters() {
+void DropRastersAhead() {
     Prepared& p = Prep();
     {
         std::lock_guard lock(p.m);
@@ -440,7 +441,7 @@ void DropPreparedRasters() {
     p.running = false;
 }
 
-size_t PreparedRasterCount(bool finishedOnly) {
+size_t RastersAheadCount(bool finishedOnly) {
     Prepared& p = Prep();
     std::lock_guard lock(p.m);
     size_t n = 0;
@@ -450,12 +451,15 @@ size_t PreparedRasterCount(bool finishedOnly) {
 
 void NoteRasters(bool on) {
     Prepared& p = Prep();
+    std::lock_guard lock(p.m);
     p.noting = on;
     if (on) p.noted.clear();
 }
 
 std::vector<NotedRaster> NotedRasters() {
-    return Prep().noted;
+    Prepared& p = Prep();
+    std::lock_guard lock(p.m);
+    return p.noted;
 }
 
 }  // namespace host

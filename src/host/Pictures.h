@@ -38,15 +38,15 @@ struct RasterAsk {
     int w = 0, h = 0;
 };
 // Rasterises `asks` (SVG pictures; others are left out) in order on a worker thread. A later
-// `Rasterise` at one of these sizes takes that raster, the same pixels, instead of making it
-// (waiting for it while the worker is on it). Asks are bounded: sizes up to 4096, at most
-// PREPARED_MAX_BYTES of pixels in all. Asks already prepared are added to.
-void PrepareRasters(std::vector<RasterAsk> asks);
-constexpr uint64_t PREPARED_MAX_BYTES = 64ull << 20;
+// `Rasterise` at one of these sizes, on any thread, takes that raster, the same pixels, instead
+// of making it (waiting for it only while the worker is on it). Asks are bounded: sizes up to
+// 4096, at most AHEAD_MAX_BYTES of pixels in all; a further call adds to what is queued.
+void RasteriseAhead(std::vector<RasterAsk> asks);
+constexpr uint64_t AHEAD_MAX_BYTES = 64ull << 20;
 // Stops the worker and frees the prepared rasters nobody took (also on a services reset).
-void DropPreparedRasters();
+void DropRastersAhead();
 // Prepared rasters not taken yet: all of them, or those the worker has finished.
-size_t PreparedRasterCount(bool finishedOnly = false);
+size_t RastersAheadCount(bool finishedOnly = false);
 // While on, each SVG raster made (by path and size, once each, in order) is noted, prepared or not.
 void NoteRasters(bool on);
 struct NotedRaster {

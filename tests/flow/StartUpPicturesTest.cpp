@@ -66,15 +66,15 @@ TEST_F(StartUpPicturesTest, TheNextRunPreparesTheLaunchScreensFirstAndTheRestWhi
         "\n"
         "next Map/Logo 224 125");
     StartUpPictures::Begin();
-    EXPECT_EQ(host::PreparedRasterCount(), 2u);
+    EXPECT_EQ(host::RastersAheadCount(), 2u);
     StartUpPictures::PrepareNextScreen();
-    EXPECT_EQ(host::PreparedRasterCount(), 4u);
+    EXPECT_EQ(host::RastersAheadCount(), 4u);
     Draw("Map/Logo", 448, 250);  // taken
-    EXPECT_EQ(host::PreparedRasterCount(), 3u);
+    EXPECT_EQ(host::RastersAheadCount(), 3u);
     StartUpPictures::LaunchScreenDone();
     StartUpPictures::End();
     // Those nobody drew are freed; the list now says what this run drew.
-    EXPECT_EQ(host::PreparedRasterCount(), 0u);
+    EXPECT_EQ(host::RastersAheadCount(), 0u);
     EXPECT_EQ(ReadList(), "launch Map/Logo 448 250\n");
 }
 
@@ -85,7 +85,7 @@ TEST_F(StartUpPicturesTest, ABinaryOrOversizedListPreparesNothing) {
         WriteList(text);
         StartUpPictures::Begin();
         StartUpPictures::PrepareNextScreen();
-        EXPECT_EQ(host::PreparedRasterCount(), 0u);
+        EXPECT_EQ(host::RastersAheadCount(), 0u);
     }
 }
 

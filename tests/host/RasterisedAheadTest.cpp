@@ -36,13 +36,13 @@ bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
     return true;
 }
 
-struct PreparedRasters : ::testing::Test {
+struct RasterisedAhead : ::testing::Test {
     void TearDown() override { Services::ResetAll(); }
 };
 
 }  // namespace
 
-TEST_F(PreparedRasters, APreparedRasterHasTheSamePixelsAndIsTakenOnce) {
+TEST_F(RasterisedAhead, APreparedRasterHasTheSamePixelsAndIsTakenOnce) {
     auto picture = Make("Test/Prepared");
     auto fresh = Make("Test/Fresh");
     ASSERT_TRUE(picture && fresh);
@@ -50,11 +50,11 @@ TEST_F(PreparedRasters, APreparedRasterHasTheSamePixelsAndIsTakenOnce) {
     const std::vector<std::pair<int, int>> sizes = {{80, 40}, {120, 24}};
     std::vector<RasterAsk> asks;
     for (auto [w, h] : sizes) asks.push_back({picture, w, h});
-    PrepareRasters(asks);
-    EXPECT_EQ(PreparedRasterCount(), 2u);
+    RasteriseAhead(asks);
+    EXPECT_EQ(RastersAheadCount(), 2u);
     // Once the worker is through, what is handed out is its work.
-    for (int i = 0; i < 500 && PreparedRasterCount(true) < 2; ++i) SDL_Delay(10);
-    ASSERT_EQ(PreparedRasterCount(true), 2u);
+    for (int i = 0; i < 500 && RastersAheadCount(true) < 2; ++i) SDL_Delay(10);
+    ASSERT_EQ(RastersAheadCount(true), 2u);
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         SDL_Surface* taken = picture->Rasterise(w, h);
@@ -63,7 +63,7 @@ TEST_F(PreparedRasters, APreparedRasterHasTheSamePixelsAndIsTakenOnce) {
         SDL_FreeSurface(taken);
         SDL_FreeSurface(made);
     }
-    EXPECT_EQ(PreparedRasterCount(), 0u);
+    EXPECT_EQ(RastersAheadCount(), 0u);
     // Taken, it is gone: the next ask at that size makes one again.
     SDL_Surface* again = picture->Rasterise(80, 40);
     ASSERT_NE(again, nullptr);
@@ -71,10 +71,10 @@ TEST_F(PreparedRasters, APreparedRasterHasTheSamePixelsAndIsTakenOnce) {
     SDL_FreeSurface(again);
 }
 
-TEST_F(PreparedRasters, AsksOutsideTheBoundsOrRepeatedAreLeftOut) {
+TEST_F(RasterisedAhead, AsksOutsideTheBoundsOrRepeatedAreLeftOut) {
     auto picture = Make("Test/Bounds");
     PicturePtr none;
-    PrepareRasters({{picture, 0, 10},
+    RasteriseAhead({{picture, 0, 10},
                     {picture, 10, 5000},
                     {none, 10, 10},
                     {picture, 16, 8},
@@ -83,18 +83,18 @@ TEST_F(PreparedRasters, AsksOutsideTheBoundsOrRepeatedAreLeftOut) {
                     {picture, 4096, 2000},
                     {picture, 2000, 4096},
                     {picture, 4096, 4096}});
-    EXPECT_EQ(PreparedRasterCount(), 3u);
-    DropPreparedRasters();
-    EXPECT_EQ(PreparedRasterCount(), 0u);
+    EXPECT_EQ(RastersAheadCount(), 3u);
+    DropRastersAhead();
+    EXPECT_EQ(RastersAheadCount(), 0u);
     // Dropped, and the worker stopped: pictures rasterise as ever, and can be prepared again.
     SDL_Surface* s = picture->Rasterise(16, 8);
     ASSERT_NE(s, nullptr);
     SDL_FreeSurface(s);
-    PrepareRasters({{picture, 16, 8}});
-    EXPECT_EQ(PreparedRasterCount(), 1u);
+    RasteriseAhead({{picture, 16, 8}});
+    EXPECT_EQ(RastersAheadCount(), 1u);
 }
 
-TEST_F(PreparedRasters, RastersMadeWhileNotingAreListedOnceEachInOrder) {
+TEST_F(RasterisedAhead, RastersMadeWhileNotingAreListedOnceEachInOrder) {
     auto a = Make("Test/A");
     auto b = Make("Test/B");
     auto rasterise = [](const std::shared_ptr<PictureSource>& p, int w, int h) {
@@ -105,7 +105,7 @@ TEST_F(PreparedRasters, RastersMadeWhileNotingAreListedOnceEachInOrder) {
     rasterise(b, 20, 10);
     rasterise(a, 40, 20);
     rasterise(b, 20, 10);
-    PrepareRasters({{a, 60, 30}});
+    RasteriseAhead({{a, 60, 30}});
     rasterise(a, 60, 30);  // taken ready, still made for the screen
     NoteRasters(false);
     rasterise(a, 80, 40);
