@@ -103,7 +103,11 @@ void StartUpPictures::End() {
         text += fmt::format("{} {} {} {}\n", i < s.launchNoted ? LAUNCH_TAG : NEXT_TAG, noted[i].path,
                             noted[i].w, noted[i].h);
     }
-    if (text != s.read) host::Files::WriteFileAtomic(host::Files::DataPath(FILE_NAME), text);
+    // Written as the player gets the screen: no flush to the disk, which a busy disk would make
+    // a stall; a list lost to a power cut only costs the next start its head start.
+    if (text != s.read)
+        host::Files::WriteFileAtomic(host::Files::DataPath(FILE_NAME), text,
+                                     host::Files::Durability::UntilPowerLoss);
     host::NoteRasters(false);
     host::DropRastersAhead();
     s = State();
