@@ -448,13 +448,19 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
         r = _mm256_mul_ps(r, tr);
         g = _mm256_mul_ps(g, tg);
         b = _mm256_mul_ps(b, tb);
+        // A masked store is slow on some processors: a whole step inside the target writes back
+        // what it read where it draws nothing.
+        const bool whole = x + 8 <= m.width;
         int* q = reinterpret_cast<int*>(row + x);
-        const __m256i d = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
-                                 : _mm256_maskload_epi32(q, lanes);
+        const __m256i d =
+            whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : _mm256_maskload_epi32(q, lanes);
         const __m256 k = _mm256_sub_ps(one, _mm256_mul_ps(A, inv255));
         const __m256i out = _mm256_or_si256(_mm256_or_si256(Mix<24>(A, d, k), Mix<16>(r, d, k)),
                                             _mm256_or_si256(Mix<8>(g, d, k), Mix<0>(b, d, k)));
-        _mm256_maskstore_epi32(q, drawn, out);
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), _mm256_blendv_epi8(d, out, drawn));
+        else
+            _mm256_maskstore_epi32(q, drawn, out);
     }
 }
 
