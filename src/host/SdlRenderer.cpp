@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -25,6 +28,8 @@ constexpr size_t RASTERS_PER_PICTURE = 8;
 constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
+// Frames after which a bigger raster of an animated picture made on a worker is taken.
+constexpr uint64_t GROW_FRAMES = 6;
 // Separate boxes a frame's changes are drawn again in, at most.
 constexpr size_t MAX_DAMAGE_BOXES = 8;
 
@@ -152,15 +157,21 @@ SDL_Surface* BleedEdges(SDL_Surface* in) {
 }
 
 // The raster size of `src` drawn at `want` when it is not being animated.
-void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, Vec2 output, int* w, int* h) {
     const Vec2 nat = src.size();
     int tw = int(nat.x), th = int(nat.y);
     if (src.isVector()) {
         const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
         if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
-            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
-            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
-            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up. A
+            // strip longer than the screen (a rocket's trail) is rasterised no longer than the
+            // screen and drawn stretched: most of it is off the screen anyway.
+            const auto side = [](float drawn, float screen) {
+                const float cap = screen > 0 ? screen : drawn;
+                return RoundUpRasterSize(int(std::ceil(std::min(std::fabs(drawn), cap) - 0.01f)));
+            };
+            tw = side(want.x, output.x);
+            th = side(want.y, output.y);
         } else {
             // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
             // up so small changes of size share a raster.
@@ -190,6 +201,12 @@ Rect TurnedBox(const Rect& d, Vec2 pivot, float degrees) {
         x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// BRIXEL_RASTER_LOG=1: every raster made while drawing, on stderr, to find what rasterises mid-animation.
+bool TraceRasters() {
+    static const bool on = std::getenv("BRIXEL_RASTER_LOG") != nullptr;
+    return on;
 }
 
 SDL_Surface* NewSurface(int w, int h) {
@@ -246,6 +263,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
 SdlRenderer::~SdlRenderer() {
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
+    for (PendingRaster& p : pending_)
+        if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
+    pending_.clear();
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -275,6 +295,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     recording_ = false;
     clips_.clear();
     PrepareRasters();
+    SettleGrown();
 
     const Vec2 size = OutputSize();
     if (size != prefixSize_) {
@@ -282,8 +303,12 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         if (base_) SDL_DestroyTexture(base_);
         prefix_ = base_ = nullptr;
         prefixLength_ = baseLength_ = 0;
+        prefixIsBase_ = false;
         lastValid_ = false;
         prefixSize_ = size;
+        // Made now, with the new size's first frame, which is slow anyway: the next frame, which
+        // composes what held, then only draws. The prefix is made when it is more than the base.
+        base_ = NewCanvas();
     }
     // How far this frame begins exactly as the last one did.
     size_t common = 0;
@@ -292,6 +317,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         while (common < n && commands_[common] == last_[common]) ++common;
     }
     if (skipUnchanged && lastValid_ && common == commands_.size() && common == last_.size()) return false;
+    freshStart_ = !lastValid_ || common == 0;
 
     // Only what has held for the last few frames is composed: a start that changes a little
     // every frame (something moving under the rest) would otherwise be composed again and again.
@@ -307,22 +333,29 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     // that something moving over the background does not draw the background again.
     if (baseLength_ > 0 && common < baseLength_) baseLength_ = 0;
     size_t start = 0;
-    if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
+    if ((prefix_ || prefixIsBase_) && prefixLength_ > 0 && common >= prefixLength_) {
         // The composed start still holds; what else held goes on top of it.
-        if (held > prefixLength_ && ComposeInto(prefix_, prefixLength_, held)) prefixLength_ = held;
+        if (held > prefixLength_ &&
+            ComposeInto(prefix_, prefixLength_, held, prefixIsBase_ ? base_ : nullptr)) {
+            prefixLength_ = held;
+            prefixIsBase_ = false;
+        }
         start = prefixLength_;
     } else if (baseLength_ > 0 && held >= baseLength_) {
         prefixLength_ = 0;
-        if (ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
+        prefixIsBase_ = held == baseLength_;  // the start is the base itself: no copy of it
+        if (prefixIsBase_ || ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
     } else {
         prefixLength_ = 0;
+        prefixIsBase_ = false;
         size_t draws = 0;
         for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
         if (draws >= MIN_COMPOSED_DRAWS && ComposeInto(base_, 0, held)) {
             baseLength_ = held;
-            if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
+            prefixIsBase_ = true;
+            start = prefixLength_ = held;
         }
     }
     if (own_) {
@@ -345,8 +378,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
             if (own_) {
                 PutBackStart(b, start > 0);
             } else if (start > 0) {
-                SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(renderer_, prefix_, &r, &r);
+                SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, StartTexture(), &r, &r);
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -379,8 +412,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         if (own_) {
             PutBackStart({0, 0, canvas_.w, canvas_.h}, start > 0);
         } else if (start > 0) {
-            SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+            SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, StartTexture(), nullptr, nullptr);
         } else {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -518,6 +551,12 @@ bool SdlRenderer::Damage(size_t common, std::vector<PixelBox>* boxes) const {
     return true;
 }
 
+SDL_Texture* SdlRenderer::NewCanvas() {
+    const int w = std::max(1, int(prefixSize_.x)), h = std::max(1, int(prefixSize_.y));
+    return own_ ? NewStreaming(renderer_, w, h)
+                : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
 void SdlRenderer::AimAtTarget() {
     canvas_ = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
 }
@@ -525,7 +564,7 @@ void SdlRenderer::AimAtTarget() {
 void SdlRenderer::PutBackStart(const PixelBox& b, bool haveStart) {
     const soft::Box box{b.x0, b.y0, b.x1, b.y1};
     if (haveStart)
-        soft::Copy(canvas_, box, PixelsOf(prefix_), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+        soft::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
     else
         soft::Fill(canvas_, box, box, {0, 0, 0, 255});
 }
@@ -541,13 +580,7 @@ soft::Box SdlRenderer::CanvasClip() const {
 }
 
 bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under) {
-    if (!texture) {
-        const int w = std::max(1, int(prefixSize_.x)), h = std::max(1, int(prefixSize_.y));
-        texture =
-            own_ ? NewStreaming(renderer_, w, h)
-                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!texture) return false;
-    }
+    if (!texture && !(texture = NewCanvas())) return false;
     if (own_) {
         const soft::Pixels into = PixelsOf(texture);
         if (!into.data) return false;
@@ -725,10 +758,10 @@ void SdlRenderer::PrepareRasters() {
         auto* src = static_cast<const PictureSource*>(c.keep.get());
         if (!src->isVector()) continue;
         int w = 0, h = 0;
-        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
+        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, OutputSize(), &w, &h);
         TextureSlots& slots = src->slots();
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        if (lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES) continue;
+        const uint64_t before = slots.MissBefore(token_, frame_);
+        if (before > 0 && frame_ - before <= ANIMATED_FRAMES) continue;
         if (slots.Find(token_, w, h, frame_)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
@@ -763,12 +796,89 @@ void SdlRenderer::PrepareRasters() {
     }
 }
 
+SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
+    bool took = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->key != &src || frame_ < it->due) {
+            ++it;
+            continue;
+        }
+        SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+        if (s) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src.slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+        took = true;
+    }
+    return took ? src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h) : nullptr;
+}
+
+SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w,
+                                           int* h) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return nullptr;  // no worker threads: made at once
+#else
+    // A growing animation (a burst, a flash) needs a bigger raster now and then, and a big one
+    // takes longer than a frame. It is made on a worker while the nearest one there is draws
+    // scaled, and taken a fixed number of frames later.
+    int nw = 0, nh = 0;
+    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, anyShape, frame_, &nw, &nh);
+    if (!meanwhile) return nullptr;
+    // A few sizes at once (beams of several lengths share a picture), each once.
+    const auto mine = std::count_if(pending_.begin(), pending_.end(),
+                                    [&](const PendingRaster& p) { return p.key == &src; });
+    const bool running = std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) {
+        return p.key == &src && p.w == tw && p.h == th;
+    });
+    if (!running && mine < 3) {
+        std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+        if (!keep) return nullptr;
+        PendingRaster job;
+        job.key = &src;
+        job.w = tw, job.h = th;
+        job.due = frame_ + GROW_FRAMES;
+        job.result = std::async(std::launch::async, [keep, tw, th]() -> SDL_Surface* {
+            SDL_Surface* s = keep->Rasterise(tw, th);
+            return s ? BleedEdges(s) : nullptr;
+        });
+        job.keep = std::move(keep);
+        pending_.push_back(std::move(job));
+    }
+    *w = nw;
+    *h = nh;
+    return meanwhile;
+#endif
+}
+
+void SdlRenderer::SettleGrown() {
+    // Rasters whose animation stopped asking for them are kept for when it comes back.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (frame_ < it->due + GROW_FRAMES * 8) {
+            ++it;
+            continue;
+        }
+        auto* src = static_cast<const PictureSource*>(it->key);
+        if (SDL_Surface* s = it->result.get()) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src->slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+    }
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
     int tw = 0, th = 0;
-    BaseRasterSize(*src, want, stretch, &tw, &th);
+    BaseRasterSize(*src, want, stretch, OutputSize(), &tw, &th);
     const bool vector = src->isVector();
+    const Vec2 nat = src->size();
+    const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+    const bool shaped =
+        vector && stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy);  // drawn stretched
     *w = tw;
     *h = th;
     TextureSlots& slots = src->slots();
@@ -777,11 +887,20 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         // A picture asked for at new sizes frame after frame is being animated: a copy up to
         // twice the size serves it, and a new one is made with room to grow, so an animation
         // rasterises a few times instead of on every rounding step.
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES;
+        // Misses of the same frame do not count: a scene's first frame draws a picture at sizes
+        // that are not an animation.
+        const uint64_t before = slots.MissBefore(token_, frame_);
+        const bool animated = before > 0 && frame_ - before <= ANIMATED_FRAMES;
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
+            if (SDL_Texture* t = TakeGrown(*src, tw, th, w, h)) return t;
+            // Made on a worker, it is taken a few frames on, by when the animation has grown:
+            // it gets more room than one made at once.
+            const float grow = std::min({2.0f, 4096.0f / float(tw), 4096.0f / float(th)});
+            const int gw = std::max(1, int(std::ceil(float(tw) * grow))),
+                      gh = std::max(1, int(std::ceil(float(th) * grow)));
+            if (SDL_Texture* t = GrowInBackground(*src, gw, gh, shaped, w, h)) return t;
             const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
             tw = std::max(1, int(std::ceil(float(tw) * room)));
             th = std::max(1, int(std::ceil(float(th) * room)));
@@ -789,8 +908,14 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
             *h = th;
         }
     }
+    const Uint64 began = SDL_GetPerformanceCounter();
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
+    if (TraceRasters())
+        std::fprintf(
+            stderr, "raster frame %llu %s %dx%d %.2f ms\n", static_cast<unsigned long long>(frame_),
+            src->path().c_str(), tw, th,
+            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()));
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
@@ -961,8 +1086,9 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     // Scaled: always the whole stretch cut to the clip, so that a repair cut to a damaged box
     // draws what the full frame draws. A size held from one frame to the next is kept.
     const int part[4] = {src.x, src.y, src.w, src.h};
-    if (const Stretch* kept = slots ? slots->ScaledCopy(token_, tex, part, w, h, frame_,
-                                                        [&] { return MakeScaled(tex, src, w, h); })
+    if (const Stretch* kept = slots ? slots->ScaledCopy(
+                                          token_, tex, part, w, h, frame_,
+                                          [&] { return MakeScaled(tex, src, w, h); }, freshStart_)
                                     : nullptr) {
         if (kept->w > 0)
             soft::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,

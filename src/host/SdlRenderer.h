@@ -3,6 +3,7 @@
 // software renderer drawing into a surface, which is how headless runs and tests see frames.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct SDL_Texture;
 struct SDL_Rect;
 
 namespace host {
+
+class PictureSource;
 
 class SdlRenderer final : public Graphics {
   public:
@@ -99,6 +102,11 @@ class SdlRenderer final : public Graphics {
     void Record(Command c);
     // Rasterises the frame's new pictures side by side before it is drawn.
     void PrepareRasters();
+    // A bigger raster for a growing animation: the one made on a worker when it is due (then the
+    // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
+    SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
+    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w, int* h);
+    void SettleGrown();  // takes in what no animation came back for
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
     void StepClips(const Command& c);  // the clip stack after `c`
@@ -112,7 +120,10 @@ class SdlRenderer final : public Graphics {
     soft::Box CanvasClip() const;
     // The still start's pixels (or black without one) put back in `b` of canvas_.
     void PutBackStart(const PixelBox& b, bool haveStart);
-    void AimAtTarget();  // canvas_ = the target surface
+    void AimAtTarget();        // canvas_ = the target surface
+    SDL_Texture* NewCanvas();  // a texture the output's size to compose into
+    // The composed start of the frame: the prefix, or the base when the prefix is just that.
+    SDL_Texture* StartTexture() const { return prefixIsBase_ ? base_ : prefix_; }
     // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
     Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
     // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
@@ -125,6 +136,14 @@ class SdlRenderer final : public Graphics {
     bool own_ = false;
     soft::Pixels canvas_;            // what the own routines draw into now
     std::vector<uint32_t> scratch_;  // a stretch drawn once and not kept
+    struct PendingRaster {
+        const void* key = nullptr;  // the picture
+        std::shared_ptr<const void> keep;
+        int w = 0, h = 0;
+        uint64_t due = 0;  // the frame it is taken in
+        std::future<SDL_Surface*> result;
+    };
+    std::vector<PendingRaster> pending_;
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
@@ -138,6 +157,8 @@ class SdlRenderer final : public Graphics {
     size_t prefixLength_ = 0;
     SDL_Texture* base_ = nullptr;  // last_[0, baseLength_) composed, kept while it holds
     size_t baseLength_ = 0;
+    bool prefixIsBase_ = false;             // the prefix is the base, not composed apart
+    bool freshStart_ = false;               // this frame shares nothing with the last: all it draws is new
     std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
     size_t recentAt_ = 0;
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared

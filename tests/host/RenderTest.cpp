@@ -539,7 +539,10 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
                         0.1f + 0.025f * float(frame)};  // 10 to 107 px wide, 13 rounding steps
         r->RenderFrame();
     }
-    EXPECT_LE(src.slots().Count(), 5u);  // one per rounding step would fill all 8 slots
+    // One per rounding step would fill all 8 slots. A bigger raster is made on a worker and taken
+    // a few frames later, by when the sprite may have outgrown it once.
+    EXPECT_LE(src.slots().Count(), 6u);
+    for (int frame = 0; frame < 25; ++frame) r->RenderFrame();  // the animation over
     int w = 0, h = 0;
     r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
     EXPECT_EQ(w, RoundUpRasterSize(300));
@@ -811,4 +814,43 @@ TEST_F(RenderFixture, NewPicturesRasterisedTogetherDrawAsOneByOne) {
     for (int i = 0; i < 6; ++i) one->DrawPicture(*pictures[size_t(i)], place(i));  // outside a frame
     EXPECT_EQ(std::memcmp(r->surface()->pixels, one->surface()->pixels, size_t(one->surface()->pitch) * 100),
               0);
+}
+
+// A growing animation's bigger rasters are made on a worker while the nearest one draws scaled;
+// they are taken a fixed number of frames later, so the frames are the same on every run however
+// fast the worker is.
+TEST_F(RenderFixture, AGrowingPictureDrawsTheSameFramesOnEveryRun) {
+    auto play = [&](std::vector<std::vector<Uint8>>& frames, size_t* rastersMade) {
+        PicturePtr burst =
+            MakeSvgPicture("burst", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+<circle cx="10" cy="10" r="9" fill="#ffcc00"/><circle cx="10" cy="10" r="4" fill="#ff3300"/></svg>)");
+        auto renderer = SdlRenderer::Offscreen(100, 100);
+        int frame = 0;
+        auto* scene = CreateObject("burst")->AddComponent<DrawnBy>();
+        scene->draw = [&](Graphics& g) {
+            DrawParams p;
+            const float size = 8.0f + 3.0f * float(frame);
+            p.dst = {50 - size / 2, 50 - size / 2, size, size};
+            p.angle = float(frame * 7);
+            g.DrawPicture(*burst, p);
+        };
+        size_t most = 0;
+        for (frame = 0; frame < 30; ++frame) {
+            renderer->RenderFrame();
+            SDL_Surface* s = renderer->surface();
+            const auto* px = static_cast<const Uint8*>(s->pixels);
+            frames.emplace_back(px, px + size_t(s->pitch) * 100);
+            most = std::max(most, dynamic_cast<const PictureSource&>(*burst).slots().Count());
+        }
+        scene->draw = nullptr;
+        *rastersMade = most;
+    };
+    std::vector<std::vector<Uint8>> first, second;
+    size_t made1 = 0, made2 = 0;
+    play(first, &made1);
+    play(second, &made2);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << "frame " << i;
+    EXPECT_EQ(made1, made2);
+    EXPECT_GE(made1, 2u);  // it did grow
 }
