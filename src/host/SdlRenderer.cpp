@@ -266,6 +266,9 @@ SdlRenderer::~SdlRenderer() {
     for (PendingRaster& p : pending_)
         if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
     pending_.clear();
+    for (EarlyRaster& e : early_)
+        if (SDL_Surface* s = e.result.get()) SDL_FreeSurface(s);
+    early_.clear();
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -743,26 +746,71 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
+bool SdlRenderer::NewRaster(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+    if (!src.isVector()) return false;
+    BaseRasterSize(src, want, stretch, OutputSize(), w, h);
+    TextureSlots& slots = src.slots();
+    const uint64_t before = slots.MissBefore(token_, frame_);
+    if (before > 0 && frame_ - before <= ANIMATED_FRAMES) return false;  // TextureFor's to make
+    return slots.Find(token_, *w, *h, frame_) == nullptr;
+}
+
+void SdlRenderer::StartRaster(const PictureSource& src, Vec2 want, bool stretch) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    // Started while the frame is still being recorded, so that it is made while the rest is laid
+    // out and texts are rendered; PrepareRasters takes it in.
+    static const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    int w = 0, h = 0;
+    if (early_.size() >= workers || !NewRaster(src, want, stretch, &w, &h)) return;
+    if (std::any_of(early_.begin(), early_.end(),
+                    [&](const EarlyRaster& e) { return e.key == &src && e.w == w && e.h == h; }))
+        return;
+    std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+    if (!keep) return;
+    EarlyRaster job;
+    job.key = &src;
+    job.w = w, job.h = h;
+    job.result = std::async(std::launch::async, [keep, w, h]() -> SDL_Surface* {
+        SDL_Surface* s = keep->Rasterise(w, h);
+        return s ? BleedEdges(s) : nullptr;
+    });
+    job.keep = std::move(keep);
+    early_.push_back(std::move(job));
+#else
+    (void)src, (void)want, (void)stretch;
+#endif
+}
+
 void SdlRenderer::PrepareRasters() {
+    for (EarlyRaster& e : early_) {
+        SDL_Surface* s = e.result.get();
+        if (TraceRasters())
+            std::fprintf(stderr, "raster frame %llu %s %dx%d (while recording)\n",
+                         static_cast<unsigned long long>(frame_),
+                         static_cast<const PictureSource*>(e.key)->path().c_str(), e.w, e.h);
+        if (!s) continue;  // TextureFor tries again and says why
+        TextureSlots& slots = static_cast<const PictureSource*>(e.key)->slots();
+        slots.NoteMiss(token_, frame_);
+        if (SDL_Texture* t = Upload(renderer_, s, own_))
+            slots.Add(token_, e.w, e.h, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(s);
+    }
+    early_.clear();
     // A frame that brings many new pictures (a scene's first, a popup opening) would rasterise
-    // them one after another while drawing; they are made side by side first. Only what
+    // them one after another while drawing; the rest are made side by side first. Only what
     // TextureFor would make the same way: first sizes, not an animation's.
     struct Job {
         const PictureSource* src;
         int w, h;
         SDL_Surface* out = nullptr;
+        double ms = 0;
     };
     std::vector<Job> jobs;
     for (const Command& c : commands_) {
         if (c.kind != Command::Kind::Picture) continue;
         auto* src = static_cast<const PictureSource*>(c.keep.get());
-        if (!src->isVector()) continue;
         int w = 0, h = 0;
-        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, OutputSize(), &w, &h);
-        TextureSlots& slots = src->slots();
-        const uint64_t before = slots.MissBefore(token_, frame_);
-        if (before > 0 && frame_ - before <= ANIMATED_FRAMES) continue;
-        if (slots.Find(token_, w, h, frame_)) continue;
+        if (!NewRaster(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
             continue;
@@ -772,8 +820,11 @@ void SdlRenderer::PrepareRasters() {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
+            const Uint64 began = SDL_GetPerformanceCounter();
             SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
             jobs[i].out = s ? BleedEdges(s) : nullptr;
+            jobs[i].ms =
+                double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
         }
     };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -787,6 +838,9 @@ void SdlRenderer::PrepareRasters() {
     for (auto& t : threads) t.join();
 #endif
     for (Job& j : jobs) {
+        if (TraceRasters())
+            std::fprintf(stderr, "raster frame %llu %s %dx%d %.2f ms (side by side)\n",
+                         static_cast<unsigned long long>(frame_), j.src->path().c_str(), j.w, j.h, j.ms);
         if (!j.out) continue;  // TextureFor tries again and says why
         TextureSlots& slots = j.src->slots();
         slots.NoteMiss(token_, frame_);
@@ -1141,6 +1195,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
         keep = std::shared_ptr<const void>(std::shared_ptr<const void>(), src);
         firstUnsafe_ = std::min(firstUnsafe_, commands_.size());
     }
+    if (recording_) StartRaster(*src, want, !p.srcUV && !p.rasterSize);
     Record({Command::Kind::Picture, std::move(keep), p, want});
 }
 

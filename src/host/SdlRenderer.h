@@ -100,8 +100,12 @@ class SdlRenderer final : public Graphics {
     // The pixels command `c` can touch under the clip `clip` (none: the target).
     PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
-    // Rasterises the frame's new pictures side by side before it is drawn.
+    // Rasterises the frame's new pictures side by side before it is drawn, taking in those
+    // StartRaster began on workers while the frame was recorded.
     void PrepareRasters();
+    void StartRaster(const PictureSource& src, Vec2 want, bool stretch);
+    // Whether drawing `src` at `want` this frame needs a raster PrepareRasters may make (w x h).
+    bool NewRaster(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h);
     // A bigger raster for a growing animation: the one made on a worker when it is due (then the
     // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
     SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
@@ -144,6 +148,13 @@ class SdlRenderer final : public Graphics {
         std::future<SDL_Surface*> result;
     };
     std::vector<PendingRaster> pending_;
+    struct EarlyRaster {
+        const void* key = nullptr;  // the picture
+        std::shared_ptr<const void> keep;
+        int w = 0, h = 0;
+        std::future<SDL_Surface*> result;
+    };
+    std::vector<EarlyRaster> early_;
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
