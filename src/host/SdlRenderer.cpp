@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -209,6 +214,74 @@ bool TraceRasters() {
     return on;
 }
 
+// Runs fn(band) for bands 0..n-1 on a few long-lived threads and the caller's.
+class BandPool {
+  public:
+    static BandPool& Get() {
+        // Never torn down: its threads wait until the process ends, forked or not.
+        static BandPool* pool = new BandPool();
+        return *pool;
+    }
+    size_t threads() const { return workers_.size() + 1; }
+    void Run(size_t n, const std::function<void(size_t)>& fn) {
+        // A forked child (the bot's and the soak's workers) has none of the parent's threads.
+        if (workers_.empty() || n < 2 || ::getpid() != owner_) {
+            for (size_t i = 0; i < n; ++i) fn(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            fn_ = &fn;
+            bands_ = n;
+            next_ = 0;
+            busy_ = workers_.size();
+            ++generation_;
+        }
+        wake_.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return busy_ == 0; });
+        fn_ = nullptr;
+    }
+
+  private:
+    BandPool() : owner_(::getpid()) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned extra = std::min(cores, 8u) - 1;
+        for (unsigned i = 0; i < extra; ++i) workers_.emplace_back([this] { Loop(); });
+#endif
+    }
+    void Work() {
+        for (;;) {
+            const size_t i = next_.fetch_add(1);
+            if (i >= bands_) return;
+            (*fn_)(i);
+        }
+    }
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+            }
+            Work();
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(size_t)>* fn_ = nullptr;
+    std::atomic<size_t> next_{0};
+    size_t bands_ = 0, busy_ = 0;
+    uint64_t generation_ = 0;
+    pid_t owner_;
+};
+
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -363,6 +436,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     }
     if (own_) {
         AimAtTarget();
+        batching_ = true;
     } else {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -423,6 +497,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         }
         ExecuteRange(start, commands_.size());
     }
+    FlushOps();
+    batching_ = false;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     last_.swap(commands_);
@@ -560,6 +636,71 @@ SDL_Texture* SdlRenderer::NewCanvas() {
                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
+void SdlRenderer::RunOp(const Op& o, const soft::Box& band) {
+    const soft::Box clip{std::max(o.clip.x0, band.x0), std::max(o.clip.y0, band.y0),
+                         std::min(o.clip.x1, band.x1), std::min(o.clip.y1, band.y1)};
+    if (clip.Empty()) return;
+    switch (o.kind) {
+        case Op::Kind::Blend:
+            soft::Blend(o.dst, clip, o.src, o.sx, o.sy, o.w, o.h, o.dx, o.dy, o.tint);
+            break;
+        case Op::Kind::Copy:
+            soft::Copy(o.dst, clip, o.src, o.sx, o.sy, o.w, o.h, o.dx, o.dy);
+            break;
+        case Op::Kind::Placed:
+            soft::BlendPlaced(o.dst, clip, o.src, o.part, o.at, o.tint);
+            break;
+        case Op::Kind::Fill:
+            soft::Fill(o.dst, clip, o.part, o.tint);
+            break;
+        case Op::Kind::Quad:
+            soft::FillQuad(o.dst, clip, o.quad, o.tint);
+            break;
+    }
+}
+
+void SdlRenderer::Emit(const Op& op) {
+    if (batching_)
+        ops_.push_back(op);
+    else
+        RunOp(op, {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
+}
+
+std::vector<uint32_t>& SdlRenderer::Scratch(size_t pixels) {
+    // Each stretch set out lives until the drawing is carried out.
+    if (scratchUsed_ == scratch_.size()) scratch_.emplace_back();
+    std::vector<uint32_t>& s = scratch_[scratchUsed_++];
+    s.resize(pixels);
+    return s;
+}
+
+void SdlRenderer::FlushOps() {
+    if (ops_.empty()) {
+        scratchUsed_ = 0;
+        return;
+    }
+    // The drawing is set out first and carried out in horizontal bands side by side: each band
+    // is drawn by one thread, in the order set out, so every pixel ends as drawn in one go.
+    int rows = 0;
+    uint64_t work = 0;
+    for (const Op& o : ops_) {
+        rows = std::max(rows, o.dst.h);
+        work += uint64_t(std::max(0, o.clip.x1 - o.clip.x0)) * uint64_t(std::max(0, o.clip.y1 - o.clip.y0));
+    }
+    BandPool& pool = BandPool::Get();
+    // A light frame is not worth waking threads for.
+    const size_t bands =
+        work < 200000 ? 1 : std::min<size_t>(pool.threads() * 2, size_t(std::max(1, rows / 48)));
+    const int step = (rows + int(bands) - 1) / int(std::max<size_t>(bands, 1));
+    pool.Run(bands, [&](size_t b) {
+        const soft::Box band{INT32_MIN / 2, int(b) * step, INT32_MAX / 2,
+                             int(b + 1 == bands ? INT32_MAX / 2 : (int(b) + 1) * step)};
+        for (const Op& o : ops_) RunOp(o, band);
+    });
+    ops_.clear();
+    scratchUsed_ = 0;
+}
+
 void SdlRenderer::AimAtTarget() {
     canvas_ = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
 }
@@ -567,9 +708,10 @@ void SdlRenderer::AimAtTarget() {
 void SdlRenderer::PutBackStart(const PixelBox& b, bool haveStart) {
     const soft::Box box{b.x0, b.y0, b.x1, b.y1};
     if (haveStart)
-        soft::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+        Emit(Op::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0,
+                      b.y0));
     else
-        soft::Fill(canvas_, box, box, {0, 0, 0, 255});
+        Emit(Op::Fill(canvas_, box, box, {0, 0, 0, 255}));
 }
 
 soft::Box SdlRenderer::CanvasClip() const {
@@ -588,13 +730,18 @@ bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL
         const soft::Pixels into = PixelsOf(texture);
         if (!into.data) return false;
         const soft::Pixels was = canvas_;
+        const bool wasBatching = batching_;
+        FlushOps();  // what was set out for another target first
+        batching_ = true;
         canvas_ = into;
         const soft::Box all{0, 0, into.w, into.h};
         if (under)
-            soft::Copy(canvas_, all, PixelsOf(under), 0, 0, into.w, into.h, 0, 0);
+            Emit(Op::Copy(canvas_, all, PixelsOf(under), 0, 0, into.w, into.h, 0, 0));
         else if (from == 0)
-            soft::Fill(canvas_, all, all, {0, 0, 0, 255});
+            Emit(Op::Fill(canvas_, all, all, {0, 0, 0, 255}));
         ExecuteRange(from, to);
+        FlushOps();
+        batching_ = wasBatching;
         canvas_ = was;
         return true;
     }
@@ -649,7 +796,7 @@ void SdlRenderer::Execute(const Command& c) {
                 const Rect& r = c.params.dst;
                 const int x = int(r.x), y = int(r.y);
                 const soft::Box box{x, y, x + std::max(int(r.w), 1), y + std::max(int(r.h), 1)};
-                soft::Fill(canvas_, CanvasClip(), box, {Byte(col.r), Byte(col.g), Byte(col.b), a});
+                Emit(Op::Fill(canvas_, CanvasClip(), box, {Byte(col.r), Byte(col.g), Byte(col.b), a}));
                 break;
             }
             // Opaque fills need no blending, which the software renderer does pixel by pixel.
@@ -669,8 +816,8 @@ void SdlRenderer::Execute(const Command& c) {
             if (own_) {
                 const float quad[8] = {a.x + n.x, a.y + n.y, b.x + n.x, b.y + n.y,
                                        b.x - n.x, b.y - n.y, a.x - n.x, a.y - n.y};
-                soft::FillQuad(canvas_, CanvasClip(), quad,
-                               {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)});
+                Emit(Op::Quad(canvas_, CanvasClip(), quad,
+                              {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}));
                 break;
             }
             const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
@@ -858,6 +1005,7 @@ SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, in
             continue;
         }
         SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+        FlushOps();                         // adding a raster may free one that drawing set out uses
         if (s) {
             if (SDL_Texture* t = Upload(renderer_, s, own_))
                 src.slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
@@ -976,6 +1124,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     }
     SDL_Texture* t = Upload(renderer_, s, own_);
     SDL_FreeSurface(s);
+    FlushOps();  // adding a raster may free one that drawing set out uses
     if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
 }
@@ -1127,14 +1276,14 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     if (clip.Empty() || !from.data) return;
     const soft::Rgba tint{Byte(p.tint.r), Byte(p.tint.g), Byte(p.tint.b), Byte(p.tint.a)};
     if (p.angle != 0 || fx || fy) {
-        soft::BlendPlaced(canvas_, clip, from, {src.x, src.y, src.x + src.w, src.y + src.h},
-                          {d.x, d.y, d.w, d.h, p.angle, pivot.x * d.w, pivot.y * d.h, fx, fy}, tint);
+        Emit(Op::Placed(canvas_, clip, from, {src.x, src.y, src.x + src.w, src.y + src.h},
+                        {d.x, d.y, d.w, d.h, p.angle, pivot.x * d.w, pivot.y * d.h, fx, fy}, tint));
         return;
     }
     // Whole pixels as SDL's software renderer takes them: truncated, at least one.
     const int x = int(d.x), y = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
     if (w == src.w && h == src.h) {
-        soft::Blend(canvas_, clip, from, src.x, src.y, w, h, x, y, tint);
+        Emit(Op::Blend(canvas_, clip, from, src.x, src.y, w, h, x, y, tint));
         return;
     }
     // Scaled: always the whole stretch cut to the clip, so that a repair cut to a damaged box
@@ -1142,16 +1291,21 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     const int part[4] = {src.x, src.y, src.w, src.h};
     if (const Stretch* kept = slots ? slots->ScaledCopy(
                                           token_, tex, part, w, h, frame_,
-                                          [&] { return MakeScaled(tex, src, w, h); }, freshStart_)
+                                          [&] {
+                                              // Keeping one more may free another that drawing set out uses.
+                                              FlushOps();
+                                              return MakeScaled(tex, src, w, h);
+                                          },
+                                          freshStart_)
                                     : nullptr) {
         if (kept->w > 0)
-            soft::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,
-                        y + kept->y, tint);
+            Emit(Op::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,
+                           y + kept->y, tint));
         return;
     }
-    scratch_.resize(size_t(w) * size_t(h));
-    if (StretchLinear(from, src, scratch_.data(), w, h))
-        soft::Blend(canvas_, clip, {scratch_.data(), w, h, w}, 0, 0, w, h, x, y, tint);
+    std::vector<uint32_t>& scratch = Scratch(size_t(w) * size_t(h));
+    if (StretchLinear(from, src, scratch.data(), w, h))
+        Emit(Op::Blend(canvas_, clip, {scratch.data(), w, h, w}, 0, 0, w, h, x, y, tint));
 }
 
 void SdlRenderer::Record(Command c) {

@@ -54,7 +54,9 @@ void Copy(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, i
 
 // Blends `part` of `src` placed as `at`, sampled between pixels (bilinear, in premultiplied alpha
 // so clear pixels lend no colour), with the part's edges fading over one source pixel: the pixels
-// outside it count as clear. Only the pixels the placed part can cover are visited.
+// outside it count as clear. Only the pixels the placed part can cover are visited (the fast
+// version may write unchanged pixels back beside them in the same row, within the target: two
+// threads must not draw into one row at once).
 void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint);
 
 // Fills `r` inside `clip` with `c`: blended as Blend does, or written as it is when opaque.

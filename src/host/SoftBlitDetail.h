@@ -71,6 +71,7 @@ struct PlacedMap {
     float pw = 0, ph = 0;
     float ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    int width = 0;                         // the target's, which a row may be read and written back up to
     float ta = 0, tr = 0, tg = 0, tb = 0;  // the tint, colours premultiplied, in 0..1
 };
 
@@ -112,6 +113,7 @@ inline bool MapPlacement(const Pixels& dst, Box clip, const ConstPixels& src, Bo
     m.x0 = cut(std::floor(bx0 - pad), area.x0, area.x1), m.x1 = cut(std::ceil(bx1 + pad), area.x0, area.x1);
     m.y0 = cut(std::floor(by0 - pad), area.y0, area.y1), m.y1 = cut(std::ceil(by1 + pad), area.y0, area.y1);
     if (m.x0 >= m.x1 || m.y0 >= m.y1) return false;
+    m.width = dst.w;
     m.base = src.Row(part.y0) + part.x0;
     m.stride = src.stride;
     m.iw = part.x1 - part.x0, m.ih = part.y1 - part.y0;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "host/SoftBlit.h"
 #include "host/SoftBlitDetail.h"
@@ -419,10 +421,20 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
             const __m256i below = _mm256_add_epi32(at, stride);
             for (const __m256i k : {at, _mm256_add_epi32(at, right), below, _mm256_add_epi32(below, right)})
                 CheckGather(base, k, _mm256_set1_epi32(-1));
-            t[0] = _mm256_i32gather_epi32(base, at, 4);
-            t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, right), 4);
-            t[2] = _mm256_i32gather_epi32(base, below, 4);
-            t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(below, right), 4);
+            // Both neighbours of a row in one 64-bit gather: (left, right) pairs for lanes 0-3
+            // and 4-7, then the lefts and the rights put together.
+            const auto pairs = [](const int* from, __m256i index) BRIXEL_AVX2 {
+                const long long* p = reinterpret_cast<const long long*>(from);
+                const __m256i lo = _mm256_i32gather_epi64(p, _mm256_castsi256_si128(index), 4);
+                const __m256i hi = _mm256_i32gather_epi64(p, _mm256_extracti128_si256(index, 1), 4);
+                const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+                const __m256i a = _mm256_permutevar8x32_epi32(lo, order),
+                              b = _mm256_permutevar8x32_epi32(hi, order);
+                return std::pair{_mm256_permute2x128_si256(a, b, 0x20),
+                                 _mm256_permute2x128_si256(a, b, 0x31)};
+            };
+            std::tie(t[0], t[1]) = pairs(base, at);
+            std::tie(t[2], t[3]) = pairs(base, below);
         }
         const __m256 gx = _mm256_sub_ps(one, fx), gy = _mm256_sub_ps(one, fy);
         const __m256 wt[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(fx, gy), _mm256_mul_ps(gx, fy),
@@ -448,13 +460,19 @@ BRIXEL_AVX2 void PlacedRunAvx2(const PlacedMap& m, uint32_t* row, int xa, int xb
         r = _mm256_mul_ps(r, tr);
         g = _mm256_mul_ps(g, tg);
         b = _mm256_mul_ps(b, tb);
+        // A masked store is slow on some processors: a whole step inside the target writes back
+        // what it read where it draws nothing.
+        const bool whole = x + 8 <= m.width;
         int* q = reinterpret_cast<int*>(row + x);
-        const __m256i d = n == 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q))
-                                 : _mm256_maskload_epi32(q, lanes);
+        const __m256i d =
+            whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)) : _mm256_maskload_epi32(q, lanes);
         const __m256 k = _mm256_sub_ps(one, _mm256_mul_ps(A, inv255));
         const __m256i out = _mm256_or_si256(_mm256_or_si256(Mix<24>(A, d, k), Mix<16>(r, d, k)),
                                             _mm256_or_si256(Mix<8>(g, d, k), Mix<0>(b, d, k)));
-        _mm256_maskstore_epi32(q, drawn, out);
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(q), _mm256_blendv_epi8(d, out, drawn));
+        else
+            _mm256_maskstore_epi32(q, drawn, out);
     }
 }
 

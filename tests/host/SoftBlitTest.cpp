@@ -188,7 +188,8 @@ struct Scene {
     }
 };
 
-// Runs `draw` with each set of instructions this processor has, each on a fresh copy of the target.
+// Runs `f` once with each set of instructions this processor has (the wider ones skipped where
+// it lacks them).
 class FastPaths : public ::testing::Test {
   protected:
     void TearDown() override { UseIsa(Isa::Avx2); }

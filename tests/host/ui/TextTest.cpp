@@ -165,7 +165,7 @@ TEST_F(UiTextFixture, ATextScalingInIsDrawnScaledUntilItsSizeHolds) {
         canvas->Draw(g, nullptr);
     }
     EXPECT_EQ(g.texturesCreated, 1);  // each step draws the first rendering scaled
-    const Rect& grown = g.Of(DrawCall::Texture).back().params.dst;
+    const Rect grown = g.Of(DrawCall::Texture).back().params.dst;
     EXPECT_NEAR(grown.w / first.x, 2.0f, 0.35f);  // drawn at about twice its first size
     canvas->Draw(g, nullptr);                     // the size holds: sharp at that size
     EXPECT_EQ(g.texturesCreated, 2);
