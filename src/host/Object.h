@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Math.h"
@@ -68,6 +71,23 @@ class Component : public Trackable {
     friend class Object;
     Object* object_ = nullptr;
 };
+
+// `dynamic_cast<T*>(c)`, remembering for each concrete component type whether it can succeed. A
+// cast that fails compares type names all the way up the hierarchy, and the frame's walks over
+// the scenes ask most objects for components they do not have (masks, groups, drawables).
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        thread_local std::unordered_map<const std::type_info*, bool> castable;
+        const std::type_info* type = &typeid(*c);
+        auto it = castable.find(type);
+        if (it == castable.end()) it = castable.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? dynamic_cast<T*>(c) : nullptr;
+    }
+}
 
 // Gives a component a Clone that copy-constructs it.
 template <class Derived, class Base = Component>
@@ -143,14 +163,14 @@ class Object : public Trackable {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -207,7 +227,7 @@ class Object : public Trackable {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
     }
 
