@@ -1,12 +1,13 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are owned by their parent or by their scene; everyone else holds a Ref.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "host/Math.h"
@@ -81,11 +82,16 @@ T* ComponentCast(Component* c) {
         return c;
     } else {
         if (!c) return nullptr;
-        thread_local std::unordered_map<const std::type_info*, bool> castable;
+        // A small table by the type's address: a collision only means asking dynamic_cast again.
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool castable = false;
+        };
+        thread_local std::array<Known, 64> known{};
         const std::type_info* type = &typeid(*c);
-        auto it = castable.find(type);
-        if (it == castable.end()) it = castable.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-        return it->second ? dynamic_cast<T*>(c) : nullptr;
+        Known& k = known[(reinterpret_cast<uintptr_t>(type) / alignof(std::type_info)) % known.size()];
+        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr};
+        return k.castable ? dynamic_cast<T*>(c) : nullptr;
     }
 }
 
