@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "host/Engine.h"
@@ -33,7 +35,8 @@ nlohmann::ordered_json Summary(std::vector<double> ms) {
 
 }  // namespace
 
-FrameProfile::FrameProfile(host::Engine& engine, int width, int height) : engine_(engine) {
+FrameProfile::FrameProfile(host::Engine& engine, int width, int height)
+    : engine_(engine), each_(std::getenv("BRIXEL_PROFILE_EACH") != nullptr) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("no surface to profile into: ") + SDL_GetError());
     renderer_ = host::SdlRenderer::ForSurface(surface_);
@@ -45,6 +48,9 @@ FrameProfile::FrameProfile(host::Engine& engine, int width, int height) : engine
         step_.push_back(stepSeconds * 1000.0);
         draw_.push_back(drawMs);
         frame_.push_back(stepSeconds * 1000.0 + drawMs);
+        // Every frame's figures on stderr, to find which moments of a sequence cost.
+        if (each_)
+            std::fprintf(stderr, "frame %zu step %.3f draw %.3f\n", frame_.size(), stepSeconds * 1000.0, drawMs);
     });
 }
 

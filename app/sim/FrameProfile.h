@@ -26,6 +26,7 @@ class FrameProfile {
 
   private:
     host::Engine& engine_;
+    bool each_ = false;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<host::SdlRenderer> renderer_;
     std::vector<double> step_, draw_, frame_;

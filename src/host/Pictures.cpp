@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -220,6 +221,32 @@ std::shared_ptr<PictureSource> ParseSvg(std::string name, std::string svg) {
 
 PictureSource::PictureSource() : slots_(std::make_unique<TextureSlots>()) {}
 PictureSource::~PictureSource() = default;
+
+std::optional<uint32_t> PictureSource::UniformPixel() const {
+    if (uniform_) return *uniform_;
+    uniform_.emplace();
+    // Only small pictures are looked at: a big one is rarely one colour and costly to check.
+    const Vec2 nat = size();
+    if (nat.x < 1 || nat.y < 1 || nat.x * nat.y > 64 * 64) return std::nullopt;
+    SDL_Surface* s = Rasterise(int(nat.x), int(nat.y));
+    SDL_Surface* argb = s && s->format->format != SDL_PIXELFORMAT_ARGB8888
+                            ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)
+                            : s;
+    if (argb && SDL_LockSurface(argb) == 0) {
+        const auto* first = static_cast<const uint32_t*>(argb->pixels);
+        bool same = true;
+        for (int y = 0; y < argb->h && same; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                ptrdiff_t(y) * argb->pitch);
+            same = std::all_of(row, row + argb->w, [&](uint32_t p) { return p == *first; });
+        }
+        if (same) *uniform_ = *first;
+        SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
+    if (s) SDL_FreeSurface(s);
+    return *uniform_;
+}
 
 int RoundUpRasterSize(int px) {
     if (px <= 1) return 1;

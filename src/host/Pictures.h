@@ -38,6 +38,9 @@ class PictureSource : public Picture, public std::enable_shared_from_this<Pictur
     // frees it. Null on failure.
     virtual SDL_Surface* Rasterise(int w, int h) const = 0;
     TextureSlots& slots() const { return *slots_; }
+    // The one colour (ARGB) of a small picture that is the same at every pixel, such as a shade
+    // swatch: drawn upright it is a filled rectangle, with no raster at the drawn size.
+    std::optional<uint32_t> UniformPixel() const;
 
   protected:
     PictureSource();
@@ -45,6 +48,7 @@ class PictureSource : public Picture, public std::enable_shared_from_this<Pictur
 
   private:
     std::unique_ptr<TextureSlots> slots_;
+    mutable std::optional<std::optional<uint32_t>> uniform_;  // outer: looked at yet
 };
 
 }  // namespace host

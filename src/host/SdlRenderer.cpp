@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "host/DrawScene.h"
@@ -24,6 +26,8 @@ constexpr size_t RASTERS_PER_PICTURE = 8;
 constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
+// Frames after which a bigger raster of an animated picture made on a worker is taken.
+constexpr uint64_t GROW_FRAMES = 4;
 // Separate boxes a frame's changes are drawn again in, at most.
 constexpr size_t MAX_DAMAGE_BOXES = 8;
 
@@ -36,8 +40,50 @@ Uint8 Byte(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+// A streaming texture of the software renderer: its pixels are the renderer's own surface, which
+// locking hands out without a copy, so the engine's routines read and write them directly.
+SDL_Texture* NewStreaming(SDL_Renderer* r, int w, int h) {
+    return SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, std::max(1, w),
+                             std::max(1, h));
+}
+
+soft::Pixels PixelsOf(SDL_Texture* t) {
+    void* px = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(t, nullptr, &px, &pitch) != 0)
+        return {};
+    SDL_UnlockTexture(t);  // nothing to write back: the pointer is the surface's
+    return {static_cast<uint32_t*>(px), w, h, pitch / 4};
+}
+
+// `part` of `from` stretched into the w x h pixels at `out` by SDL's linear stretch.
+bool StretchLinear(soft::ConstPixels from, const SDL_Rect& part, uint32_t* out, int w, int h) {
+    if (!from.data) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(from.data), from.w, from.h, 32,
+                                                        from.stride * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = s && d && SDL_SoftStretchLinear(s, &part, d, nullptr) == 0;
+    if (s) SDL_FreeSurface(s);
+    if (d) SDL_FreeSurface(d);
+    return ok;
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s, bool streaming) {
+    SDL_Texture* t = nullptr;
+    if (streaming) {
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        t = argb ? NewStreaming(r, argb->w, argb->h) : nullptr;
+        if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        if (argb && argb != s) SDL_FreeSurface(argb);
+    } else {
+        t = SDL_CreateTextureFromSurface(r, s);
+    }
     if (!t) {
         Log::Warn("texture upload failed: {}", SDL_GetError());
         return nullptr;
@@ -61,7 +107,7 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
     TextureSlots& slots() const { return slots_; }
     SDL_Texture* For(SdlRenderer& r) const {
         if (SDL_Texture* t = slots_.Find(r.token(), 0, 0, r.frame())) return t;
-        SDL_Texture* t = Upload(r.sdl(), pixels_);
+        SDL_Texture* t = Upload(r.sdl(), pixels_, r.ownsPixels());
         if (t) slots_.Add(r.token(), 0, 0, t, r.frame(), 1);
         return t;
     }
@@ -108,6 +154,47 @@ SDL_Surface* BleedEdges(SDL_Surface* in) {
     return s;
 }
 
+// The raster size of `src` drawn at `want` when it is not being animated.
+void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+    const Vec2 nat = src.size();
+    int tw = int(nat.x), th = int(nat.y);
+    if (src.isVector()) {
+        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
+            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
+            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+        } else {
+            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
+            // up so small changes of size share a raster.
+            const float scale = std::max(sx, sy);
+            const bool wide = nat.x >= nat.y;
+            const float longSide = (wide ? nat.x : nat.y) * scale;
+            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
+            const float k = float(lp) / (wide ? nat.x : nat.y);
+            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
+            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
+        }
+    }
+    *w = tw;
+    *h = th;
+}
+
+// The box around `d` turned by `degrees` clockwise about its point `pivot` (fractions of its size).
+Rect TurnedBox(const Rect& d, Vec2 pivot, float degrees) {
+    const double rad = double(degrees) * 3.14159265358979323846 / 180.0;
+    const float c = float(std::cos(rad)), s = float(std::sin(rad));
+    const float px = d.x + pivot.x * d.w, py = d.y + pivot.y * d.h;
+    float x0 = px, y0 = py, x1 = px, y1 = py;
+    for (const Vec2 k :
+         {Vec2{d.x, d.y}, Vec2{d.x + d.w, d.y}, Vec2{d.x, d.y + d.h}, Vec2{d.x + d.w, d.y + d.h}}) {
+        const float qx = k.x - px, qy = k.y - py;
+        const float X = px + c * qx - s * qy, Y = py + s * qx + c * qy;
+        x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -152,6 +239,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
         throw std::runtime_error(std::string("software renderer could not start: ") + SDL_GetError());
     r->target_ = target;
     r->software_ = true;
+    // The engine's own routines need 32-bit pixels they can reach; anything else is SDL's to draw.
+    const Uint32 f = target->format->format;
+    r->own_ = (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target);
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->token_ = NewToken();
     return r;
@@ -160,6 +250,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
 SdlRenderer::~SdlRenderer() {
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
+    for (PendingRaster& p : pending_)
+        if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
+    pending_.clear();
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -188,6 +281,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     DrawScene(*this);
     recording_ = false;
     clips_.clear();
+    PrepareRasters();
+    SettleGrown();
 
     const Vec2 size = OutputSize();
     if (size != prefixSize_) {
@@ -195,8 +290,12 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         if (base_) SDL_DestroyTexture(base_);
         prefix_ = base_ = nullptr;
         prefixLength_ = baseLength_ = 0;
+        prefixIsBase_ = false;
         lastValid_ = false;
         prefixSize_ = size;
+        // Made now, with the new size's first frame, which is slow anyway: the next frame, which
+        // composes what held, then only draws. The prefix is made when it is more than the base.
+        base_ = NewCanvas();
     }
     // How far this frame begins exactly as the last one did.
     size_t common = 0;
@@ -205,6 +304,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         while (common < n && commands_[common] == last_[common]) ++common;
     }
     if (skipUnchanged && lastValid_ && common == commands_.size() && common == last_.size()) return false;
+    freshStart_ = !lastValid_ || common == 0;
 
     // Only what has held for the last few frames is composed: a start that changes a little
     // every frame (something moving under the rest) would otherwise be composed again and again.
@@ -220,26 +320,37 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     // that something moving over the background does not draw the background again.
     if (baseLength_ > 0 && common < baseLength_) baseLength_ = 0;
     size_t start = 0;
-    if (prefix_ && prefixLength_ > 0 && common >= prefixLength_) {
+    if ((prefix_ || prefixIsBase_) && prefixLength_ > 0 && common >= prefixLength_) {
         // The composed start still holds; what else held goes on top of it.
-        if (held > prefixLength_ && ComposeInto(prefix_, prefixLength_, held)) prefixLength_ = held;
+        if (held > prefixLength_ &&
+            ComposeInto(prefix_, prefixLength_, held, prefixIsBase_ ? base_ : nullptr)) {
+            prefixLength_ = held;
+            prefixIsBase_ = false;
+        }
         start = prefixLength_;
     } else if (baseLength_ > 0 && held >= baseLength_) {
         prefixLength_ = 0;
-        if (ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
+        prefixIsBase_ = held == baseLength_;  // the start is the base itself: no copy of it
+        if (prefixIsBase_ || ComposeInto(prefix_, baseLength_, held, base_)) start = prefixLength_ = held;
     } else {
         prefixLength_ = 0;
+        prefixIsBase_ = false;
         size_t draws = 0;
         for (size_t i = 0; i < held; ++i)
             draws +=
                 commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip;
         if (draws >= MIN_COMPOSED_DRAWS && ComposeInto(base_, 0, held)) {
             baseLength_ = held;
-            if (ComposeInto(prefix_, held, held, base_)) start = prefixLength_ = held;
+            prefixIsBase_ = true;
+            start = prefixLength_ = held;
         }
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (own_) {
+        AimAtTarget();
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     std::vector<PixelBox> damage;
     bool drawn = false;
     if (Damage(common, &damage)) {
@@ -251,9 +362,11 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         inexact_ = false;
         for (const PixelBox& b : damage) {
             const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            if (start > 0) {
-                SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-                SDL_RenderCopy(renderer_, prefix_, &r, &r);
+            if (own_) {
+                PutBackStart(b, start > 0);
+            } else if (start > 0) {
+                SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, StartTexture(), &r, &r);
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -287,9 +400,11 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     if (drawn)
         for (const PixelBox& b : damage) changed_.boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     if (!drawn) {
-        if (start > 0) {
-            SDL_SetTextureBlendMode(prefix_, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, prefix_, nullptr, nullptr);
+        if (own_) {
+            PutBackStart({0, 0, canvas_.w, canvas_.h}, start > 0);
+        } else if (start > 0) {
+            SDL_SetTextureBlendMode(StartTexture(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, StartTexture(), nullptr, nullptr);
         } else {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -310,16 +425,25 @@ SdlRenderer::PixelBox SdlRenderer::Reach(const Command& c, const Rect* clip) con
     Rect b = c.params.dst;
     switch (c.kind) {
         case Command::Kind::Picture:
-        case Command::Kind::Texture:
-            if (b.w < 0) b = {b.x + b.w, b.y, -b.w, b.h};
-            if (b.h < 0) b = {b.x, b.y + b.h, b.w, -b.h};
-            if (c.params.angle != 0) {
-                // The rotated rectangle stays within the circle through its corners.
-                const float r = std::sqrt(b.w * b.w + b.h * b.h);
-                const Vec2 m = b.Center();
-                b = {m.x - r, m.y - r, 2 * r, 2 * r};
+        case Command::Kind::Texture: {
+            Vec2 pivot = c.params.pivot;
+            if (b.w < 0) b = {b.x + b.w, b.y, -b.w, b.h}, pivot.x = 1 - pivot.x;
+            if (b.h < 0) b = {b.x, b.y + b.h, b.w, -b.h}, pivot.y = 1 - pivot.y;
+            if (c.params.angle == 0 && !c.params.flipX && !c.params.flipY) break;
+            // Turned or mirrored copies are sampled between pixels: their edge fades over half a
+            // source pixel beyond the rectangle, which is several target pixels when enlarged.
+            Vec2 source = c.want;
+            if (c.kind == Command::Kind::Texture) {
+                auto* t = static_cast<const SdlTexture*>(c.keep.get());
+                source = {float(t->width()), float(t->height())};
             }
+            if (c.params.srcUV) source = {source.x * c.params.srcUV->w, source.y * c.params.srcUV->h};
+            const float edge =
+                source.x > 0 && source.y > 0 ? 0.5f * std::max(b.w / source.x, b.h / source.y) : 0.0f;
+            if (c.params.angle != 0) b = TurnedBox(b, pivot, c.params.angle);
+            b = {b.x - edge, b.y - edge, b.w + 2 * edge, b.h + 2 * edge};
             break;
+        }
         case Command::Kind::Fill:
             break;
         case Command::Kind::Line: {
@@ -418,11 +542,49 @@ bool SdlRenderer::Damage(size_t common, std::vector<PixelBox>* boxes) const {
     return true;
 }
 
+SDL_Texture* SdlRenderer::NewCanvas() {
+    const int w = std::max(1, int(prefixSize_.x)), h = std::max(1, int(prefixSize_.y));
+    return own_ ? NewStreaming(renderer_, w, h)
+                : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
+void SdlRenderer::AimAtTarget() {
+    canvas_ = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
+}
+
+void SdlRenderer::PutBackStart(const PixelBox& b, bool haveStart) {
+    const soft::Box box{b.x0, b.y0, b.x1, b.y1};
+    if (haveStart)
+        soft::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+    else
+        soft::Fill(canvas_, box, box, {0, 0, 0, 255});
+}
+
+soft::Box SdlRenderer::CanvasClip() const {
+    soft::Box b = repairing_ ? soft::Box{damage_.x0, damage_.y0, damage_.x1, damage_.y1}
+                             : soft::Box{0, 0, canvas_.w, canvas_.h};
+    if (!clips_.empty()) {
+        const SDL_Rect c = ClipPixels();
+        b = {std::max(b.x0, c.x), std::max(b.y0, c.y), std::min(b.x1, c.x + c.w), std::min(b.y1, c.y + c.h)};
+    }
+    return b;
+}
+
 bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under) {
-    if (!texture) {
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    std::max(1, int(prefixSize_.x)), std::max(1, int(prefixSize_.y)));
-        if (!texture) return false;
+    if (!texture && !(texture = NewCanvas())) return false;
+    if (own_) {
+        const soft::Pixels into = PixelsOf(texture);
+        if (!into.data) return false;
+        const soft::Pixels was = canvas_;
+        canvas_ = into;
+        const soft::Box all{0, 0, into.w, into.h};
+        if (under)
+            soft::Copy(canvas_, all, PixelsOf(under), 0, 0, into.w, into.h, 0, 0);
+        else if (from == 0)
+            soft::Fill(canvas_, all, all, {0, 0, 0, 255});
+        ExecuteRange(from, to);
+        canvas_ = was;
+        return true;
     }
     if (SDL_SetRenderTarget(renderer_, texture) != 0) return false;
     if (under) {
@@ -470,6 +632,14 @@ void SdlRenderer::Execute(const Command& c) {
         case Command::Kind::Fill: {
             const Color col = c.params.tint;
             const Uint8 a = Byte(col.a);
+            if (own_) {
+                // Whole pixels as SDL's software renderer takes them: truncated, at least one.
+                const Rect& r = c.params.dst;
+                const int x = int(r.x), y = int(r.y);
+                const soft::Box box{x, y, x + std::max(int(r.w), 1), y + std::max(int(r.h), 1)};
+                soft::Fill(canvas_, CanvasClip(), box, {Byte(col.r), Byte(col.g), Byte(col.b), a});
+                break;
+            }
             // Opaque fills need no blending, which the software renderer does pixel by pixel.
             SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, Byte(col.r), Byte(col.g), Byte(col.b), a);
@@ -484,6 +654,13 @@ void SdlRenderer::Execute(const Command& c) {
             const Vec2 d = b - a;
             const Vec2 n = Vec2{-d.y, d.x} * (c.params.angle * 0.5f / d.Length());
             const Color col = c.params.tint;
+            if (own_) {
+                const float quad[8] = {a.x + n.x, a.y + n.y, b.x + n.x, b.y + n.y,
+                                       b.x - n.x, b.y - n.y, a.x - n.x, a.y - n.y};
+                soft::FillQuad(canvas_, CanvasClip(), quad,
+                               {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)});
+                break;
+            }
             const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
             const SDL_Vertex v[4] = {
                 {{a.x + n.x, a.y + n.y}, sc, {0, 0}},
@@ -543,11 +720,13 @@ bool SdlRenderer::SaveFrame(const std::string& path) {
 bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     Rect area = clips_.empty() ? Rect{0, 0, OutputSize().x, OutputSize().y} : clips_.back();
     Rect b = d;
+    if (b.w < 0) b = {b.x + b.w, b.y, -b.w, b.h};
+    if (b.h < 0) b = {b.x, b.y + b.h, b.w, -b.h};
     if (angle != 0) {
-        // The rotated rectangle stays within the circle through its corners.
-        const float r = std::sqrt(d.w * d.w + d.h * d.h);
-        const Vec2 c = d.Center();
-        b = {c.x - r, c.y - r, 2 * r, 2 * r};
+        // Turned about any point of it, the rectangle stays within the circle about that point
+        // through its farthest corner; the point is not known here, so the farthest is assumed.
+        const float r = std::sqrt(b.w * b.w + b.h * b.h);
+        b = {b.x - r, b.y - r, b.w + 2 * r, b.h + 2 * r};
     }
     if (repairing_ && (b.x > float(damage_.x1) || b.y > float(damage_.y1) || b.x + b.w < float(damage_.x0) ||
                        b.y + b.h < float(damage_.y0)))
@@ -555,30 +734,129 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
+void SdlRenderer::PrepareRasters() {
+    // A frame that brings many new pictures (a scene's first, a popup opening) would rasterise
+    // them one after another while drawing; they are made side by side first. Only what
+    // TextureFor would make the same way: first sizes, not an animation's.
+    struct Job {
+        const PictureSource* src;
+        int w, h;
+        SDL_Surface* out = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Command& c : commands_) {
+        if (c.kind != Command::Kind::Picture) continue;
+        auto* src = static_cast<const PictureSource*>(c.keep.get());
+        if (!src->isVector()) continue;
+        int w = 0, h = 0;
+        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
+        TextureSlots& slots = src->slots();
+        const uint64_t lastMiss = slots.LastMiss(token_);
+        if (lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES) continue;
+        if (slots.Find(token_, w, h, frame_)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
+            continue;
+        jobs.push_back({src, w, h});
+    }
+    if (jobs.size() < 2) return;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
+            jobs[i].out = s ? BleedEdges(s) : nullptr;
+        }
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    work();
+#else
+    const size_t helpers =
+        std::min<size_t>({jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+#endif
+    for (Job& j : jobs) {
+        if (!j.out) continue;  // TextureFor tries again and says why
+        TextureSlots& slots = j.src->slots();
+        slots.NoteMiss(token_, frame_);
+        if (SDL_Texture* t = Upload(renderer_, j.out, own_))
+            slots.Add(token_, j.w, j.h, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(j.out);
+    }
+}
+
+SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
+    if (it == pending_.end() || frame_ < it->due) return nullptr;
+    SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+    const int jw = it->w, jh = it->h;
+    pending_.erase(it);
+    if (s) {
+        if (SDL_Texture* t = Upload(renderer_, s, own_))
+            src.slots().Add(token_, jw, jh, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(s);
+    }
+    return src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h);
+}
+
+SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return nullptr;  // no worker threads: made at once
+#else
+    // A growing animation (a burst, a flash) needs a bigger raster now and then, and a big one
+    // takes longer than a frame. It is made on a worker while the nearest one there is draws
+    // scaled, and taken a fixed number of frames later.
+    int nw = 0, nh = 0;
+    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, frame_, &nw, &nh);
+    if (!meanwhile) return nullptr;
+    const bool running =
+        std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
+    if (!running) {
+        std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+        if (!keep) return nullptr;
+        PendingRaster job;
+        job.key = &src;
+        job.w = tw, job.h = th;
+        job.due = frame_ + GROW_FRAMES;
+        job.result = std::async(std::launch::async, [keep, tw, th]() -> SDL_Surface* {
+            SDL_Surface* s = keep->Rasterise(tw, th);
+            return s ? BleedEdges(s) : nullptr;
+        });
+        job.keep = std::move(keep);
+        pending_.push_back(std::move(job));
+    }
+    *w = nw;
+    *h = nh;
+    return meanwhile;
+#endif
+}
+
+void SdlRenderer::SettleGrown() {
+    // Rasters whose animation stopped asking for them are kept for when it comes back.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (frame_ < it->due + GROW_FRAMES * 8) {
+            ++it;
+            continue;
+        }
+        auto* src = static_cast<const PictureSource*>(it->key);
+        if (SDL_Surface* s = it->result.get()) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src->slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+    }
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, int* h, bool stretch) {
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
-    const Vec2 nat = src->size();
-    int tw = int(nat.x), th = int(nat.y);
-    bool vector = src->isVector();
-    if (vector) {
-        const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
-        if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
-            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
-            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
-            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
-        } else {
-            // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
-            // up so small changes of size share a raster.
-            const float scale = std::max(sx, sy);
-            const bool wide = nat.x >= nat.y;
-            const float longSide = (wide ? nat.x : nat.y) * scale;
-            const int lp = RoundUpRasterSize(int(std::ceil(longSide - 0.01f)));
-            const float k = float(lp) / (wide ? nat.x : nat.y);
-            tw = wide ? lp : std::max(1, int(std::lround(nat.x * k)));
-            th = wide ? std::max(1, int(std::lround(nat.y * k))) : lp;
-        }
-    }
+    int tw = 0, th = 0;
+    BaseRasterSize(*src, want, stretch, &tw, &th);
+    const bool vector = src->isVector();
     *w = tw;
     *h = th;
     TextureSlots& slots = src->slots();
@@ -592,11 +870,13 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
+            if (SDL_Texture* t = TakeGrown(*src, tw, th, w, h)) return t;
             const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
             tw = std::max(1, int(std::ceil(float(tw) * room)));
             th = std::max(1, int(std::ceil(float(th) * room)));
             *w = tw;
             *h = th;
+            if (SDL_Texture* t = GrowInBackground(*src, tw, th, w, h)) return t;
         }
     }
     SDL_Surface* s = src->Rasterise(tw, th);
@@ -605,7 +885,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* t = Upload(renderer_, s);
+    SDL_Texture* t = Upload(renderer_, s, own_);
     SDL_FreeSurface(s);
     if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
@@ -613,6 +893,37 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
 
 Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h) {
     Stretch out;
+    if (own_) {
+        // SDL's own linear stretch, as its software renderer makes before it blends a scaled copy,
+        // then only the box around what is not clear is kept.
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        if (!StretchLinear(PixelsOf(tex), part, px.data(), w, h)) return {};
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const Uint32* row = &px[size_t(y) * size_t(w)];
+            int first = 0;
+            while (first < w && (row[first] >> 24) == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while ((row[last] >> 24) == 0) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, y), y1 = y;
+        }
+        if (x1 < 0) {
+            // Nothing shows: a kept stretch of no size, which draws nothing.
+            out.texture = NewStreaming(renderer_, 1, 1);
+            return out.texture ? out : Stretch{};
+        }
+        out.x = x0, out.y = y0, out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
+        out.texture = NewStreaming(renderer_, out.w, out.h);
+        if (!out.texture ||
+            SDL_UpdateTexture(out.texture, nullptr, &px[size_t(y0) * size_t(w) + size_t(x0)], w * 4) != 0) {
+            if (out.texture) SDL_DestroyTexture(out.texture);
+            return {};
+        }
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        return out;
+    }
     out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!out.texture) return {};
     SDL_Texture* was = SDL_GetRenderTarget(renderer_);
@@ -682,6 +993,10 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, Te
                int(std::lround(uv.h * th))};
         if (src.w <= 0 || src.h <= 0) return;
     }
+    if (own_) {
+        CopyOwn(tex, src, d, fx, fy, pivot, p, slots);
+        return;
+    }
     SDL_FRect dst{d.x, d.y, d.w, d.h};
     if (software_ && slots && p.angle == 0 && !fx && !fy) {
         // The software renderer scales a copy by stretching the part into a new surface and
@@ -716,11 +1031,46 @@ void SdlRenderer::Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, Te
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, p.angle, &centre, SDL_RendererFlip(flip));
 }
 
+void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, bool fx, bool fy, Vec2 pivot,
+                          const DrawParams& p, TextureSlots* slots) {
+    const soft::Box clip = CanvasClip();
+    const soft::ConstPixels from = PixelsOf(tex);
+    if (clip.Empty() || !from.data) return;
+    const soft::Rgba tint{Byte(p.tint.r), Byte(p.tint.g), Byte(p.tint.b), Byte(p.tint.a)};
+    if (p.angle != 0 || fx || fy) {
+        soft::BlendPlaced(canvas_, clip, from, {src.x, src.y, src.x + src.w, src.y + src.h},
+                          {d.x, d.y, d.w, d.h, p.angle, pivot.x * d.w, pivot.y * d.h, fx, fy}, tint);
+        return;
+    }
+    // Whole pixels as SDL's software renderer takes them: truncated, at least one.
+    const int x = int(d.x), y = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
+    if (w == src.w && h == src.h) {
+        soft::Blend(canvas_, clip, from, src.x, src.y, w, h, x, y, tint);
+        return;
+    }
+    // Scaled: always the whole stretch cut to the clip, so that a repair cut to a damaged box
+    // draws what the full frame draws. A size held from one frame to the next is kept.
+    const int part[4] = {src.x, src.y, src.w, src.h};
+    if (const Stretch* kept = slots ? slots->ScaledCopy(
+                                          token_, tex, part, w, h, frame_,
+                                          [&] { return MakeScaled(tex, src, w, h); }, freshStart_)
+                                    : nullptr) {
+        if (kept->w > 0)
+            soft::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,
+                        y + kept->y, tint);
+        return;
+    }
+    scratch_.resize(size_t(w) * size_t(h));
+    if (StretchLinear(from, src, scratch_.data(), w, h))
+        soft::Blend(canvas_, clip, {scratch_.data(), w, h, w}, 0, 0, w, h, x, y, tint);
+}
+
 void SdlRenderer::Record(Command c) {
     commands_.push_back(std::move(c));
     if (!recording_) {
         // Drawn outside a frame (tests, tools): at once.
         targetIntact_ = false;
+        if (own_) AimAtTarget();
         Execute(commands_.back());
         commands_.pop_back();
     }
@@ -737,6 +1087,19 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
     if (!p.rasterSize && OffClip(p.dst, p.angle)) return;  // no raster for what cannot show
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return;
+    if (p.angle == 0) {
+        if (const std::optional<uint32_t> one = src->UniformPixel()) {
+            // One colour all over (a shade): a filled rectangle, with no raster the size of it.
+            const auto channel = [&](int shift) { return float((*one >> shift) & 0xffu) / 255.0f; };
+            Rect d = p.dst;
+            if (d.w < 0) d = {d.x + d.w, d.y, -d.w, d.h};
+            if (d.h < 0) d = {d.x, d.y + d.h, d.w, -d.h};
+            if (d.w <= 0 || d.h <= 0) return;
+            FillRect(d, Color(channel(16) * p.tint.r, channel(8) * p.tint.g, channel(0) * p.tint.b,
+                              channel(24) * p.tint.a));
+            return;
+        }
+    }
     std::shared_ptr<const void> keep = src->weak_from_this().lock();
     if (!keep) {
         // Not shared, so it cannot be held: drawn this frame, never taken as unchanged.
@@ -795,6 +1158,7 @@ SDL_Rect SdlRenderer::ClipPixels() const {
 }
 
 void SdlRenderer::ApplyClip() {
+    if (own_) return;  // the own routines take CanvasClip() with each call
     if (repairing_) {
         PixelBox b = damage_;
         if (!clips_.empty()) {

@@ -3,11 +3,13 @@
 // software renderer drawing into a surface, which is how headless runs and tests see frames.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/Graphics.h"
+#include "host/SoftBlit.h"
 #include "host/TextureSlots.h"
 
 struct SDL_Window;
@@ -17,6 +19,8 @@ struct SDL_Texture;
 struct SDL_Rect;
 
 namespace host {
+
+class PictureSource;
 
 class SdlRenderer final : public Graphics {
   public:
@@ -50,6 +54,9 @@ class SdlRenderer final : public Graphics {
 
     SDL_Renderer* sdl() const { return renderer_; }
     bool software() const { return software_; }
+    // Drawing into a surface with the engine's own pixel routines (host/SoftBlit) rather than
+    // SDL's: every texture is then a streaming one, whose pixels it reads and writes directly.
+    bool ownsPixels() const { return own_; }
     // The offscreen surface (null for window and caller surfaces).
     SDL_Surface* surface() const { return ownSurface_; }
     // The surface drawn into (null when drawing through a window's own renderer).
@@ -109,12 +116,30 @@ class SdlRenderer final : public Graphics {
     // The pixels command `c` can touch under the clip `clip` (none: the target).
     PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
+    // Rasterises the frame's new pictures side by side before it is drawn.
+    void PrepareRasters();
+    // A bigger raster for a growing animation: the one made on a worker when it is due (then the
+    // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
+    SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
+    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h);
+    void SettleGrown();  // takes in what no animation came back for
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
     void StepClips(const Command& c);  // the clip stack after `c`
     // Draws [from, to) into `texture` (made on first use), over a copy of `under` if given.
     bool ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL_Texture* under = nullptr);
     void Copy(SDL_Texture* tex, int tw, int th, const DrawParams& p, TextureSlots* slots = nullptr);
+    // Copy with the engine's own routines into canvas_; `d`, the flips and the pivot are Copy's.
+    void CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, bool fx, bool fy, Vec2 pivot,
+                 const DrawParams& p, TextureSlots* slots);
+    // Where drawing may touch canvas_ now: the clip, and the damaged box in a repair.
+    soft::Box CanvasClip() const;
+    // The still start's pixels (or black without one) put back in `b` of canvas_.
+    void PutBackStart(const PixelBox& b, bool haveStart);
+    void AimAtTarget();        // canvas_ = the target surface
+    SDL_Texture* NewCanvas();  // a texture the output's size to compose into
+    // The composed start of the frame: the prefix, or the base when the prefix is just that.
+    SDL_Texture* StartTexture() const { return prefixIsBase_ ? base_ : prefix_; }
     // `part` of `tex` stretched to w x h in a texture of its own (none on failure).
     Stretch MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h);
     // Whether a copy to `at` blended from a kept stretch gives the pixels a scaled copy gives.
@@ -124,6 +149,17 @@ class SdlRenderer final : public Graphics {
     bool OffClip(const Rect& dst, float angle) const;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool own_ = false;
+    soft::Pixels canvas_;            // what the own routines draw into now
+    std::vector<uint32_t> scratch_;  // a stretch drawn once and not kept
+    struct PendingRaster {
+        const void* key = nullptr;  // the picture
+        std::shared_ptr<const void> keep;
+        int w = 0, h = 0;
+        uint64_t due = 0;  // the frame it is taken in
+        std::future<SDL_Surface*> result;
+    };
+    std::vector<PendingRaster> pending_;
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
@@ -137,6 +173,8 @@ class SdlRenderer final : public Graphics {
     size_t prefixLength_ = 0;
     SDL_Texture* base_ = nullptr;  // last_[0, baseLength_) composed, kept while it holds
     size_t baseLength_ = 0;
+    bool prefixIsBase_ = false;             // the prefix is the base, not composed apart
+    bool freshStart_ = false;               // this frame shares nothing with the last: all it draws is new
     std::array<size_t, 8> recentCommon_{};  // how far recent frames began as the one before
     size_t recentAt_ = 0;
     size_t firstUnsafe_ = SIZE_MAX, lastSafe_ = 0;  // records from here on cannot be compared

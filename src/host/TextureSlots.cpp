@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -136,6 +137,27 @@ SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, in
         if (s.rendererId == *renderer && s.w >= w && s.h >= h && float(s.w) <= float(w) * maxFactor &&
             float(s.h) <= float(h) * maxFactor && (!best || s.w * s.h < best->w * best->h))
             best = &s;
+    if (!best) return nullptr;
+    best->lastUse = frame;
+    best->epoch = g_epoch;
+    *foundW = best->w;
+    *foundH = best->h;
+    return best->texture;
+}
+
+SDL_Texture* TextureSlots::FindNearest(const RendererToken& renderer, int w, int h, uint64_t frame,
+                                       int* foundW, int* foundH) {
+    DropDead();
+    const float aspect = float(w) / float(std::max(h, 1));
+    const auto off = [&](const Slot& s) {
+        return std::fabs(std::log(float(s.w) * float(s.h) / (float(w) * float(h))));
+    };
+    Slot* best = nullptr;
+    for (auto& s : slots_) {
+        if (s.rendererId != *renderer || s.h <= 0) continue;
+        if (std::fabs(float(s.w) / float(s.h) - aspect) > 0.05f * aspect) continue;  // would distort
+        if (!best || off(s) < off(*best)) best = &s;
+    }
     if (!best) return nullptr;
     best->lastUse = frame;
     best->epoch = g_epoch;

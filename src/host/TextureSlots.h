@@ -42,6 +42,9 @@ class TextureSlots {
     // The pointer lives until the next call. With `now`, it is made on the first request.
     const Stretch* ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4], int dw,
                               int dh, uint64_t frame, const std::function<Stretch()>& make, bool now = false);
+    // The copy for `renderer` of about w x h's shape nearest to it in size, whatever its size.
+    SDL_Texture* FindNearest(const RendererToken& renderer, int w, int h, uint64_t frame, int* foundW,
+                             int* foundH);
     // The frame a renderer last had to make a copy at a new size (0: never).
     uint64_t LastMiss(const RendererToken& renderer) const;
     void NoteMiss(const RendererToken& renderer, uint64_t frame);

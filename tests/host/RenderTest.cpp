@@ -684,6 +684,10 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
 <rect width="40" height="20" fill="url(#g)"/></svg>)svg");
     ASSERT_NE(h, nullptr);
     ASSERT_NE(shaded, nullptr);
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 255, 255, 255, 255));
+    std::shared_ptr<Texture> tiny = r->CreateTexture(dot);
+    SDL_FreeSurface(dot);
     int frame = 0;
     auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
     scene->draw = [&](Graphics& g) {
@@ -707,6 +711,10 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
         g.DrawPicture(*h, p);
         p.pivot = {0.5f, 0.5f};
         p.angle = 0;
+        p.dst = {70.4f - float(frame % 4) * 2, 45.3f, 21.0f, 21.0f};  // tiny, enlarged and mirrored:
+        p.flipX = true;                                               // its soft edge reaches past it
+        g.DrawTexture(*tiny, p);
+        p.flipX = false;
         if (frame % 6 < 3) {  // appearing and going
             p.dst = {60.7f, 10.2f, 30.3f, 15.1f};
             g.DrawPicture(*h, p);
@@ -741,4 +749,105 @@ TEST_F(RenderFixture, FramesDrawnOnlyWhereTheyChangedMatchAFullDrawing) {
     ASSERT_TRUE(engine.RenderFrameTo(fresh));
     EXPECT_EQ(std::memcmp(r->surface()->pixels, fresh->pixels, size_t(fresh->pitch) * 100), 0);
     SDL_FreeSurface(fresh);
+}
+
+// A picture of one colour all over (a shade swatch) is drawn as a filled rectangle: the same
+// pixels, and no raster the size of the screen.
+TEST_F(RenderFixture, OneColourPicturesDrawAsFills) {
+    PicturePtr swatch =
+        MakeSvgPicture("swatch", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+<rect width="8" height="8" fill="#204080"/></svg>)");
+    PicturePtr big =
+        MakeSvgPicture("big", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
+<rect width="200" height="200" fill="#204080"/></svg>)");
+    PicturePtr halves = MakeSvgPicture("halves", HALVES);
+    auto source = [](const PicturePtr& p) -> const PictureSource& {
+        return dynamic_cast<const PictureSource&>(*p);
+    };
+    EXPECT_EQ(source(swatch).UniformPixel(), std::optional<uint32_t>(0xff204080u));
+    EXPECT_EQ(source(halves).UniformPixel(), std::nullopt);
+    EXPECT_EQ(source(big).UniformPixel(), std::nullopt);  // too big to look at
+
+    Clear();
+    DrawParams p;
+    p.dst = {10.6f, 20.2f, 50, 30};
+    p.tint = Color(1, 1, 1, 0.5f);
+    r->DrawPicture(*swatch, p);
+    EXPECT_TRUE(Near(Pixel(30, 30), {16, 32, 64}, 1)) << Pixel(30, 30);
+    EXPECT_EQ(Pixel(9, 30), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(60, 30), (Rgb{0, 0, 0}));  // 10 + 50 wide, as a copy truncates
+    EXPECT_EQ(source(swatch).slots().Count(), 0u);
+    // Turned, it is a picture again.
+    p.angle = 10;
+    r->DrawPicture(*swatch, p);
+    EXPECT_EQ(source(swatch).slots().Count(), 1u);
+}
+
+// A frame that brings many new pictures rasterises them side by side first; what it draws is
+// what drawing them one by one gives.
+TEST_F(RenderFixture, NewPicturesRasterisedTogetherDrawAsOneByOne) {
+    std::vector<PicturePtr> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back(MakeSvgPicture("p" + std::to_string(i),
+                                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" "
+                                          "height=\"20\"><circle cx=\"15\" cy=\"10\" r=\"" +
+                                              std::to_string(4 + i) + "\" fill=\"#" +
+                                              std::string(i % 2 ? "ff8000" : "00c0ff") + "\"/></svg>"));
+    auto place = [](int i) {
+        DrawParams p;
+        p.dst = {float(i * 15 % 70) + 0.3f, float(i * 11 % 70), 31.5f + float(i), 21.0f};
+        p.angle = i % 3 == 0 ? 15.0f * float(i) : 0.0f;
+        return p;
+    };
+    auto* scene = CreateObject("drawn")->AddComponent<DrawnBy>();
+    scene->draw = [&](Graphics& g) {
+        for (int i = 0; i < 6; ++i) g.DrawPicture(*pictures[size_t(i)], place(i));
+    };
+    r->RenderFrame();
+    for (const auto& pic : pictures) EXPECT_EQ(dynamic_cast<const PictureSource&>(*pic).slots().Count(), 1u);
+    scene->draw = nullptr;
+    auto one = SdlRenderer::Offscreen(100, 100);
+    SDL_FillRect(one->surface(), nullptr, 0xff000000u);                            // as a frame starts
+    for (int i = 0; i < 6; ++i) one->DrawPicture(*pictures[size_t(i)], place(i));  // outside a frame
+    EXPECT_EQ(std::memcmp(r->surface()->pixels, one->surface()->pixels, size_t(one->surface()->pitch) * 100),
+              0);
+}
+
+// A growing animation's bigger rasters are made on a worker while the nearest one draws scaled;
+// they are taken a fixed number of frames later, so the frames are the same on every run however
+// fast the worker is.
+TEST_F(RenderFixture, AGrowingPictureDrawsTheSameFramesOnEveryRun) {
+    auto play = [&](std::vector<std::vector<Uint8>>& frames, size_t* rastersMade) {
+        PicturePtr burst =
+            MakeSvgPicture("burst", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+<circle cx="10" cy="10" r="9" fill="#ffcc00"/><circle cx="10" cy="10" r="4" fill="#ff3300"/></svg>)");
+        auto renderer = SdlRenderer::Offscreen(100, 100);
+        int frame = 0;
+        auto* scene = CreateObject("burst")->AddComponent<DrawnBy>();
+        scene->draw = [&](Graphics& g) {
+            DrawParams p;
+            const float size = 8.0f + 3.0f * float(frame);
+            p.dst = {50 - size / 2, 50 - size / 2, size, size};
+            p.angle = float(frame * 7);
+            g.DrawPicture(*burst, p);
+        };
+        size_t most = 0;
+        for (frame = 0; frame < 30; ++frame) {
+            renderer->RenderFrame();
+            SDL_Surface* s = renderer->surface();
+            const auto* px = static_cast<const Uint8*>(s->pixels);
+            frames.emplace_back(px, px + size_t(s->pitch) * 100);
+            most = std::max(most, dynamic_cast<const PictureSource&>(*burst).slots().Count());
+        }
+        scene->draw = nullptr;
+        *rastersMade = most;
+    };
+    std::vector<std::vector<Uint8>> first, second;
+    size_t made1 = 0, made2 = 0;
+    play(first, &made1);
+    play(second, &made2);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << "frame " << i;
+    EXPECT_EQ(made1, made2);
+    EXPECT_GE(made1, 2u);  // it did grow
 }

@@ -138,10 +138,14 @@ const FontFile& DefaultFont() {
     return *c.defaultFont;
 }
 
-TTF_Font* GetFont(const FontFile& file, int pixelSize) {
+TTF_Font* GetFont(const FontFile& file, int pixelSize, int outlinePx) {
     if (file.path.empty() || pixelSize <= 0) return nullptr;
     FontCache& c = Cache();
-    const auto key = std::make_pair(file.path + "#" + std::to_string(file.index), pixelSize);
+    // An outlined face is a font of its own: switching one font's outline on and off empties its
+    // glyph cache both times, so every outlined text would load all its glyphs twice.
+    const auto key = std::make_pair(file.path + "#" + std::to_string(file.index) +
+                                        (outlinePx > 0 ? "/o" + std::to_string(outlinePx) : ""),
+                                    pixelSize);
     if (auto it = c.open.find(key); it != c.open.end()) return it->second;
     if (c.failed.contains(key)) return nullptr;
     if (!c.ttfStarted) {
@@ -158,6 +162,7 @@ TTF_Font* GetFont(const FontFile& file, int pixelSize) {
         c.failed[key] = true;
         return nullptr;
     }
+    if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
     c.open[key] = font;
     return font;
 }

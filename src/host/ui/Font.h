@@ -19,8 +19,9 @@ FontFile FindFont(const std::string& pattern);
 // FindFont("sans:lang=zh-cn"), looked up once.
 const FontFile& DefaultFont();
 
-// Open font at this pixel size, or null (logged once per file and size).
-_TTF_Font* GetFont(const FontFile& file, int pixelSize);
+// Open font at this pixel size (with an outline of that many pixels, a font of its own), or null
+// (logged once per file and size).
+_TTF_Font* GetFont(const FontFile& file, int pixelSize, int outlinePx = 0);
 
 struct TextLine {
     std::string text;

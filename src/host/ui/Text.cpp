@@ -149,13 +149,13 @@ void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
             const int x = int(std::lround(float(widest - lines[i].width) * AnchorX(alignment)));
             const int y = int(i) * skip;
             if (o > 0) {
-                TTF_SetFontOutline(f, o);
+                TTF_Font* of = GetFont(FontFileToUse(), key.pixelSize, o);
                 if (SDL_Surface* s =
-                        TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), ToSdl(key.outlineColor))) {
+                        of ? TTF_RenderUTF8_Blended(of, lines[i].text.c_str(), ToSdl(key.outlineColor))
+                           : nullptr) {
                     Blit(s, canvas, x, y, SDL_BLENDMODE_NONE);
                     SDL_FreeSurface(s);
                 }
-                TTF_SetFontOutline(f, 0);
             }
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, lines[i].text.c_str(), ToSdl(key.color))) {
                 // Fill over its outline blends; alone it is copied so edges keep their colour.
