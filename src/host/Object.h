@@ -86,12 +86,16 @@ T* ComponentCast(Component* c) {
         struct Known {
             const std::type_info* type = nullptr;
             bool castable = false;
+            bool exact = false;  // the component is a T itself, not something derived from it
         };
         thread_local std::array<Known, 64> known{};
         const std::type_info* type = &typeid(*c);
         Known& k = known[(reinterpret_cast<uintptr_t>(type) / alignof(std::type_info)) % known.size()];
-        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr};
-        return k.castable ? dynamic_cast<T*>(c) : nullptr;
+        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr, type == &typeid(T)};
+        if (!k.castable) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); })
+            if (k.exact) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
     }
 }
 
