@@ -152,7 +152,8 @@ void Window::PumpEvents(Engine& engine) {
     // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) {
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
+            ev.window.windowID == SDL_GetWindowID(window_)) {
             if (drawing_ == WindowDrawing::Accelerated) {
                 // The window system may have lost what was shown.
                 renderer_->Invalidate();
