@@ -2,12 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -27,7 +34,7 @@ constexpr size_t MIN_COMPOSED_DRAWS = 16;
 // A picture that needed a new raster this many frames after its last one is taken as animated.
 constexpr uint64_t ANIMATED_FRAMES = 10;
 // Frames after which a bigger raster of an animated picture made on a worker is taken.
-constexpr uint64_t GROW_FRAMES = 4;
+constexpr uint64_t GROW_FRAMES = 6;
 // Separate boxes a frame's changes are drawn again in, at most.
 constexpr size_t MAX_DAMAGE_BOXES = 8;
 
@@ -155,15 +162,21 @@ SDL_Surface* BleedEdges(SDL_Surface* in) {
 }
 
 // The raster size of `src` drawn at `want` when it is not being animated.
-void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+void BaseRasterSize(const PictureSource& src, Vec2 want, bool stretch, Vec2 output, int* w, int* h) {
     const Vec2 nat = src.size();
     int tw = int(nat.x), th = int(nat.y);
     if (src.isVector()) {
         const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
         if (stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy)) {
-            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up.
-            tw = RoundUpRasterSize(int(std::ceil(std::fabs(want.x) - 0.01f)));
-            th = RoundUpRasterSize(int(std::ceil(std::fabs(want.y) - 0.01f)));
+            // Drawn stretched (beams, bars): rasterised in that shape, each side rounded up. A
+            // strip longer than the screen (a rocket's trail) is rasterised no longer than the
+            // screen and drawn stretched: most of it is off the screen anyway.
+            const auto side = [](float drawn, float screen) {
+                const float cap = screen > 0 ? screen : drawn;
+                return RoundUpRasterSize(int(std::ceil(std::min(std::fabs(drawn), cap) - 0.01f)));
+            };
+            tw = side(want.x, output.x);
+            th = side(want.y, output.y);
         } else {
             // Rasterise at the drawn size, keeping the picture's aspect; the long side is rounded
             // up so small changes of size share a raster.
@@ -194,6 +207,80 @@ Rect TurnedBox(const Rect& d, Vec2 pivot, float degrees) {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+// BRIXEL_RASTER_LOG=1: every raster made while drawing, on stderr, to find what rasterises mid-animation.
+bool TraceRasters() {
+    static const bool on = std::getenv("BRIXEL_RASTER_LOG") != nullptr;
+    return on;
+}
+
+// Runs fn(band) for bands 0..n-1 on a few long-lived threads and the caller's.
+class BandPool {
+  public:
+    static BandPool& Get() {
+        // Never torn down: its threads wait until the process ends, forked or not.
+        static BandPool* pool = new BandPool();
+        return *pool;
+    }
+    size_t threads() const { return workers_.size() + 1; }
+    void Run(size_t n, const std::function<void(size_t)>& fn) {
+        // A forked child (the bot's and the soak's workers) has none of the parent's threads.
+        if (workers_.empty() || n < 2 || ::getpid() != owner_) {
+            for (size_t i = 0; i < n; ++i) fn(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            fn_ = &fn;
+            bands_ = n;
+            next_ = 0;
+            busy_ = workers_.size();
+            ++generation_;
+        }
+        wake_.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return busy_ == 0; });
+        fn_ = nullptr;
+    }
+
+  private:
+    BandPool() : owner_(::getpid()) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned extra = std::min(cores, 8u) - 1;
+        for (unsigned i = 0; i < extra; ++i) workers_.emplace_back([this] { Loop(); });
+#endif
+    }
+    void Work() {
+        for (;;) {
+            const size_t i = next_.fetch_add(1);
+            if (i >= bands_) return;
+            (*fn_)(i);
+        }
+    }
+    void Loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+            }
+            Work();
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(size_t)>* fn_ = nullptr;
+    std::atomic<size_t> next_{0};
+    size_t bands_ = 0, busy_ = 0;
+    uint64_t generation_ = 0;
+    pid_t owner_;
+};
 
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -253,6 +340,9 @@ SdlRenderer::~SdlRenderer() {
     for (PendingRaster& p : pending_)
         if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
     pending_.clear();
+    for (EarlyRaster& e : early_)
+        if (SDL_Surface* s = e.result.get()) SDL_FreeSurface(s);
+    early_.clear();
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -347,6 +437,7 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
     }
     if (own_) {
         AimAtTarget();
+        batching_ = true;
     } else {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -411,6 +502,8 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         }
         ExecuteRange(start, commands_.size());
     }
+    FlushOps();
+    batching_ = false;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     last_.swap(commands_);
@@ -548,6 +641,71 @@ SDL_Texture* SdlRenderer::NewCanvas() {
                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
 }
 
+void SdlRenderer::RunOp(const Op& o, const soft::Box& band) {
+    const soft::Box clip{std::max(o.clip.x0, band.x0), std::max(o.clip.y0, band.y0),
+                         std::min(o.clip.x1, band.x1), std::min(o.clip.y1, band.y1)};
+    if (clip.Empty()) return;
+    switch (o.kind) {
+        case Op::Kind::Blend:
+            soft::Blend(o.dst, clip, o.src, o.sx, o.sy, o.w, o.h, o.dx, o.dy, o.tint);
+            break;
+        case Op::Kind::Copy:
+            soft::Copy(o.dst, clip, o.src, o.sx, o.sy, o.w, o.h, o.dx, o.dy);
+            break;
+        case Op::Kind::Placed:
+            soft::BlendPlaced(o.dst, clip, o.src, o.part, o.at, o.tint);
+            break;
+        case Op::Kind::Fill:
+            soft::Fill(o.dst, clip, o.part, o.tint);
+            break;
+        case Op::Kind::Quad:
+            soft::FillQuad(o.dst, clip, o.quad, o.tint);
+            break;
+    }
+}
+
+void SdlRenderer::Emit(const Op& op) {
+    if (batching_)
+        ops_.push_back(op);
+    else
+        RunOp(op, {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
+}
+
+std::vector<uint32_t>& SdlRenderer::Scratch(size_t pixels) {
+    // Each stretch set out lives until the drawing is carried out.
+    if (scratchUsed_ == scratch_.size()) scratch_.emplace_back();
+    std::vector<uint32_t>& s = scratch_[scratchUsed_++];
+    s.resize(pixels);
+    return s;
+}
+
+void SdlRenderer::FlushOps() {
+    if (ops_.empty()) {
+        scratchUsed_ = 0;
+        return;
+    }
+    // The drawing is set out first and carried out in horizontal bands side by side: each band
+    // is drawn by one thread, in the order set out, so every pixel ends as drawn in one go.
+    int rows = 0;
+    uint64_t work = 0;
+    for (const Op& o : ops_) {
+        rows = std::max(rows, o.dst.h);
+        work += uint64_t(std::max(0, o.clip.x1 - o.clip.x0)) * uint64_t(std::max(0, o.clip.y1 - o.clip.y0));
+    }
+    BandPool& pool = BandPool::Get();
+    // A light frame is not worth waking threads for.
+    const size_t bands =
+        work < 200000 ? 1 : std::min<size_t>(pool.threads() * 2, size_t(std::max(1, rows / 48)));
+    const int step = (rows + int(bands) - 1) / int(std::max<size_t>(bands, 1));
+    pool.Run(bands, [&](size_t b) {
+        const soft::Box band{INT32_MIN / 2, int(b) * step, INT32_MAX / 2,
+                             int(b + 1 == bands ? INT32_MAX / 2 : (int(b) + 1) * step)};
+        for (const Op& o : ops_) RunOp(o, band);
+    });
+    ops_.clear();
+    scratchUsed_ = 0;
+}
+
 void SdlRenderer::AimAtTarget() {
     canvas_ = {static_cast<uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4};
 }
@@ -555,9 +713,10 @@ void SdlRenderer::AimAtTarget() {
 void SdlRenderer::PutBackStart(const PixelBox& b, bool haveStart) {
     const soft::Box box{b.x0, b.y0, b.x1, b.y1};
     if (haveStart)
-        soft::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+        Emit(Op::Copy(canvas_, box, PixelsOf(StartTexture()), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, b.x0,
+                      b.y0));
     else
-        soft::Fill(canvas_, box, box, {0, 0, 0, 255});
+        Emit(Op::Fill(canvas_, box, box, {0, 0, 0, 255}));
 }
 
 soft::Box SdlRenderer::CanvasClip() const {
@@ -576,13 +735,18 @@ bool SdlRenderer::ComposeInto(SDL_Texture*& texture, size_t from, size_t to, SDL
         const soft::Pixels into = PixelsOf(texture);
         if (!into.data) return false;
         const soft::Pixels was = canvas_;
+        const bool wasBatching = batching_;
+        FlushOps();  // what was set out for another target first
+        batching_ = true;
         canvas_ = into;
         const soft::Box all{0, 0, into.w, into.h};
         if (under)
-            soft::Copy(canvas_, all, PixelsOf(under), 0, 0, into.w, into.h, 0, 0);
+            Emit(Op::Copy(canvas_, all, PixelsOf(under), 0, 0, into.w, into.h, 0, 0));
         else if (from == 0)
-            soft::Fill(canvas_, all, all, {0, 0, 0, 255});
+            Emit(Op::Fill(canvas_, all, all, {0, 0, 0, 255}));
         ExecuteRange(from, to);
+        FlushOps();
+        batching_ = wasBatching;
         canvas_ = was;
         return true;
     }
@@ -637,7 +801,7 @@ void SdlRenderer::Execute(const Command& c) {
                 const Rect& r = c.params.dst;
                 const int x = int(r.x), y = int(r.y);
                 const soft::Box box{x, y, x + std::max(int(r.w), 1), y + std::max(int(r.h), 1)};
-                soft::Fill(canvas_, CanvasClip(), box, {Byte(col.r), Byte(col.g), Byte(col.b), a});
+                Emit(Op::Fill(canvas_, CanvasClip(), box, {Byte(col.r), Byte(col.g), Byte(col.b), a}));
                 break;
             }
             // Opaque fills need no blending, which the software renderer does pixel by pixel.
@@ -657,8 +821,8 @@ void SdlRenderer::Execute(const Command& c) {
             if (own_) {
                 const float quad[8] = {a.x + n.x, a.y + n.y, b.x + n.x, b.y + n.y,
                                        b.x - n.x, b.y - n.y, a.x - n.x, a.y - n.y};
-                soft::FillQuad(canvas_, CanvasClip(), quad,
-                               {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)});
+                Emit(Op::Quad(canvas_, CanvasClip(), quad,
+                              {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}));
                 break;
             }
             const SDL_Color sc{Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
@@ -734,26 +898,71 @@ bool SdlRenderer::OffClip(const Rect& d, float angle) const {
     return b.x > area.x + area.w || b.y > area.y + area.h || b.x + b.w < area.x || b.y + b.h < area.y;
 }
 
+bool SdlRenderer::NewRaster(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h) {
+    if (!src.isVector()) return false;
+    BaseRasterSize(src, want, stretch, OutputSize(), w, h);
+    TextureSlots& slots = src.slots();
+    const uint64_t before = slots.MissBefore(token_, frame_);
+    if (before > 0 && frame_ - before <= ANIMATED_FRAMES) return false;  // TextureFor's to make
+    return slots.Find(token_, *w, *h, frame_) == nullptr;
+}
+
+void SdlRenderer::StartRaster(const PictureSource& src, Vec2 want, bool stretch) {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    // Started while the frame is still being recorded, so that it is made while the rest is laid
+    // out and texts are rendered; PrepareRasters takes it in.
+    static const size_t workers = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    int w = 0, h = 0;
+    if (early_.size() >= workers || !NewRaster(src, want, stretch, &w, &h)) return;
+    if (std::any_of(early_.begin(), early_.end(),
+                    [&](const EarlyRaster& e) { return e.key == &src && e.w == w && e.h == h; }))
+        return;
+    std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+    if (!keep) return;
+    EarlyRaster job;
+    job.key = &src;
+    job.w = w, job.h = h;
+    job.result = std::async(std::launch::async, [keep, w, h]() -> SDL_Surface* {
+        SDL_Surface* s = keep->Rasterise(w, h);
+        return s ? BleedEdges(s) : nullptr;
+    });
+    job.keep = std::move(keep);
+    early_.push_back(std::move(job));
+#else
+    (void)src, (void)want, (void)stretch;
+#endif
+}
+
 void SdlRenderer::PrepareRasters() {
+    for (EarlyRaster& e : early_) {
+        SDL_Surface* s = e.result.get();
+        if (TraceRasters())
+            std::fprintf(stderr, "raster frame %llu %s %dx%d (while recording)\n",
+                         static_cast<unsigned long long>(frame_),
+                         static_cast<const PictureSource*>(e.key)->path().c_str(), e.w, e.h);
+        if (!s) continue;  // TextureFor tries again and says why
+        TextureSlots& slots = static_cast<const PictureSource*>(e.key)->slots();
+        slots.NoteMiss(token_, frame_);
+        if (SDL_Texture* t = Upload(renderer_, s, own_))
+            slots.Add(token_, e.w, e.h, t, frame_, RASTERS_PER_PICTURE);
+        SDL_FreeSurface(s);
+    }
+    early_.clear();
     // A frame that brings many new pictures (a scene's first, a popup opening) would rasterise
-    // them one after another while drawing; they are made side by side first. Only what
+    // them one after another while drawing; the rest are made side by side first. Only what
     // TextureFor would make the same way: first sizes, not an animation's.
     struct Job {
         const PictureSource* src;
         int w, h;
         SDL_Surface* out = nullptr;
+        double ms = 0;
     };
     std::vector<Job> jobs;
     for (const Command& c : commands_) {
         if (c.kind != Command::Kind::Picture) continue;
         auto* src = static_cast<const PictureSource*>(c.keep.get());
-        if (!src->isVector()) continue;
         int w = 0, h = 0;
-        BaseRasterSize(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h);
-        TextureSlots& slots = src->slots();
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        if (lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES) continue;
-        if (slots.Find(token_, w, h, frame_)) continue;
+        if (!NewRaster(*src, c.want, !c.params.srcUV && !c.params.rasterSize, &w, &h)) continue;
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
             continue;
@@ -763,8 +972,11 @@ void SdlRenderer::PrepareRasters() {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
+            const Uint64 began = SDL_GetPerformanceCounter();
             SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
             jobs[i].out = s ? BleedEdges(s) : nullptr;
+            jobs[i].ms =
+                double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
         }
     };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -778,6 +990,9 @@ void SdlRenderer::PrepareRasters() {
     for (auto& t : threads) t.join();
 #endif
     for (Job& j : jobs) {
+        if (TraceRasters())
+            std::fprintf(stderr, "raster frame %llu %s %dx%d %.2f ms (side by side)\n",
+                         static_cast<unsigned long long>(frame_), j.src->path().c_str(), j.w, j.h, j.ms);
         if (!j.out) continue;  // TextureFor tries again and says why
         TextureSlots& slots = j.src->slots();
         slots.NoteMiss(token_, frame_);
@@ -788,21 +1003,27 @@ void SdlRenderer::PrepareRasters() {
 }
 
 SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
-    auto it =
-        std::find_if(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
-    if (it == pending_.end() || frame_ < it->due) return nullptr;
-    SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
-    const int jw = it->w, jh = it->h;
-    pending_.erase(it);
-    if (s) {
-        if (SDL_Texture* t = Upload(renderer_, s, own_))
-            src.slots().Add(token_, jw, jh, t, frame_, RASTERS_PER_PICTURE);
-        SDL_FreeSurface(s);
+    bool took = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->key != &src || frame_ < it->due) {
+            ++it;
+            continue;
+        }
+        SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
+        FlushOps();                         // adding a raster may free one that drawing set out uses
+        if (s) {
+            if (SDL_Texture* t = Upload(renderer_, s, own_))
+                src.slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
+            SDL_FreeSurface(s);
+        }
+        it = pending_.erase(it);
+        took = true;
     }
-    return src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h);
+    return took ? src.slots().FindCovering(token_, tw, th, 2.0f, frame_, w, h) : nullptr;
 }
 
-SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h) {
+SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w,
+                                           int* h) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return nullptr;  // no worker threads: made at once
 #else
@@ -810,11 +1031,15 @@ SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int
     // takes longer than a frame. It is made on a worker while the nearest one there is draws
     // scaled, and taken a fixed number of frames later.
     int nw = 0, nh = 0;
-    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, frame_, &nw, &nh);
+    SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, anyShape, frame_, &nw, &nh);
     if (!meanwhile) return nullptr;
-    const bool running =
-        std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) { return p.key == &src; });
-    if (!running) {
+    // A few sizes at once (beams of several lengths share a picture), each once.
+    const auto mine = std::count_if(pending_.begin(), pending_.end(),
+                                    [&](const PendingRaster& p) { return p.key == &src; });
+    const bool running = std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) {
+        return p.key == &src && p.w == tw && p.h == th;
+    });
+    if (!running && mine < 3) {
         std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
         if (!keep) return nullptr;
         PendingRaster job;
@@ -855,8 +1080,12 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
     auto* src = dynamic_cast<const PictureSource*>(&picture);
     if (!src) return nullptr;
     int tw = 0, th = 0;
-    BaseRasterSize(*src, want, stretch, &tw, &th);
+    BaseRasterSize(*src, want, stretch, OutputSize(), &tw, &th);
     const bool vector = src->isVector();
+    const Vec2 nat = src->size();
+    const float sx = std::fabs(want.x) / nat.x, sy = std::fabs(want.y) / nat.y;
+    const bool shaped =
+        vector && stretch && std::fabs(sx - sy) > 0.02f * std::max(sx, sy);  // drawn stretched
     *w = tw;
     *h = th;
     TextureSlots& slots = src->slots();
@@ -865,28 +1094,42 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         // A picture asked for at new sizes frame after frame is being animated: a copy up to
         // twice the size serves it, and a new one is made with room to grow, so an animation
         // rasterises a few times instead of on every rounding step.
-        const uint64_t lastMiss = slots.LastMiss(token_);
-        const bool animated = lastMiss > 0 && lastMiss < frame_ && frame_ - lastMiss <= ANIMATED_FRAMES;
+        // Misses of the same frame do not count: a scene's first frame draws a picture at sizes
+        // that are not an animation.
+        const uint64_t before = slots.MissBefore(token_, frame_);
+        const bool animated = before > 0 && frame_ - before <= ANIMATED_FRAMES;
         slots.NoteMiss(token_, frame_);
         if (animated) {
             if (SDL_Texture* t = slots.FindCovering(token_, tw, th, 2.0f, frame_, w, h)) return t;
             if (SDL_Texture* t = TakeGrown(*src, tw, th, w, h)) return t;
+            // Made on a worker, it is taken a few frames on, by when the animation has grown:
+            // it gets more room than one made at once.
+            const float grow = std::min({2.0f, 4096.0f / float(tw), 4096.0f / float(th)});
+            const int gw = std::max(1, int(std::ceil(float(tw) * grow))),
+                      gh = std::max(1, int(std::ceil(float(th) * grow)));
+            if (SDL_Texture* t = GrowInBackground(*src, gw, gh, shaped, w, h)) return t;
             const float room = std::min({1.5f, 4096.0f / float(tw), 4096.0f / float(th)});
             tw = std::max(1, int(std::ceil(float(tw) * room)));
             th = std::max(1, int(std::ceil(float(th) * room)));
             *w = tw;
             *h = th;
-            if (SDL_Texture* t = GrowInBackground(*src, tw, th, w, h)) return t;
         }
     }
+    const Uint64 began = SDL_GetPerformanceCounter();
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
+    if (TraceRasters())
+        std::fprintf(
+            stderr, "raster frame %llu %s %dx%d %.2f ms\n", static_cast<unsigned long long>(frame_),
+            src->path().c_str(), tw, th,
+            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()));
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
     }
     SDL_Texture* t = Upload(renderer_, s, own_);
     SDL_FreeSurface(s);
+    FlushOps();  // adding a raster may free one that drawing set out uses
     if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
     return t;
 }
@@ -1038,14 +1281,14 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     if (clip.Empty() || !from.data) return;
     const soft::Rgba tint{Byte(p.tint.r), Byte(p.tint.g), Byte(p.tint.b), Byte(p.tint.a)};
     if (p.angle != 0 || fx || fy) {
-        soft::BlendPlaced(canvas_, clip, from, {src.x, src.y, src.x + src.w, src.y + src.h},
-                          {d.x, d.y, d.w, d.h, p.angle, pivot.x * d.w, pivot.y * d.h, fx, fy}, tint);
+        Emit(Op::Placed(canvas_, clip, from, {src.x, src.y, src.x + src.w, src.y + src.h},
+                        {d.x, d.y, d.w, d.h, p.angle, pivot.x * d.w, pivot.y * d.h, fx, fy}, tint));
         return;
     }
     // Whole pixels as SDL's software renderer takes them: truncated, at least one.
     const int x = int(d.x), y = int(d.y), w = std::max(int(d.w), 1), h = std::max(int(d.h), 1);
     if (w == src.w && h == src.h) {
-        soft::Blend(canvas_, clip, from, src.x, src.y, w, h, x, y, tint);
+        Emit(Op::Blend(canvas_, clip, from, src.x, src.y, w, h, x, y, tint));
         return;
     }
     // Scaled: always the whole stretch cut to the clip, so that a repair cut to a damaged box
@@ -1053,16 +1296,21 @@ void SdlRenderer::CopyOwn(SDL_Texture* tex, const SDL_Rect& src, const Rect& d, 
     const int part[4] = {src.x, src.y, src.w, src.h};
     if (const Stretch* kept = slots ? slots->ScaledCopy(
                                           token_, tex, part, w, h, frame_,
-                                          [&] { return MakeScaled(tex, src, w, h); }, freshStart_)
+                                          [&] {
+                                              // Keeping one more may free another that drawing set out uses.
+                                              FlushOps();
+                                              return MakeScaled(tex, src, w, h);
+                                          },
+                                          freshStart_)
                                     : nullptr) {
         if (kept->w > 0)
-            soft::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,
-                        y + kept->y, tint);
+            Emit(Op::Blend(canvas_, clip, PixelsOf(kept->texture), 0, 0, kept->w, kept->h, x + kept->x,
+                           y + kept->y, tint));
         return;
     }
-    scratch_.resize(size_t(w) * size_t(h));
-    if (StretchLinear(from, src, scratch_.data(), w, h))
-        soft::Blend(canvas_, clip, {scratch_.data(), w, h, w}, 0, 0, w, h, x, y, tint);
+    std::vector<uint32_t>& scratch = Scratch(size_t(w) * size_t(h));
+    if (StretchLinear(from, src, scratch.data(), w, h))
+        Emit(Op::Blend(canvas_, clip, {scratch.data(), w, h, w}, 0, 0, w, h, x, y, tint));
 }
 
 void SdlRenderer::Record(Command c) {
@@ -1106,6 +1354,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const DrawParams& p) {
         keep = std::shared_ptr<const void>(std::shared_ptr<const void>(), src);
         firstUnsafe_ = std::min(firstUnsafe_, commands_.size());
     }
+    if (recording_) StartRaster(*src, want, !p.srcUV && !p.rasterSize);
     Record({Command::Kind::Picture, std::move(keep), p, want});
 }
 

@@ -116,12 +116,16 @@ class SdlRenderer final : public Graphics {
     // The pixels command `c` can touch under the clip `clip` (none: the target).
     PixelBox Reach(const Command& c, const Rect* clip) const;
     void Record(Command c);
-    // Rasterises the frame's new pictures side by side before it is drawn.
+    // Rasterises the frame's new pictures side by side before it is drawn, taking in those
+    // StartRaster began on workers while the frame was recorded.
     void PrepareRasters();
+    void StartRaster(const PictureSource& src, Vec2 want, bool stretch);
+    // Whether drawing `src` at `want` this frame needs a raster PrepareRasters may make (w x h).
+    bool NewRaster(const PictureSource& src, Vec2 want, bool stretch, int* w, int* h);
     // A bigger raster for a growing animation: the one made on a worker when it is due (then the
     // smallest raster covering tw x th, if any), or, with a job started, the nearest one there is.
     SDL_Texture* TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h);
-    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, int* w, int* h);
+    SDL_Texture* GrowInBackground(const PictureSource& src, int tw, int th, bool anyShape, int* w, int* h);
     void SettleGrown();  // takes in what no animation came back for
     void Execute(const Command& c);
     void ExecuteRange(size_t from, size_t to);
@@ -150,8 +154,57 @@ class SdlRenderer final : public Graphics {
 
     SDL_Renderer* renderer_ = nullptr;
     bool own_ = false;
-    soft::Pixels canvas_;            // what the own routines draw into now
-    std::vector<uint32_t> scratch_;  // a stretch drawn once and not kept
+    soft::Pixels canvas_;  // what the own routines draw into now
+    // Own drawing is set out as these first and carried out in bands side by side (FlushOps).
+    struct Op {
+        enum class Kind : uint8_t { Blend, Copy, Placed, Fill, Quad } kind = Kind::Fill;
+        soft::Pixels dst;
+        soft::Box clip;
+        soft::ConstPixels src;
+        int sx = 0, sy = 0, w = 0, h = 0, dx = 0, dy = 0;
+        soft::Box part;  // Placed: the source's part; Fill: the rectangle
+        soft::Placement at;
+        soft::Rgba tint;
+        float quad[8] = {};
+        static Op Blend(soft::Pixels d, soft::Box c, soft::ConstPixels s, int sx, int sy, int w, int h,
+                        int dx, int dy, soft::Rgba t) {
+            Op o;
+            o.kind = Kind::Blend, o.dst = d, o.clip = c, o.src = s, o.sx = sx, o.sy = sy, o.w = w, o.h = h;
+            o.dx = dx, o.dy = dy, o.tint = t;
+            return o;
+        }
+        static Op Copy(soft::Pixels d, soft::Box c, soft::ConstPixels s, int sx, int sy, int w, int h, int dx,
+                       int dy) {
+            Op o = Blend(d, c, s, sx, sy, w, h, dx, dy, {});
+            o.kind = Kind::Copy;
+            return o;
+        }
+        static Op Placed(soft::Pixels d, soft::Box c, soft::ConstPixels s, soft::Box part,
+                         const soft::Placement& at, soft::Rgba t) {
+            Op o;
+            o.kind = Kind::Placed, o.dst = d, o.clip = c, o.src = s, o.part = part, o.at = at, o.tint = t;
+            return o;
+        }
+        static Op Fill(soft::Pixels d, soft::Box c, soft::Box r, soft::Rgba t) {
+            Op o;
+            o.kind = Kind::Fill, o.dst = d, o.clip = c, o.part = r, o.tint = t;
+            return o;
+        }
+        static Op Quad(soft::Pixels d, soft::Box c, const float (&q)[8], soft::Rgba t) {
+            Op o;
+            o.kind = Kind::Quad, o.dst = d, o.clip = c, o.tint = t;
+            for (int i = 0; i < 8; ++i) o.quad[i] = q[i];
+            return o;
+        }
+    };
+    void Emit(const Op& op);  // set out, or drawn at once outside a frame
+    static void RunOp(const Op& o, const soft::Box& band);
+    void FlushOps();                                // carries out what was set out
+    std::vector<uint32_t>& Scratch(size_t pixels);  // a stretch's pixels until the flush
+    std::vector<Op> ops_;
+    bool batching_ = false;
+    std::vector<std::vector<uint32_t>> scratch_;  // stretches drawn once and not kept
+    size_t scratchUsed_ = 0;
     struct PendingRaster {
         const void* key = nullptr;  // the picture
         std::shared_ptr<const void> keep;
@@ -160,6 +213,13 @@ class SdlRenderer final : public Graphics {
         std::future<SDL_Surface*> result;
     };
     std::vector<PendingRaster> pending_;
+    struct EarlyRaster {
+        const void* key = nullptr;  // the picture
+        std::shared_ptr<const void> keep;
+        int w = 0, h = 0;
+        std::future<SDL_Surface*> result;
+    };
+    std::vector<EarlyRaster> early_;
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;

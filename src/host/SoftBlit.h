@@ -54,7 +54,9 @@ void Copy(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, i
 
 // Blends `part` of `src` placed as `at`, sampled between pixels (bilinear, in premultiplied alpha
 // so clear pixels lend no colour), with the part's edges fading over one source pixel: the pixels
-// outside it count as clear. Only the pixels the placed part can cover are visited.
+// outside it count as clear. Only the pixels the placed part can cover are visited (the fast
+// version may write unchanged pixels back beside them in the same row, within the target: two
+// threads must not draw into one row at once).
 void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint);
 
 // Fills `r` inside `clip` with `c`: blended as Blend does, or written as it is when opaque.
@@ -63,5 +65,22 @@ void Fill(Pixels dst, Box clip, Box r, Rgba c);
 // Fills the convex quadrilateral with corners (xy[0], xy[1]) … (xy[6], xy[7]), in order around
 // it: every pixel whose centre lies inside, blended.
 void FillQuad(Pixels dst, Box clip, const float (&xy)[8], Rgba c);
+
+// The plain versions of the routines above, one pixel at a time. The routines above draw the
+// same (Blend, Copy and Fill exactly; BlendPlaced within 2 per channel) with wider instructions
+// where the processor has them; these stay as the yardstick for tests and benchmarks.
+namespace reference {
+void Blend(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy, Rgba tint);
+void Copy(Pixels dst, Box clip, ConstPixels src, int sx, int sy, int w, int h, int dx, int dy);
+void BlendPlaced(Pixels dst, Box clip, ConstPixels src, Box part, const Placement& at, Rgba tint);
+void Fill(Pixels dst, Box clip, Box r, Rgba c);
+}  // namespace reference
+
+// The widest instructions the routines use: the best the processor has, capped by UseIsa.
+enum class Isa { Scalar, Sse2, Avx2 };
+Isa ActiveIsa();
+// Caps the instructions used (for tests and benchmarks that compare the paths); returns the
+// previous cap. Asking for more than the processor has gives what it has.
+Isa UseIsa(Isa cap);
 
 }  // namespace host::soft

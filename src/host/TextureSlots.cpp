@@ -145,17 +145,20 @@ SDL_Texture* TextureSlots::FindCovering(const RendererToken& renderer, int w, in
     return best->texture;
 }
 
-SDL_Texture* TextureSlots::FindNearest(const RendererToken& renderer, int w, int h, uint64_t frame,
-                                       int* foundW, int* foundH) {
+SDL_Texture* TextureSlots::FindNearest(const RendererToken& renderer, int w, int h, bool anyShape,
+                                       uint64_t frame, int* foundW, int* foundH) {
     DropDead();
     const float aspect = float(w) / float(std::max(h, 1));
+    // How far a copy is from w x h: its larger ratio of sides, either way.
     const auto off = [&](const Slot& s) {
-        return std::fabs(std::log(float(s.w) * float(s.h) / (float(w) * float(h))));
+        return std::max(std::fabs(std::log(float(s.w) / float(std::max(w, 1)))),
+                        std::fabs(std::log(float(s.h) / float(std::max(h, 1)))));
     };
     Slot* best = nullptr;
     for (auto& s : slots_) {
         if (s.rendererId != *renderer || s.h <= 0) continue;
-        if (std::fabs(float(s.w) / float(s.h) - aspect) > 0.05f * aspect) continue;  // would distort
+        if (!anyShape && std::fabs(float(s.w) / float(s.h) - aspect) > 0.05f * aspect)
+            continue;  // would distort
         if (!best || off(s) < off(*best)) best = &s;
     }
     if (!best) return nullptr;
@@ -166,20 +169,20 @@ SDL_Texture* TextureSlots::FindNearest(const RendererToken& renderer, int w, int
     return best->texture;
 }
 
-uint64_t TextureSlots::LastMiss(const RendererToken& renderer) const {
-    for (const auto& [id, frame] : misses_)
-        if (id == *renderer) return frame;
+uint64_t TextureSlots::MissBefore(const RendererToken& renderer, uint64_t frame) const {
+    for (const Misses& m : misses_)
+        if (m.renderer == *renderer) return m.last < frame ? m.last : m.earlier;
     return 0;
 }
 
 void TextureSlots::NoteMiss(const RendererToken& renderer, uint64_t frame) {
-    for (auto& [id, f] : misses_)
-        if (id == *renderer) {
-            f = frame;
+    for (Misses& m : misses_)
+        if (m.renderer == *renderer) {
+            if (m.last != frame) m.earlier = m.last, m.last = frame;
             return;
         }
     if (misses_.size() >= 4) misses_.erase(misses_.begin());  // renderers come and go
-    misses_.emplace_back(*renderer, frame);
+    misses_.push_back({*renderer, frame, 0});
 }
 
 size_t TextureSlots::Count() {

@@ -42,11 +42,12 @@ class TextureSlots {
     // The pointer lives until the next call. With `now`, it is made on the first request.
     const Stretch* ScaledCopy(const RendererToken& renderer, SDL_Texture* base, const int part[4], int dw,
                               int dh, uint64_t frame, const std::function<Stretch()>& make, bool now = false);
-    // The copy for `renderer` of about w x h's shape nearest to it in size, whatever its size.
-    SDL_Texture* FindNearest(const RendererToken& renderer, int w, int h, uint64_t frame, int* foundW,
-                             int* foundH);
-    // The frame a renderer last had to make a copy at a new size (0: never).
-    uint64_t LastMiss(const RendererToken& renderer) const;
+    // The copy for `renderer` nearest to w x h in size, whatever its size; of about that shape
+    // unless `anyShape` (a picture drawn stretched, whose every raster is the same drawing scaled).
+    SDL_Texture* FindNearest(const RendererToken& renderer, int w, int h, bool anyShape, uint64_t frame,
+                             int* foundW, int* foundH);
+    // The last frame before `frame` in which a renderer had to make a copy at a new size (0: none).
+    uint64_t MissBefore(const RendererToken& renderer, uint64_t frame) const;
     void NoteMiss(const RendererToken& renderer, uint64_t frame);
     // Live slots of all renderers.
     size_t Count();
@@ -90,7 +91,10 @@ class TextureSlots {
     static Usage UsageOf(const Slot& s);
     static void KeepWithinBudget(uint64_t rendererId, uint64_t frame);
     std::vector<Slot> slots_;
-    std::vector<std::pair<uint64_t, uint64_t>> misses_;  // renderer id, frame
+    struct Misses {
+        uint64_t renderer, last, earlier;  // the frames of the last two misses
+    };
+    std::vector<Misses> misses_;
 };
 
 }  // namespace host

@@ -539,7 +539,10 @@ TEST_F(RenderFixture, AGrowingSpriteRasterisesAFewTimesNotOnEveryStep) {
                         0.1f + 0.025f * float(frame)};  // 10 to 107 px wide, 13 rounding steps
         r->RenderFrame();
     }
-    EXPECT_LE(src.slots().Count(), 5u);  // one per rounding step would fill all 8 slots
+    // One per rounding step would fill all 8 slots. A bigger raster is made on a worker and taken
+    // a few frames later, by when the sprite may have outgrown it once.
+    EXPECT_LE(src.slots().Count(), 6u);
+    for (int frame = 0; frame < 25; ++frame) r->RenderFrame();  // the animation over
     int w = 0, h = 0;
     r->TextureFor(*sr->sprite, {300, 150}, &w, &h);  // long after: the exact size again
     EXPECT_EQ(w, RoundUpRasterSize(300));
@@ -850,4 +853,48 @@ TEST_F(RenderFixture, AGrowingPictureDrawsTheSameFramesOnEveryRun) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(first[i] == second[i]) << "frame " << i;
     EXPECT_EQ(made1, made2);
     EXPECT_GE(made1, 2u);  // it did grow
+}
+
+// A heavy frame is set out first and carried out in bands on several threads; every pixel must
+// come out as drawing it all in one go gives, overlaps, turns, fades and clips included.
+TEST_F(RenderFixture, AFrameDrawnInBandsMatchesOneDrawnInOneGo) {
+    PicturePtr halves = MakeSvgPicture("halves", HALVES);
+    PicturePtr disc =
+        MakeSvgPicture("disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<circle cx="32" cy="32" r="28" fill="#40c0ff" fill-opacity="0.7"/></svg>)svg");
+    auto scene = [&](Graphics& g) {
+        DrawParams p;
+        for (int i = 0; i < 60; ++i) {
+            p.dst = {float(i * 37 % 520) - 20.5f, float(i * 53 % 560) - 10.3f, 90.0f + float(i % 7) * 13,
+                     60.0f};
+            p.angle = i % 3 == 0 ? float(i * 11) : 0.0f;
+            p.tint = Color(1, 1 - 0.01f * float(i), 1, 0.4f + 0.01f * float(i));
+            g.DrawPicture(i % 2 ? *halves : *disc, p);
+        }
+        g.PushClip({100.5f, 80.5f, 300, 250});
+        p.angle = 30;
+        p.dst = {50, 50, 500, 60};
+        g.DrawPicture(*halves, p);
+        g.PopClip();
+        g.FillRect({0, 0, 600, 600}, Color(0, 0, 0.2f, 0.3f));
+        g.DrawLine({10, 590}, {590, 10}, 9, Color(1, 1, 0, 0.8f));
+    };
+    auto banded = SdlRenderer::Offscreen(600, 600);
+    auto* drawn = CreateObject("heavy")->AddComponent<DrawnBy>();
+    drawn->draw = scene;
+    banded->RenderFrame();
+    banded->RenderFrame();  // its second frame too: kept stretches and a composed start
+    drawn->draw = nullptr;
+    auto once = SdlRenderer::Offscreen(600, 600);
+    for (int pass = 0; pass < 2; ++pass) {  // outside a frame every call is drawn as it comes
+        SDL_FillRect(once->surface(), nullptr, 0xff000000u);
+        scene(*once);
+    }
+    SDL_Surface* a = banded->surface();
+    SDL_Surface* b = once->surface();
+    for (int y = 0; y < 600; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                              static_cast<Uint8*>(b->pixels) + y * b->pitch, 600 * 4),
+                  0)
+            << "row " << y;
 }

@@ -106,6 +106,20 @@ float Text::MeasureResolvedFontSize() const {
     return float(minSize);
 }
 
+bool Text::CacheKey::ScaledFrom(const CacheKey& o) const {
+    if (text != o.text || !(color == o.color) || !(outlineColor == o.outlineColor) ||
+        alignment != o.alignment || lineSpacing != o.lineSpacing || (outlinePx > 0) != (o.outlinePx > 0) ||
+        (wrapWidth > 0) != (o.wrapWidth > 0) || pixelSize <= 0 || o.pixelSize <= 0)
+        return false;
+    // Wrapped, the width must have scaled with it, or the lines would break elsewhere.
+    if (wrapWidth > 0) {
+        const float now = float(wrapWidth) / float(pixelSize),
+                    before = float(o.wrapWidth) / float(o.pixelSize);
+        if (std::fabs(now - before) > 0.03f * before) return false;
+    }
+    return true;
+}
+
 void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
     if (text.empty() || args.screenRect.w <= 0) return;
     // Far off the screen (the map's hundreds of numbered buttons): no texture is made for it.
@@ -125,7 +139,16 @@ void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
                  outline ? outlineColor.WithAlpha(1) : Color::Clear(),
                  alignment,
                  lineSpacing};
-    if (!texture_ || textureOwner_ != &g || !(key == key_)) {
+    // While its size changes draw after draw (a panel scaling in), the text is drawn scaled from
+    // what is there instead of laid out and rendered again every frame; once the size holds, it is
+    // made sharp at that size. A single change is rendered at once.
+    const bool resizing = key.pixelSize != lastAskedPx_ && lastAskedPx_ != 0 && steadyDraws_ == 0;
+    steadyDraws_ = key.pixelSize == lastAskedPx_ ? steadyDraws_ + 1 : 0;
+    lastAskedPx_ = key.pixelSize;
+    float scale = 1.0f;
+    if (resizing && texture_ && textureOwner_ == &g && !(key == key_) && key.ScaledFrom(key_))
+        scale = float(key.pixelSize) / float(key_.pixelSize);
+    else if (!texture_ || textureOwner_ != &g || !(key == key_)) {
         texture_.reset();
         key_ = key;
         textureOwner_ = &g;
@@ -168,7 +191,7 @@ void Text::DrawGraphic(Graphics& g, const GraphicDrawArgs& args) {
     }
     if (!texture_) return;
     const Rect& r = args.screenRect;
-    const float tw = float(texture_->width()), th = float(texture_->height());
+    const float tw = float(texture_->width()) * scale, th = float(texture_->height()) * scale;
     DrawParams p;
     p.dst = {std::round(r.x + (r.w - tw) * AnchorX(alignment)),
              std::round(r.y + (r.h - th) * AnchorYFromTop(alignment)), tw, th};

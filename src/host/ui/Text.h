@@ -68,8 +68,12 @@ class Text : public Cloneable<Text, Graphic> {
         TextAnchor alignment = TextAnchor::UpperLeft;
         float lineSpacing = 1;
         bool operator==(const CacheKey&) const = default;
+        // The same text laid out the same way, only at another scale (an animation).
+        bool ScaledFrom(const CacheKey& o) const;
     };
     CacheKey key_;
+    int lastAskedPx_ = 0;  // the pixel size the last draw asked for
+    int steadyDraws_ = 0;  // draws at that size since it changed
     std::shared_ptr<Texture> texture_;
     Graphics* textureOwner_ = nullptr;
 };

@@ -205,3 +205,29 @@ TEST_F(UiTextFixture, RememberedSizesFollowEveryChangeToTheTextItsSizeAndItsBox)
             << step.what;
     }
 }
+
+// A text scaling in (its size changing draw after draw) is rendered once and drawn scaled from
+// that, then rendered sharp at the size it settles on; a single change of size renders at once.
+TEST_F(UiTextFixture, ATextScalingInIsDrawnScaledUntilItsSizeHolds) {
+    FakeGraphics g{{1080, 1920}};
+    Text* t = MakeText("彩虹球", {400, 200}, 20);
+    t->alignment = TextAnchor::MiddleCenter;
+    canvas->Draw(g, nullptr);
+    EXPECT_EQ(g.texturesCreated, 1);
+    const Vec2 first = g.lastSurfaceSize;
+    for (float scale : {1.2f, 1.4f, 1.6f, 1.8f, 2.0f}) {
+        t->transform().localScale = {scale, scale, 1};
+        canvas->Draw(g, nullptr);
+    }
+    EXPECT_EQ(g.texturesCreated, 1);  // each step draws the first rendering scaled
+    const Rect grown = g.Of(DrawCall::Texture).back().params.dst;
+    EXPECT_NEAR(grown.w / first.x, 2.0f, 0.35f);  // drawn at about twice its first size
+    canvas->Draw(g, nullptr);                     // the size holds: sharp at that size
+    EXPECT_EQ(g.texturesCreated, 2);
+    EXPECT_NEAR(g.Of(DrawCall::Texture).back().params.dst.w, g.lastSurfaceSize.x, 0.5f);
+    canvas->Draw(g, nullptr);
+    EXPECT_EQ(g.texturesCreated, 2);
+    t->transform().localScale = {1.5f, 1.5f, 1};  // one change after holding: rendered at once
+    canvas->Draw(g, nullptr);
+    EXPECT_EQ(g.texturesCreated, 3);
+}
