@@ -67,4 +67,40 @@ BENCHMARK(BM_MapFrameWhileScrollingSoftware540x960)
     ->Arg(451)
     ->Unit(benchmark::kMillisecond);
 
+// The map left alone: one frame while only its effects move (the next level's shine, the marker,
+// the reward box), drawn as the window draws it: only where it changed, nothing when still.
+void BM_MapFrameWhereLittleMovesSoftware540x960(benchmark::State& state) {
+    const std::string dir = bench::UseFreshDataDir(state);
+    if (dir.empty()) return;
+    host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
+    {
+        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
+        brixel::RegisterGameScenes(engine.scenes());
+        brixel::BootGameServices();
+        host::Prefs::SetInt("next_level", 12);
+        for (int level = 1; level < 12; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+        engine.scenes().LoadScene(brixel::LEVEL_SCENE);
+        for (int i = 0; i < 240; ++i) engine.Step(1 / 60.f);
+        if (!brixel::LevelScene::Current()) {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+        host::SdlRenderer& r = engine.renderer();
+        r.RenderFrame();
+        int64_t drawn = 0;
+        for (auto _ : state) {
+            engine.Step(1 / 60.f);
+            drawn += r.RenderFrame(true);
+            benchmark::DoNotOptimize(r.surface()->pixels);
+        }
+        state.counters["drawn"] = benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
+    }
+    host::Assets::SetRoots({});
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_MapFrameWhereLittleMovesSoftware540x960)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
 }  // namespace

@@ -24,7 +24,7 @@ void Collect(Object& o, std::vector<Entry>& out, int& index) {
     if (!o.activeSelf() || o.destroyPending()) return;
     const int mine = index++;
     for (auto& c : o.components())
-        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->enabled())
+        if (auto* d = ComponentCast<Drawable>(c.get()); d && d->enabled())
             out.push_back({d, d->SortingLayerRank(), d->SortingOrder(), mine, o.layer, d->IsOverlay()});
     for (int i = 0; i < o.transform().childCount(); ++i)
         Collect(o.transform().GetChild(i).object(), out, index);

@@ -1,9 +1,13 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are owned by their parent or by their scene; everyone else holds a Ref.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/Math.h"
@@ -68,6 +72,32 @@ class Component : public Trackable {
     friend class Object;
     Object* object_ = nullptr;
 };
+
+// `dynamic_cast<T*>(c)`, remembering for each concrete component type whether it can succeed. A
+// cast that fails compares type names all the way up the hierarchy, and the frame's walks over
+// the scenes ask most objects for components they do not have (masks, groups, drawables).
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        // A small table by the type's address: a collision only means asking dynamic_cast again.
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool castable = false;
+            bool exact = false;  // the component is a T itself, not something derived from it
+        };
+        thread_local std::array<Known, 64> known{};
+        const std::type_info* type = &typeid(*c);
+        Known& k = known[(reinterpret_cast<uintptr_t>(type) / alignof(std::type_info)) % known.size()];
+        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr, type == &typeid(T)};
+        if (!k.castable) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); })
+            if (k.exact) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
+    }
+}
 
 // Gives a component a Clone that copy-constructs it.
 template <class Derived, class Base = Component>
@@ -143,14 +173,14 @@ class Object : public Trackable {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.
@@ -207,7 +237,7 @@ class Object : public Trackable {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
     }
 

@@ -288,10 +288,11 @@ SDL_Surface* NewSurface(int w, int h) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync, bool softwareFallback) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!r->renderer_ && !softwareFallback) return nullptr;
     if (!r->renderer_) {
         Log::Warn("no accelerated renderer ({}), using the software renderer", SDL_GetError());
         r->renderer_ =
@@ -485,6 +486,10 @@ bool SdlRenderer::RenderFrame(bool skipUnchanged) {
         drawn = !inexact_;
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    changed_.whole = !drawn;
+    changed_.boxes.clear();
+    if (drawn)
+        for (const PixelBox& b : damage) changed_.boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     if (!drawn) {
         if (own_) {
             PutBackStart({0, 0, canvas_.w, canvas_.h}, start > 0);

@@ -24,8 +24,10 @@ class PictureSource;
 
 class SdlRenderer final : public Graphics {
   public:
-    // Accelerated with vsync when asked and available, SDL's software renderer otherwise.
-    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);
+    // Accelerated with vsync when asked and available, SDL's software renderer otherwise (or,
+    // without `softwareFallback`, none: null).
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync,
+                                                  bool softwareFallback = true);
     // Software renderer into a surface of its own.
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
     // Software renderer into the caller's surface, which must outlive the renderer.
@@ -57,6 +59,20 @@ class SdlRenderer final : public Graphics {
     bool ownsPixels() const { return own_; }
     // The offscreen surface (null for window and caller surfaces).
     SDL_Surface* surface() const { return ownSurface_; }
+    // The surface drawn into (null when drawing through a window's own renderer).
+    SDL_Surface* target() const { return target_; }
+
+    // Which pixels the last RenderFrame that drew changed: all of the target, or only `boxes`.
+    // Lets a window show just those boxes.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
+    struct Changed {
+        bool whole = true;
+        std::vector<PixelRect> boxes;  // when not `whole`; they do not overlap
+    };
+    const Changed& lastChanged() const { return changed_; }
 
     Vec2 OutputSize() const override;
     void DrawPicture(const Picture& picture, const DrawParams& params) override;
@@ -228,6 +244,7 @@ class SdlRenderer final : public Graphics {
     bool repairing_ = false;     // drawing only damage_ over the last frame
     bool inexact_ = false;       // a repair cut a copy the renderer would draw differently
     PixelBox damage_;
+    Changed changed_;
 };
 
 }  // namespace host

@@ -45,29 +45,55 @@ std::vector<TextLine> Text::LayoutLines(int pixelSize, int maxWidthPx) const {
     return WrapText(f, text, wrap ? maxWidthPx : 0);
 }
 
+Text::MeasureKey Text::KeyOf(std::array<float, 6> numbers) const {
+    const FontFile& f = FontFileToUse();
+    return {text, f.path, f.index, numbers};
+}
+
+template <class F>
+float Text::Remember(Measured& m, MeasureKey key, F measure) const {
+    if (!m.valid || !(m.key == key)) {
+        m.value = measure();
+        m.key = std::move(key);
+        m.valid = true;
+    }
+    return m.value;
+}
+
 float Text::PreferredWidth() const {
     if (text.empty()) return 0;
-    const int px = std::max(1, int(std::lround(fontSize)));
-    TTF_Font* f = GetFont(FontFileToUse(), px);
-    if (!f) return 0;
-    int widest = 0;
-    for (auto& l : WrapText(f, text, 0)) widest = std::max(widest, l.width);
-    return float(widest) * fontSize / float(px);
+    return Remember(width_, KeyOf({fontSize}), [&] {
+        const int px = std::max(1, int(std::lround(fontSize)));
+        TTF_Font* f = GetFont(FontFileToUse(), px);
+        if (!f) return 0.0f;
+        int widest = 0;
+        for (auto& l : WrapText(f, text, 0)) widest = std::max(widest, l.width);
+        return float(widest) * fontSize / float(px);
+    });
 }
 
 float Text::PreferredHeight() const {
     if (text.empty()) return 0;
     const float size = ResolvedFontSize();
-    const int px = std::max(1, int(std::lround(size)));
-    TTF_Font* f = GetFont(FontFileToUse(), px);
-    if (!f) return 0;
-    const int width = wrap ? int(std::floor(rectTransform().Size().x * float(px) / size)) : 0;
-    return float(BlockHeight(f, WrapText(f, text, std::max(1, width)).size(), lineSpacing)) * size /
-           float(px);
+    const float boxWidth = wrap ? rectTransform().Size().x : 0;
+    return Remember(height_, KeyOf({size, boxWidth, float(wrap), lineSpacing}), [&] {
+        const int px = std::max(1, int(std::lround(size)));
+        TTF_Font* f = GetFont(FontFileToUse(), px);
+        if (!f) return 0.0f;
+        const int width = wrap ? int(std::floor(boxWidth * float(px) / size)) : 0;
+        return float(BlockHeight(f, WrapText(f, text, std::max(1, width)).size(), lineSpacing)) * size /
+               float(px);
+    });
 }
 
 float Text::ResolvedFontSize() const {
     if (!bestFit) return fontSize;
+    const Vec2 box = rectTransform().Size();
+    return Remember(fit_, KeyOf({box.x, box.y, float(minSize), float(maxSize), float(wrap), lineSpacing}),
+                    [&] { return MeasureResolvedFontSize(); });
+}
+
+float Text::MeasureResolvedFontSize() const {
     const Vec2 box = rectTransform().Size();
     for (int size = maxSize; size > minSize; --size) {
         TTF_Font* f = GetFont(FontFileToUse(), size);

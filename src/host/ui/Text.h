@@ -1,6 +1,7 @@
 #pragma once
 // A UTF-8 label drawn with SDL2_ttf. Rendered at the canvas's pixel size so it stays sharp;
 // the texture is kept until the text, its size, colour or box changes.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,24 @@ class Text : public Cloneable<Text, Graphic> {
 
   private:
     const FontFile& FontFileToUse() const;
+    // A measurement kept until what it was measured from changes: layouts ask for preferred
+    // sizes, and drawing for the best-fit size, every frame.
+    struct MeasureKey {
+        std::string text, fontPath;
+        int fontIndex = 0;
+        std::array<float, 6> numbers{};
+        bool operator==(const MeasureKey&) const = default;
+    };
+    struct Measured {
+        MeasureKey key;
+        float value = 0;
+        bool valid = false;
+    };
+    MeasureKey KeyOf(std::array<float, 6> numbers) const;
+    template <class F>
+    float Remember(Measured& m, MeasureKey key, F measure) const;
+    float MeasureResolvedFontSize() const;
+    mutable Measured width_, height_, fit_;
     struct CacheKey {
         std::string text;
         int pixelSize = 0, wrapWidth = 0, outlinePx = 0;

@@ -151,6 +151,61 @@ TEST_F(UiTextFixture, BestFitPicksTheLargestSizeThatFitsTheBox) {
     EXPECT_FALSE(biggerFits);
 }
 
+// Sizes are remembered between frames; each change to what they are measured from must show.
+TEST_F(UiTextFixture, RememberedSizesFollowEveryChangeToTheTextItsSizeAndItsBox) {
+    struct Settings {
+        std::string text = "每日奖励 daily reward";
+        float fontSize = 40;
+        Vec2 box{400, 200};
+        bool wrap = true;
+        float lineSpacing = 1;
+        bool bestFit = false;
+    };
+    auto apply = [](Text& t, const Settings& s) {
+        t.text = s.text;
+        t.fontSize = s.fontSize;
+        t.rectTransform().sizeDelta = s.box;
+        t.wrap = s.wrap;
+        t.lineSpacing = s.lineSpacing;
+        t.bestFit = s.bestFit;
+        t.minSize = 10;
+        t.maxSize = 60;
+    };
+    struct Step {
+        const char* what;
+        void (*change)(Settings&);
+    };
+    const Step steps[] = {
+        {"longer text", [](Settings& s) { s.text += " 已经领取已经领取已经领取"; }},
+        {"larger font", [](Settings& s) { s.fontSize = 56; }},
+        {"narrower box", [](Settings& s) { s.box.x = 150; }},
+        {"wider line spacing", [](Settings& s) { s.lineSpacing = 1.5f; }},
+        {"no wrapping", [](Settings& s) { s.wrap = false; }},
+        {"best fit", [](Settings& s) { s.bestFit = true, s.wrap = true; }},
+        {"lower box under best fit", [](Settings& s) { s.box.y = 60; }},
+        {"shorter text under best fit", [](Settings& s) { s.text = "领取"; }},
+    };
+    Settings now;
+    Text* kept = MakeText(now.text);
+    apply(*kept, now);
+    kept->PreferredWidth(), kept->PreferredHeight(), kept->ResolvedFontSize();
+    for (const Step& step : steps) {
+        const float width = kept->PreferredWidth(), height = kept->PreferredHeight();
+        const float fit = kept->ResolvedFontSize();
+        step.change(now);
+        apply(*kept, now);
+        Text* fresh = MakeText(now.text);
+        apply(*fresh, now);
+        EXPECT_EQ(kept->PreferredWidth(), fresh->PreferredWidth()) << step.what;
+        EXPECT_EQ(kept->PreferredHeight(), fresh->PreferredHeight()) << step.what;
+        EXPECT_EQ(kept->ResolvedFontSize(), fresh->ResolvedFontSize()) << step.what;
+        // The step changes at least one of them, so a stale memory would have shown above.
+        EXPECT_TRUE(width != fresh->PreferredWidth() || height != fresh->PreferredHeight() ||
+                    fit != fresh->ResolvedFontSize())
+            << step.what;
+    }
+}
+
 // A text scaling in (its size changing draw after draw) is rendered once and drawn scaled from
 // that, then rendered sharp at the size it settles on; a single change of size renders at once.
 TEST_F(UiTextFixture, ATextScalingInIsDrawnScaledUntilItsSizeHolds) {
