@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "host/Engine.h"
@@ -50,7 +50,8 @@ FrameProfile::FrameProfile(host::Engine& engine, int width, int height)
         frame_.push_back(stepSeconds * 1000.0 + drawMs);
         // Every frame's figures on stderr, to find which moments of a sequence cost.
         if (each_)
-            std::fprintf(stderr, "frame %zu step %.3f draw %.3f\n", frame_.size(), stepSeconds * 1000.0, drawMs);
+            std::fprintf(stderr, "frame %zu step %.3f draw %.3f\n", frame_.size(), stepSeconds * 1000.0,
+                         drawMs);
     });
 }
 
