@@ -22,6 +22,12 @@
 
 namespace {
 
+// A returning player whose next level is `next`, with 3, 2 and 1 stars in turn on the ones before.
+void PlayerBefore(int next) {
+    host::Prefs::SetInt("next_level", next);
+    for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+}
+
 void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
     const std::string dir = bench::UseFreshDataDir(state);
     if (dir.empty()) return;
@@ -31,8 +37,7 @@ void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
         brixel::RegisterGameScenes(engine.scenes());
         brixel::BootGameServices();
         const int next = int(state.range(0));
-        host::Prefs::SetInt("next_level", next);
-        for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+        PlayerBefore(next);
         engine.scenes().LoadScene(brixel::LEVEL_SCENE);
         for (int i = 0; i < 90; ++i) engine.Step(1 / 60.f);
         brixel::LevelScene* map = brixel::LevelScene::Current();
@@ -77,8 +82,7 @@ void BM_MapFrameWhereLittleMovesSoftware540x960(benchmark::State& state) {
         host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
         brixel::RegisterGameScenes(engine.scenes());
         brixel::BootGameServices();
-        host::Prefs::SetInt("next_level", 12);
-        for (int level = 1; level < 12; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
+        PlayerBefore(12);
         engine.scenes().LoadScene(brixel::LEVEL_SCENE);
         for (int i = 0; i < 240; ++i) engine.Step(1 / 60.f);
         if (!brixel::LevelScene::Current()) {

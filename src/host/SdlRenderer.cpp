@@ -282,6 +282,25 @@ class BandPool {
     pid_t owner_;
 };
 
+// The box (inclusive corners) around the pixels of w x h that are not fully clear; x1 < 0: none.
+struct Corners {
+    int x0, y0, x1, y1;
+};
+Corners VisibleBox(const Uint32* px, int w, int h) {
+    Corners b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = px + size_t(y) * size_t(w);
+        int first = 0;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        b.x0 = std::min(b.x0, first), b.x1 = std::max(b.x1, last);
+        b.y0 = std::min(b.y0, y), b.y1 = y;
+    }
+    return b;
+}
+
 SDL_Surface* NewSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -337,12 +356,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
 SdlRenderer::~SdlRenderer() {
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
-    for (PendingRaster& p : pending_)
-        if (SDL_Surface* s = p.result.get()) SDL_FreeSurface(s);
-    pending_.clear();
-    for (EarlyRaster& e : early_)
-        if (SDL_Surface* s = e.result.get()) SDL_FreeSurface(s);
-    early_.clear();
+    for (auto* jobs : {&pending_, &early_})
+        for (WorkerRaster& j : *jobs)
+            if (SDL_Surface* s = j.result.get()) SDL_FreeSurface(s);
     token_.reset();
     if (prefix_) SDL_DestroyTexture(prefix_);
     if (base_) SDL_DestroyTexture(base_);
@@ -915,37 +931,25 @@ void SdlRenderer::StartRaster(const PictureSource& src, Vec2 want, bool stretch)
     int w = 0, h = 0;
     if (early_.size() >= workers || !NewRaster(src, want, stretch, &w, &h)) return;
     if (std::any_of(early_.begin(), early_.end(),
-                    [&](const EarlyRaster& e) { return e.key == &src && e.w == w && e.h == h; }))
+                    [&](const WorkerRaster& e) { return e.key == &src && e.w == w && e.h == h; }))
         return;
-    std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
-    if (!keep) return;
-    EarlyRaster job;
-    job.key = &src;
-    job.w = w, job.h = h;
-    job.result = std::async(std::launch::async, [keep, w, h]() -> SDL_Surface* {
-        SDL_Surface* s = keep->Rasterise(w, h);
-        return s ? BleedEdges(s) : nullptr;
-    });
-    job.keep = std::move(keep);
-    early_.push_back(std::move(job));
+    if (WorkerRaster job = OnWorker(src, w, h, frame_); job.keep) early_.push_back(std::move(job));
 #else
     (void)src, (void)want, (void)stretch;
 #endif
 }
 
 void SdlRenderer::PrepareRasters() {
-    for (EarlyRaster& e : early_) {
+    for (WorkerRaster& e : early_) {
         SDL_Surface* s = e.result.get();
         if (TraceRasters())
             std::fprintf(stderr, "raster frame %llu %s %dx%d (while recording)\n",
                          static_cast<unsigned long long>(frame_),
                          static_cast<const PictureSource*>(e.key)->path().c_str(), e.w, e.h);
         if (!s) continue;  // TextureFor tries again and says why
-        TextureSlots& slots = static_cast<const PictureSource*>(e.key)->slots();
-        slots.NoteMiss(token_, frame_);
-        if (SDL_Texture* t = Upload(renderer_, s, own_))
-            slots.Add(token_, e.w, e.h, t, frame_, RASTERS_PER_PICTURE);
-        SDL_FreeSurface(s);
+        auto& src = *static_cast<const PictureSource*>(e.key);
+        src.slots().NoteMiss(token_, frame_);
+        KeepRaster(src, s, e.w, e.h);
     }
     early_.clear();
     // A frame that brings many new pictures (a scene's first, a popup opening) would rasterise
@@ -969,37 +973,45 @@ void SdlRenderer::PrepareRasters() {
         jobs.push_back({src, w, h});
     }
     if (jobs.size() < 2) return;
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next++) < jobs.size();) {
-            const Uint64 began = SDL_GetPerformanceCounter();
-            SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
-            jobs[i].out = s ? BleedEdges(s) : nullptr;
-            jobs[i].ms =
-                double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
-        }
-    };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    work();
-#else
-    const size_t helpers =
-        std::min<size_t>({jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-#endif
+    // On the drawing's own long-lived threads (one in a forked child or without threads).
+    BandPool::Get().Run(jobs.size(), [&](size_t i) {
+        const Uint64 began = SDL_GetPerformanceCounter();
+        SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
+        jobs[i].out = s ? BleedEdges(s) : nullptr;
+        jobs[i].ms =
+            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    });
     for (Job& j : jobs) {
         if (TraceRasters())
             std::fprintf(stderr, "raster frame %llu %s %dx%d %.2f ms (side by side)\n",
                          static_cast<unsigned long long>(frame_), j.src->path().c_str(), j.w, j.h, j.ms);
         if (!j.out) continue;  // TextureFor tries again and says why
-        TextureSlots& slots = j.src->slots();
-        slots.NoteMiss(token_, frame_);
-        if (SDL_Texture* t = Upload(renderer_, j.out, own_))
-            slots.Add(token_, j.w, j.h, t, frame_, RASTERS_PER_PICTURE);
-        SDL_FreeSurface(j.out);
+        j.src->slots().NoteMiss(token_, frame_);
+        KeepRaster(*j.src, j.out, j.w, j.h);
     }
+}
+
+SdlRenderer::WorkerRaster SdlRenderer::OnWorker(const PictureSource& src, int w, int h, uint64_t due) {
+    WorkerRaster job;
+    std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
+    if (!keep) return job;  // not shared: nothing would hold it while the worker runs
+    job.key = &src;
+    job.w = w, job.h = h;
+    job.due = due;
+    job.result = std::async(std::launch::async, [keep, w, h]() -> SDL_Surface* {
+        SDL_Surface* s = keep->Rasterise(w, h);
+        return s ? BleedEdges(s) : nullptr;
+    });
+    job.keep = std::move(keep);
+    return job;
+}
+
+SDL_Texture* SdlRenderer::KeepRaster(const PictureSource& src, SDL_Surface* s, int w, int h) {
+    SDL_Texture* t = Upload(renderer_, s, own_);
+    SDL_FreeSurface(s);
+    FlushOps();  // adding a raster may free one that drawing set out uses
+    if (t) src.slots().Add(token_, w, h, t, frame_, RASTERS_PER_PICTURE);
+    return t;
 }
 
 SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, int* w, int* h) {
@@ -1009,13 +1021,8 @@ SDL_Texture* SdlRenderer::TakeGrown(const PictureSource& src, int tw, int th, in
             ++it;
             continue;
         }
-        SDL_Surface* s = it->result.get();  // due: waited for, so that what shows never depends on its speed
-        FlushOps();                         // adding a raster may free one that drawing set out uses
-        if (s) {
-            if (SDL_Texture* t = Upload(renderer_, s, own_))
-                src.slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
-            SDL_FreeSurface(s);
-        }
+        // Due: waited for, so that what shows never depends on the worker's speed.
+        if (SDL_Surface* s = it->result.get()) KeepRaster(src, s, it->w, it->h);
         it = pending_.erase(it);
         took = true;
     }
@@ -1034,23 +1041,14 @@ SDL_Texture* SdlRenderer::GrowInBackground(const PictureSource& src, int tw, int
     SDL_Texture* meanwhile = src.slots().FindNearest(token_, tw, th, anyShape, frame_, &nw, &nh);
     if (!meanwhile) return nullptr;
     // A few sizes at once (beams of several lengths share a picture), each once.
-    const auto mine = std::count_if(pending_.begin(), pending_.end(),
-                                    [&](const PendingRaster& p) { return p.key == &src; });
-    const bool running = std::any_of(pending_.begin(), pending_.end(), [&](const PendingRaster& p) {
+    const auto mine =
+        std::count_if(pending_.begin(), pending_.end(), [&](const WorkerRaster& p) { return p.key == &src; });
+    const bool running = std::any_of(pending_.begin(), pending_.end(), [&](const WorkerRaster& p) {
         return p.key == &src && p.w == tw && p.h == th;
     });
     if (!running && mine < 3) {
-        std::shared_ptr<const PictureSource> keep = src.weak_from_this().lock();
-        if (!keep) return nullptr;
-        PendingRaster job;
-        job.key = &src;
-        job.w = tw, job.h = th;
-        job.due = frame_ + GROW_FRAMES;
-        job.result = std::async(std::launch::async, [keep, tw, th]() -> SDL_Surface* {
-            SDL_Surface* s = keep->Rasterise(tw, th);
-            return s ? BleedEdges(s) : nullptr;
-        });
-        job.keep = std::move(keep);
+        WorkerRaster job = OnWorker(src, tw, th, frame_ + GROW_FRAMES);
+        if (!job.keep) return nullptr;
         pending_.push_back(std::move(job));
     }
     *w = nw;
@@ -1066,12 +1064,8 @@ void SdlRenderer::SettleGrown() {
             ++it;
             continue;
         }
-        auto* src = static_cast<const PictureSource*>(it->key);
-        if (SDL_Surface* s = it->result.get()) {
-            if (SDL_Texture* t = Upload(renderer_, s, own_))
-                src->slots().Add(token_, it->w, it->h, t, frame_, RASTERS_PER_PICTURE);
-            SDL_FreeSurface(s);
-        }
+        if (SDL_Surface* s = it->result.get())
+            KeepRaster(*static_cast<const PictureSource*>(it->key), s, it->w, it->h);
         it = pending_.erase(it);
     }
 }
@@ -1127,11 +1121,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* t = Upload(renderer_, s, own_);
-    SDL_FreeSurface(s);
-    FlushOps();  // adding a raster may free one that drawing set out uses
-    if (t) slots.Add(token_, tw, th, t, frame_, RASTERS_PER_PICTURE);
-    return t;
+    return KeepRaster(*src, s, tw, th);
 }
 
 Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, int h) {
@@ -1141,17 +1131,7 @@ Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, i
         // then only the box around what is not clear is kept.
         std::vector<uint32_t> px(size_t(w) * size_t(h));
         if (!StretchLinear(PixelsOf(tex), part, px.data(), w, h)) return {};
-        int x0 = w, y0 = h, x1 = -1, y1 = -1;
-        for (int y = 0; y < h; ++y) {
-            const Uint32* row = &px[size_t(y) * size_t(w)];
-            int first = 0;
-            while (first < w && (row[first] >> 24) == 0) ++first;
-            if (first == w) continue;
-            int last = w - 1;
-            while ((row[last] >> 24) == 0) --last;
-            x0 = std::min(x0, first), x1 = std::max(x1, last);
-            y0 = std::min(y0, y), y1 = y;
-        }
+        const auto [x0, y0, x1, y1] = VisibleBox(px.data(), w, h);
         if (x1 < 0) {
             // Nothing shows: a kept stretch of no size, which draws nothing.
             out.texture = NewStreaming(renderer_, 1, 1);
@@ -1184,17 +1164,7 @@ Stretch SdlRenderer::MakeScaled(SDL_Texture* tex, const SDL_Rect& part, int w, i
     // rest is copied: a piece drawn inside a larger, mostly clear picture costs its own pixels.
     std::vector<Uint32> px(size_t(w) * size_t(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0) {
-        int x0 = w, y0 = h, x1 = -1, y1 = -1;
-        for (int y = 0; y < h; ++y) {
-            const Uint32* row = &px[size_t(y) * size_t(w)];
-            int first = 0;
-            while (first < w && (row[first] >> 24) == 0) ++first;
-            if (first == w) continue;
-            int last = w - 1;
-            while ((row[last] >> 24) == 0) --last;
-            x0 = std::min(x0, first), x1 = std::max(x1, last);
-            y0 = std::min(y0, y), y1 = y;
-        }
+        const auto [x0, y0, x1, y1] = VisibleBox(px.data(), w, h);
         if (x1 >= 0) out.x = x0, out.y = y0, out.w = x1 - x0 + 1, out.h = y1 - y0 + 1;
     } else {
         out.w = w, out.h = h;

@@ -205,21 +205,19 @@ class SdlRenderer final : public Graphics {
     bool batching_ = false;
     std::vector<std::vector<uint32_t>> scratch_;  // stretches drawn once and not kept
     size_t scratchUsed_ = 0;
-    struct PendingRaster {
+    // A raster being made on a worker thread.
+    struct WorkerRaster {
         const void* key = nullptr;  // the picture
         std::shared_ptr<const void> keep;
         int w = 0, h = 0;
-        uint64_t due = 0;  // the frame it is taken in
+        uint64_t due = 0;  // grown ones: the frame it is taken in
         std::future<SDL_Surface*> result;
     };
-    std::vector<PendingRaster> pending_;
-    struct EarlyRaster {
-        const void* key = nullptr;  // the picture
-        std::shared_ptr<const void> keep;
-        int w = 0, h = 0;
-        std::future<SDL_Surface*> result;
-    };
-    std::vector<EarlyRaster> early_;
+    static WorkerRaster OnWorker(const PictureSource& src, int w, int h, uint64_t due);
+    // Uploads `s` (then freed) as src's raster at w x h; null when the upload fails.
+    SDL_Texture* KeepRaster(const PictureSource& src, SDL_Surface* s, int w, int h);
+    std::vector<WorkerRaster> pending_;  // bigger rasters for growing animations
+    std::vector<WorkerRaster> early_;    // this frame's new pictures, started while recording
     SDL_Surface* ownSurface_ = nullptr;
     SDL_Surface* target_ = nullptr;
     bool software_ = false;
