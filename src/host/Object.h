@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are owned by their parent or by their scene; everyone else holds a Ref.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,29 +74,33 @@ class Component : public Trackable {
     Object* object_ = nullptr;
 };
 
-// `dynamic_cast<T*>(c)`, remembering for each concrete component type whether it can succeed. A
-// cast that fails compares type names all the way up the hierarchy, and the frame's walks over
-// the scenes ask most objects for components they do not have (masks, groups, drawables).
+// `dynamic_cast<T*>(c)`, remembering for each concrete component type where its T lies. A cast
+// compares type names all the way up the hierarchy, and the frame's walks over the scenes ask
+// most objects for components they do not have (masks, groups, drawables) or for a base of the
+// one they have (a Graphic of an Image). Within one concrete type every base sits at the same
+// offset, so the first answer serves every later object of that type.
 template <class T>
 T* ComponentCast(Component* c) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return c;
     } else {
         if (!c) return nullptr;
+        constexpr std::ptrdiff_t NOT_A_T = PTRDIFF_MIN;
         // A small table by the type's address: a collision only means asking dynamic_cast again.
         struct Known {
             const std::type_info* type = nullptr;
-            bool castable = false;
-            bool exact = false;  // the component is a T itself, not something derived from it
+            std::ptrdiff_t offset = NOT_A_T;
         };
-        thread_local std::array<Known, 64> known{};
+        thread_local std::array<Known, 128> known{};
         const std::type_info* type = &typeid(*c);
         Known& k = known[(reinterpret_cast<uintptr_t>(type) / alignof(std::type_info)) % known.size()];
-        if (k.type != type) k = {type, dynamic_cast<T*>(c) != nullptr, type == &typeid(T)};
-        if (!k.castable) return nullptr;
-        if constexpr (requires { static_cast<T*>(c); })
-            if (k.exact) return static_cast<T*>(c);
-        return dynamic_cast<T*>(c);
+        char* const base = reinterpret_cast<char*>(c);
+        if (k.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            k = {type, t ? reinterpret_cast<char*>(t) - base : NOT_A_T};
+            return t;
+        }
+        return k.offset == NOT_A_T ? nullptr : reinterpret_cast<T*>(base + k.offset);
     }
 }
 
@@ -182,6 +187,13 @@ class Object : public Trackable {
         for (auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // Calls f(T*) for each component that is a T, in order, without building a list: the frame's
+    // walks over the scenes ask this of every object.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get())) f(t);
     }
     // Searches this object and its descendants, depth first.
     template <class T>

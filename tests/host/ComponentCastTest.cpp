@@ -45,6 +45,15 @@ TEST(ComponentCast, RememberedAnswersMatchDynamicCastForBasesDerivedTypesAndInte
             EXPECT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c)) << round;
         }
     }
+    // A second object of the same types is answered from what the first one taught.
+    Object* other = CreateObject("other");
+    Component* again[] = {other->AddComponent<WithInterface>(), other->AddComponent<Derived>()};
+    for (Component* c : again) {
+        EXPECT_EQ(ComponentCast<Base>(c), dynamic_cast<Base*>(c));
+        EXPECT_EQ(ComponentCast<Unrelated>(c), dynamic_cast<Unrelated*>(c));
+        EXPECT_EQ(ComponentCast<Clickable>(c), dynamic_cast<Clickable*>(c));
+        EXPECT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+    }
     EXPECT_EQ(o->GetComponent<Derived>(), parts[1]);
     EXPECT_EQ(o->GetComponents<Base>(),
               (std::vector<Base*>{static_cast<Base*>(parts[0]), static_cast<Base*>(parts[1])}));

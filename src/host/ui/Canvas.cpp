@@ -229,8 +229,8 @@ void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlace
     if (!first)
         if (Canvas* c = OwnCanvas(o); c && c->overrideSorting) return;
     const Rect screen = ctx.mapping.ToScreen(place.CanvasRect());
-    for (auto* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    o.ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups) {
             st.alpha = g->alpha;
             st.interactable = g->interactable;
@@ -240,17 +240,17 @@ void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlace
             st.interactable = st.interactable && g->interactable;
             st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;
         }
-    }
+    });
     const Mask* mask = o.GetComponent<Mask>();
     if (mask && !mask->enabled()) mask = nullptr;
     const RectMask2D* rectMask = o.GetComponent<RectMask2D>();
     if (rectMask && !rectMask->enabled()) rectMask = nullptr;
     if (w.onGraphic && !(mask && !mask->showMaskGraphic)) {
-        for (auto* g : o.GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        o.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->enabled()) return;
             w.onGraphic(
                 {g, screen, place.scale, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip});
-        }
+        });
     }
     bool pushed = false;
     if (mask || rectMask) {
@@ -314,13 +314,13 @@ GroupState GroupStateOf(const Object& object) {
     for (const Object* o = &object; o;
          o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
         bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        o->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             st.alpha *= g->alpha;
             st.interactable = st.interactable && g->interactable;
             st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) break;
     }
     return st;

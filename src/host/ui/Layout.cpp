@@ -56,10 +56,10 @@ float PreferredSize(const Object& o, Axis axis) {
     if (auto* g = Enabled<HorizontalLayoutGroup>(o))
         return axis == Axis::Horizontal ? g->PreferredWidth() : g->PreferredHeight();
     float best = -1;
-    for (auto* gr : o.GetComponents<Graphic>()) {
-        if (!gr->enabled()) continue;
-        best = std::max(best, axis == Axis::Horizontal ? gr->PreferredWidth() : gr->PreferredHeight());
-    }
+    o.ForEachComponent<Graphic>([&](Graphic* gr) {
+        if (gr->enabled())
+            best = std::max(best, axis == Axis::Horizontal ? gr->PreferredWidth() : gr->PreferredHeight());
+    });
     if (best >= 0) return best;
     if (auto* rt = o.GetComponent<RectTransform>())
         return axis == Axis::Horizontal ? rt->Size().x : rt->Size().y;
