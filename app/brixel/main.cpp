@@ -10,11 +10,15 @@
 #include "flow/GameSceneSetup.h"
 #include "flow/StartUpPictures.h"
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/Log.h"
 #include "host/Pictures.h"
+#include "host/ui/Font.h"
 #include "showcase/Showcase.h"
 
 namespace {
+
+constexpr const char* GL_NOTE = "window_gl.txt";
 
 // The showcase has no flow controller: there the back key closes the window.
 class QuitOnBack : public host::Behaviour {
@@ -40,10 +44,16 @@ int main(int argc, char** argv) {
     if (!errors.empty()) return 2;
     try {
         brixel::ApplyPaths(options);
+        host::Log::Mark("main");
         // The launch screen's pictures are made on a worker while the window opens.
         const bool launcher = !options.showcase && level == 0;
         if (launcher) brixel::StartUpPictures::Begin();
-        host::Engine engine(host::EngineOptions{.headless = false});
+        // So is the UI font's look-up (fontconfig reads its whole configuration first).
+        host::ui::LookUpDefaultFontAhead();
+        // What the window's GL probe found is kept for the next start on this display.
+        host::Engine engine(
+            host::EngineOptions{.headless = false, .glNote = host::Files::DataPath(GL_NOTE).string()});
+        host::Log::Mark("engine up");
         if (options.showcase) {
             brixel::RegisterShowcase(engine.scenes());
             host::CreateObject("Quit")->AddComponent<QuitOnBack>();
@@ -61,6 +71,7 @@ int main(int argc, char** argv) {
             brixel::RegisterScreens();
             engine.scenes().LoadScene(brixel::LAUNCH_SCENE);
         }
+        host::Log::Mark("first scene asked for");
         engine.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brixel: %s\n", e.what());

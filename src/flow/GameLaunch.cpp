@@ -24,6 +24,7 @@
 #include "host/Scene.h"
 #include "host/Services.h"
 #include "host/Time.h"
+#include "host/Window.h"
 #include "player/GameData.h"
 #include "player/PrefsManager.h"
 #include "screens/LaunchView.h"
@@ -86,11 +87,47 @@ class FirstInputClock : public host::Behaviour {
     bool shown_ = false;
 };
 
+// With the start-up traced, each frame's beginning and length go to the log (for ten seconds).
+class FrameTrace : public host::Behaviour {
+  public:
+    void Update() override {
+        host::Log::Mark("frame {} dt {:.4f}", host::Time::FrameCount(), host::Time::UnscaledDeltaTime());
+        if (host::Time::RealtimeSinceStartup() > 10) host::Destroy(&object());
+    }
+};
+
+// The steps before the launch screen's wait follow each other a frame apart, and nothing on the
+// screen waits for the frame rate's next tick (the percentage counts by time): each next frame
+// begins as soon as the last one is over.
+host::detail::WaitAwaiter NextFrame() {
+    host::Engine::Current().RequestFrameAtOnce();
+    return host::WaitEndOfFrame();
+}
+
+// The window took the last start's answer about its GL instead of probing: it probes again on
+// the launch screen once the percentage stands at 100, if enough of the wait is left, for the
+// next start.
+host::Task RecheckWindowGl(double homeAt) {
+    constexpr double ROOM = 0.3;  // seconds of the wait a probe may take at most, and then some
+    auto counted = host::WaitUntil([] {
+        const LaunchView* view = LaunchView::view();
+        return !view || !view->tween.IsActive();
+    });
+    co_await counted;
+    host::Window* window = host::Engine::Current().window();
+    if (window && homeAt - host::Time::GameTime() >= ROOM) window->RecheckGl();
+}
+
 }  // namespace
 
 void GameLaunch::Start() {
     if (Launched()) return;
     Launched() = true;
+    if (host::Log::Tracing()) {
+        host::Object* trace = host::CreateObject("FrameTrace");
+        host::DontDestroyOnLoad(trace);
+        trace->AddComponent<FrameTrace>();
+    }
     StartTask(Launch());
 }
 
@@ -99,9 +136,11 @@ host::Task GameLaunch::Launch() {
     host::Log::SetEnabled(false);
     engine.input().multiTouchEnabled = false;
     engine.SetTargetFrameRate(60);
+    host::Log::Mark("launch: set-up");
     startTime = host::Time::RealtimeSinceStartup();
-    co_await host::WaitEndOfFrame();
+    co_await NextFrame();
 
+    host::Log::Mark("launch: configuration and texts");
     LaunchView::SetProgress("", 5);
     completed = false;
     RegisterRewardViews();
@@ -112,7 +151,10 @@ host::Task GameLaunch::Launch() {
             if (ref) ref->completed = true;
             // The wait below looks at the flag once a frame; a still launch screen would first
             // sleep out its poll.
-            if (host::Engine* engine = host::Engine::CurrentOrNull()) engine->RequestStepWithin(0);
+            if (host::Engine* engine = host::Engine::CurrentOrNull()) {
+                engine->RequestStepWithin(0);
+                engine->RequestFrameAtOnce();
+            }
         };
         try {
             LangProxy::Instance().Init(done);
@@ -121,28 +163,34 @@ host::Task GameLaunch::Launch() {
             done();
         }
     });
+    host::Engine::Current().RequestFrameAtOnce();  // the loads begin on the next frame
     auto configured = host::WaitUntil([this] { return completed; });
     co_await configured;
 
+    host::Log::Mark("launch: services and advertising");
     LaunchView::SetProgress("", 7);
     ThirdSdk::ThirdSDK::Instance().Init();
     AdTool::Instance().Init();
-    co_await host::WaitEndOfFrame();
+    co_await NextFrame();
 
+    host::Log::Mark("launch: remote configuration");
     LaunchView::SetProgress("", 20);
     AdTool::Instance().RequestDefault("GameLaunch");
     auto remote = NumberHelper::Instance().RequestRemoteConfig({});
     co_await remote;
 
+    host::Log::Mark("launch: save store");
     LaunchView::SetProgress("", 30);
     if (!PrefsManager::IsInitialized()) PrefsManager::Initialize(false, "");
     AdTool::Instance().ConnectPlayerData();
-    co_await host::WaitEndOfFrame();
+    co_await NextFrame();
 
+    host::Log::Mark("launch: player data and manager");
     GameData::Init();
     if (!Tessel::BrixelManager::Instance()) Tessel::BrixelManager::Create();
-    co_await host::WaitEndOfFrame();
+    co_await NextFrame();
 
+    host::Log::Mark("launch: screens and singletons");
     LaunchView::SetProgress("", 60);
     UIManager::CreateInterfaceRoot();
     UIManager::Create();
@@ -154,16 +202,21 @@ host::Task GameLaunch::Launch() {
     AudioManager::Instance();
     SceneMgr::Instance();
     GlobalGameManager::Instance();
-    co_await host::WaitEndOfFrame();
+    co_await NextFrame();
 
+    host::Log::Mark("launch: the launch screen waits");
     LaunchView::SetProgress("", 100);
     // The launch screen stands still now: the next screen's pictures are made meanwhile.
     StartUpPictures::PrepareNextScreen();
+    StartTask(RecheckWindowGl(host::Time::GameTime() + HOME_WAIT));
     co_await host::WaitSeconds(HOME_WAIT);
 
+    host::Log::Mark("launch: leaving the launch screen");
     EnterHome();
+    host::Log::Mark("launch: first screen asked for");
     co_await host::WaitEndOfFrame();
 
+    host::Log::Mark("launch: load time recorded");
     const float loadTime = float(host::Time::RealtimeSinceStartup() - startTime);
     AnalyticsTool::Instance().EventBuild(
         LOAD_FINISH_EVENT, std::map<std::string, std::string>{{"loadTime", fmt::format("{}", loadTime)}});

@@ -108,17 +108,31 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     // Each fade counts the frames after the one it begins in: that frame's time went by before
     // it (a still screen may have slept half a second), and counted, it would skip the fade.
     const float half = duration / 2;
-    for (float t = 0; t < half;) {
+    Engine& engine = Engine::Current();
+    // Frames that only wait for the next one on a screen that stays the same (the fade's first
+    // frame still at opacity 0, the black screen between the scenes, the last frame at
+    // opacity 0) do not wait for the frame rate's next tick as well; and a fade or wait that ends
+    // before the next tick has its last frame when it ends, not up to a frame later.
+    const auto frameBy = [&engine](double gameSeconds) {
+        constexpr double OVER = 0.0005;  // just past the end, so that the frame does end it
+        if (Time::TimeScale() > 0) engine.RequestFrameWithin(gameSeconds / Time::TimeScale() + OVER);
+    };
+    engine.RequestFrameAtOnce();
+    for (float t = 0; t < half; frameBy(half - t)) {
         co_await WaitFrames(1);
         t += Time::DeltaTime();
         if (fade) fade->color.a = std::clamp(half > 0 ? t / half : 1.0f, 0.0f, 1.0f);
     }
     if (fade) fade->color.a = 1;
+    Log::Mark("faded in");
+    engine.RequestFrameAtOnce();
     co_await WaitFrames(1);
 
     Resources::UnloadUnusedAssets();
+    engine.RequestFrameAtOnce();
     co_await WaitFrames(1);
 
+    Log::Mark("loading {}", sceneName);
     auto op = Engine::Current().scenes().LoadSceneAsync(sceneName);
     op->allowSceneActivation = false;
     float w = showLoading ? 0 : MIN_LOADING_SECONDS;
@@ -126,12 +140,20 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
         if (op->isDone) break;  // an unregistered scene: nothing will ever load
         w += Time::DeltaTime();
         if (showLoading) Message::Send(MsgType::LOADING_PROCESS, w / MIN_LOADING_SECONDS);
+        frameBy(std::max(0.0f, MIN_LOADING_SECONDS - w));
         co_await WaitFrames(1);
     }
+    Log::Mark("activating {}", sceneName);
     op->allowSceneActivation = true;
     BeginSceneMemory();
-    co_await WaitSeconds(ACTIVATION_WAIT);
+    // As a wait of ACTIVATION_WAIT seconds would, with its last frame when it ends.
+    const double activatedAt = Time::GameTime() + ACTIVATION_WAIT;
+    do {
+        frameBy(activatedAt - Time::GameTime());
+        co_await WaitFrames(1);
+    } while (Time::GameTime() + 1e-7 < activatedAt);
 
+    Log::Mark("activated");
     if (onComplete) onComplete();
     // The loading screen covered the fade colour the whole time: the next scene shows straight
     // after it, not out of a black screen.
@@ -142,18 +164,23 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
         if (fade) fade->color.a = 0;
         if (LoadingScreenUp()) ContextManager::Instance().Pop(UIType::SceneLoadingView, true);
     }
+    Log::Mark("fading out");
 
-    for (float t = 0; t < half;) {
+    engine.RequestFrameAtOnce();
+    for (float t = 0; t < half; frameBy(half - t)) {
         co_await WaitFrames(1);
         t += Time::DeltaTime();
         if (fade) fade->color.a = from * std::clamp(half > 0 ? 1 - t / half : 0.0f, 0.0f, 1.0f);
     }
     if (fade) fade->color.a = 0;
+    Log::Mark("faded out");
+    engine.RequestFrameAtOnce();
     co_await WaitFrames(1);
 
     // The old scene is gone and the new one has been drawn: what only the old one drew goes.
     ReleaseSceneLeftovers();
     if (canvasObject()) Destroy(canvasObject().Get());
+    engine.RequestFrameAtOnce();  // whatever waits for the switch's end looks at once
 }
 
 void SceneTransition::PerformTransition() {

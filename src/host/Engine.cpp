@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -155,6 +156,7 @@ void Engine::Step(float dt) {
     const Uint64 stepStart = stepObserver_ ? SDL_GetPerformanceCounter() : 0;
     ++frameCount_;
     stepDue_ = -1;
+    nextFrameBy_ = std::numeric_limits<double>::infinity();
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale;
     gameTime_ += deltaTime_;
@@ -197,7 +199,7 @@ double Engine::IdleSeconds() const {
     constexpr double LONGEST = 0.5;
     // A scene about to load or switch must not wait for a timer: that would delay the switch.
     if (scenes_.AdvancesNextFrame()) return 0;
-    double wait = LONGEST;
+    double wait = std::min(LONGEST, nextFrameBy_);
     if (dispatcher_.Pending() > 0) wait = POLL;
     wait = std::min(wait, tweens_.SecondsUntilDue(POLL, timeScale));
     wait = std::min(wait, tasks_.SecondsUntilDue(POLL));
@@ -264,8 +266,12 @@ void Engine::Run() {
         const double frameBudget = fps > 0 ? 1.0 / fps : 0.0;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
-        if (elapsed < frameBudget) {
-            SDL_Delay(Uint32((frameBudget - elapsed) * 1000.0));
+        // A frame asked for by a moment is not begun before it (a fade would need one more).
+        const bool asked = nextFrameBy_ < frameBudget;
+        const double due = asked ? nextFrameBy_ : frameBudget;
+        if (elapsed < due) {
+            const double ms = (due - elapsed) * 1000.0;
+            SDL_Delay(Uint32(asked ? std::ceil(ms) : ms));
             now = SDL_GetPerformanceCounter();
             elapsed = double(now - last) / freq;
         }
@@ -276,7 +282,10 @@ void Engine::Run() {
         idled = 0;
         // A still frame: sleep until input arrives or something is due.
         if (window_ && !frameDrawn_ && !quitRequested_) {
-            const double wait = IdleSeconds();
+            // What is due is due by the game time the step began with; the step's own time
+            // (a long still frame) has gone by since.
+            const double spent = double(SDL_GetPerformanceCounter() - last) / freq;
+            const double wait = IdleSeconds() - spent;
             if (wait > frameBudget) {
                 ++frameCounts_.waits;
                 const Uint64 before = SDL_GetPerformanceCounter();

@@ -14,6 +14,7 @@
 // A frame that draws exactly what the window shows is not presented; the main loop then asks
 // `IdleSeconds()` how long it may wait for input before the next Step (the desktop loop
 // sleeps in the window's event wait, the browser's skips animation frames).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,10 @@ struct EngineOptions {
     // resources, texts, registries) as they are, for the next engine of a run that builds one
     // play after another; whoever sets it resets them at the run's end (Services::ResetAll).
     bool keepServices = false;
+    // A file where the window keeps what its GL probe found, so that the next start with the
+    // same display skips the probe (Window::RecheckGl looks again later); empty: probe at every
+    // start.
+    std::string glNote = {};
 };
 
 class Engine {
@@ -125,6 +130,15 @@ class Engine {
     // Something that will change the picture after a still while (an effect resting between
     // plays) asks for a Step within `seconds` of game time. Asked again every frame it waits.
     void RequestStepWithin(double seconds);
+    // The next frame begins at most `seconds` after this one began, whatever the frame rate: a
+    // sequence whose next step only waits for this frame to end (a start-up step, a switch's
+    // frame on a screen that stays the same) asks for 0, as soon as this frame is over; a fade
+    // that ends before the frame rate's next tick asks for the moment it ends. Asked for again
+    // each frame; the first frame of Run always begins at once.
+    void RequestFrameWithin(double seconds) { nextFrameBy_ = std::min(nextFrameBy_, std::max(0.0, seconds)); }
+    void RequestFrameAtOnce() { RequestFrameWithin(0); }
+    // What was asked for so far this frame: infinity when the frame rate decides.
+    double nextFrameWithin() const { return nextFrameBy_; }
 
     // Why frames are drawn. Counted always; with BRIXEL_REDRAW_LOG set in the environment, a
     // line every few seconds of a window that kept drawing names what moved.
@@ -169,6 +183,8 @@ class Engine {
     std::function<void(double)> stepObserver_;
     bool frameDrawn_ = false;
     double stepDue_ = -1;  // game time by which a Step was asked for this frame; -1: none
+    // Real seconds from this frame's beginning by which the next one begins (RequestFrameWithin).
+    double nextFrameBy_ = 0;
     FrameCounts frameCounts_;
     bool redrawLog_ = false;
     std::map<std::string, int, std::less<>> motion_;  // frames each thing moved on, this log window

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -75,6 +76,19 @@ void Log::WriteRecord(std::string_view text) {
 
 double Log::SecondsSinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_loaded).count();
+}
+
+bool Log::Tracing() {
+    static const bool tracing = [] {
+        const char* v = std::getenv("BRIXEL_STARTUP_TRACE");
+        return v && *v;
+    }();
+    return tracing;
+}
+
+void Log::WriteMark(std::string_view text) {
+    const double at = SecondsSinceStart();
+    AppendToFile("info", fmt::format("trace {:.4f} s: {}", at, text));
 }
 
 Log::Capture::Capture(Sink sink) : previous_(std::move(g_sink)) {

@@ -40,6 +40,14 @@ class Log {
     static void WriteRecord(std::string_view text);
     // Seconds since the program was loaded (its static initialisation), on a steady clock.
     static double SecondsSinceStart();
+    // With BRIXEL_STARTUP_TRACE set in the environment, notes in the log file how far the start
+    // has come ("trace 0.1234 s: what"), to time its steps; else nothing.
+    static bool Tracing();
+    template <class... Args>
+    static void Mark(fmt::format_string<Args...> f, Args&&... args) {
+        if (Tracing()) WriteMark(fmt::format(f, std::forward<Args>(args)...));
+    }
+    static void WriteMark(std::string_view text);
     template <class... Args>
     static void Warn(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/InputEvents.h"
 #include "host/Log.h"
 
@@ -38,7 +39,64 @@ std::optional<std::string> ProbeGlRenderer() {
     return name;
 }
 
+constexpr std::string_view NOTE_KEY = "key ";
+constexpr std::string_view NOTE_GL = "gl ";
+constexpr std::string_view NOTE_NO_GL = "none";
+constexpr uintmax_t MAX_NOTE_BYTES = 4096;
+
+// One line of the note: a value that holds a line break is kept on its line.
+std::string OneLine(std::string_view s) {
+    std::string out(s);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return out;
+}
+
+void KeepGlNote(const std::string& path, const std::optional<std::string>& gl) {
+    if (path.empty()) return;
+    // Lost to a power cut, it only costs the next start its probe.
+    if (!Files::WriteFileAtomic(path, FormatGlNote(GlNoteKey(), gl), Files::Durability::UntilPowerLoss))
+        Log::Warn("the GL note {} could not be written", path);
+}
+
 }  // namespace
+
+std::string FormatGlNote(std::string_view key, const std::optional<std::string>& glRenderer) {
+    std::string text(NOTE_KEY);
+    text += OneLine(key);
+    text += '\n';
+    text += glRenderer && !glRenderer->empty() ? std::string(NOTE_GL) + OneLine(*glRenderer) : NOTE_NO_GL;
+    text += '\n';
+    return text;
+}
+
+std::optional<std::optional<std::string>> ParseGlNote(std::string_view text, std::string_view key) {
+    const size_t first = text.find('\n');
+    if (first == std::string_view::npos) return std::nullopt;
+    const size_t second = text.find('\n', first + 1);
+    if (second == std::string_view::npos || second + 1 != text.size()) return std::nullopt;
+    const std::string_view keyLine = text.substr(0, first);
+    const std::string_view glLine = text.substr(first + 1, second - first - 1);
+    if (keyLine != std::string(NOTE_KEY) + OneLine(key)) return std::nullopt;
+    if (glLine == NOTE_NO_GL) return std::optional<std::string>();
+    if (!glLine.starts_with(NOTE_GL) || glLine.size() == NOTE_GL.size()) return std::nullopt;
+    return std::optional<std::string>(std::string(glLine.substr(NOTE_GL.size())));
+}
+
+std::string GlNoteKey() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string key = std::string("driver=") + (driver ? driver : "");
+    // The display, and what makes the GL loader pick another driver for it.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER",
+                             "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME", "DRI_PRIME"}) {
+        const char* value = SDL_getenv(name);
+        key += ' ';
+        key += name;
+        key += '=';
+        key += value ? value : "";
+    }
+    return OneLine(key);
+}
 
 bool IsSoftwareRasteriser(std::string_view glRenderer) {
     // Mesa's CPU rasterisers, Windows' built-in GL and Google's CPU implementation.
@@ -74,6 +132,7 @@ std::vector<SdlRenderer::PixelRect> RectsToShow(bool drew, const SdlRenderer::Ch
 std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    Log::Mark("video up");
     std::unique_ptr<Window> w(new Window());
     w->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -82,12 +141,24 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error(std::string("SDL window could not open: ") + SDL_GetError());
     }
+    Log::Mark("window made");
     const char* forced = SDL_getenv("BRIXEL_WINDOW_RENDERER");
     std::optional<std::string> gl;
     if (!forced || !*forced) {
-        gl = ProbeGlRenderer();
-        Log::Info("GL renderer: {}", gl ? *gl : std::string("none"));
+        w->glNote_ = options.glNote;
+        if (!w->glNote_.empty())
+            if (auto text = Files::ReadText(w->glNote_, MAX_NOTE_BYTES))
+                w->glNoted_ = ParseGlNote(*text, GlNoteKey());
+        if (w->glNoted_) {
+            gl = *w->glNoted_;
+            Log::Info("GL renderer: {} (as the last start found it)", gl ? *gl : std::string("none"));
+        } else {
+            gl = ProbeGlRenderer();
+            Log::Info("GL renderer: {}", gl ? *gl : std::string("none"));
+            KeepGlNote(w->glNote_, gl);
+        }
     }
+    Log::Mark("GL known");
     w->drawing_ = ChooseWindowDrawing(forced, gl);
     if (w->drawing_ == WindowDrawing::Accelerated) {
         // Detected, with no accelerated renderer to be had: into the surface, rather than SDL's
@@ -116,6 +187,7 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
             w->renderer_ = SdlRenderer::ForWindow(w->window_, options.vsync);
         }
     }
+    Log::Mark("renderer made");
     return w;
 }
 
@@ -123,6 +195,20 @@ Window::~Window() {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::RecheckGl() {
+    if (!glNoted_) return false;
+    const std::optional<std::string> noted = *glNoted_;
+    glNoted_.reset();
+    const std::optional<std::string> gl = ProbeGlRenderer();
+    Log::Mark("GL probed again");
+    if (gl != noted) {
+        Log::Info("GL renderer: {} now (the last start found {}); the next start draws for it",
+                  gl ? *gl : std::string("none"), noted ? *noted : std::string("none"));
+        KeepGlNote(glNote_, gl);
+    }
+    return true;
 }
 
 void Window::TargetSurface() {
@@ -152,8 +238,9 @@ void Window::PumpEvents(Engine& engine) {
     // Translation (mouse points to output pixels, touch, back key, focus) lives in InputEvents.
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED &&
-            ev.window.windowID == SDL_GetWindowID(window_)) {
+        // Another window's events (the GL probe's hidden one) are not this window's focus or size.
+        if (ev.type == SDL_WINDOWEVENT && ev.window.windowID != SDL_GetWindowID(window_)) continue;
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) {
             if (drawing_ == WindowDrawing::Accelerated) {
                 // The window system may have lost what was shown.
                 renderer_->Invalidate();

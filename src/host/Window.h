@@ -7,6 +7,11 @@
 // no accelerated renderer at all, the engine's software renderer draws into the window's own
 // surface and only the boxes that changed are shown: a GL rasteriser on the CPU would draw and
 // upload the whole screen every frame. BRIXEL_WINDOW_RENDERER=software|accelerated forces either.
+//
+// Finding out what the GL is takes a context of its own (a tenth of a second where GL is a CPU
+// rasteriser: the driver loads). With a note file (EngineOptions::glNote) the answer of the last
+// start on the same display is taken instead, and RecheckGl probes again when a still moment
+// allows, for the next start.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +44,14 @@ WindowDrawing ChooseWindowDrawing(const char* forced, const std::optional<std::s
 std::vector<SdlRenderer::PixelRect> RectsToShow(bool drew, const SdlRenderer::Changed& changed, bool showAll,
                                                 int width, int height);
 
+// The GL note: the display it was found on (`key`) and the probe's answer (none: GL did not
+// start). Read back only for the same key; anything else reads as no note.
+std::string FormatGlNote(std::string_view key, const std::optional<std::string>& glRenderer);
+std::optional<std::optional<std::string>> ParseGlNote(std::string_view text, std::string_view key);
+// What the probe's answer depends on: the video driver, the display and the environment
+// variables that choose a GL driver.
+std::string GlNoteKey();
+
 class Window {
   public:
     static std::unique_ptr<Window> Open(const EngineOptions& options);
@@ -54,6 +67,10 @@ class Window {
     WindowDrawing drawing() const { return drawing_; }
     // What the last Present showed of the window's surface (surface drawing only).
     const std::vector<SdlRenderer::PixelRect>& lastShown() const { return shown_; }
+    // Probes GL again when this start took the note's answer, and keeps a changed answer for the
+    // next start (this run draws on as it began); true when it probed. Main thread; the probe
+    // takes up to a tenth of a second, so it belongs where the screen stands still.
+    bool RecheckGl();
     // Drawable size in pixels (larger than the window's size in points on high-DPI screens).
     int width() const;
     int height() const;
@@ -70,6 +87,8 @@ class Window {
     bool resized_ = false;         // the window's surface is stale: make it again before drawing
     uint64_t presentedFrame_ = 0;  // the renderer's frame count after the last Present
     std::vector<SdlRenderer::PixelRect> shown_;
+    std::string glNote_;                                 // where the probe's answer is kept; empty: nowhere
+    std::optional<std::optional<std::string>> glNoted_;  // the note's answer, until rechecked
 };
 
 }  // namespace host

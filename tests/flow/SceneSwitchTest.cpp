@@ -105,6 +105,34 @@ TEST_F(SceneSwitch, AFadeBegunAfterALongFrameStillTakesItsHalfOfTheDuration) {
     EXPECT_EQ(fade->color.r, 0.0f);
 }
 
+// Frames come as the window's loop would give them: at the frame rate, sooner when asked for.
+// At 45 a second, fades of 0.25 s and a wait of 0.5 s would each end up to a frame late, and
+// the frames between the scenes would each take one.
+TEST_F(SceneSwitch, ASwitchAsksForItsFramesWhenItsFadesAndWaitsEndAndAtOnceOnTheBlackScreen) {
+    for (const bool showLoading : {false, true}) {
+        SCOPED_TRACE(showLoading ? "with the loading screen" : "without it");
+        constexpr double RATE_FRAME = 1.0 / 45;
+        constexpr double AT_ONCE = 0.001;  // a frame begun at once still takes its own time
+        const double start = engine->gameTime();
+        Transition::LoadLevel(showLoading ? "There" : "Here", 0.5f, BLACK, showLoading);
+        int atOnce = 0;
+        for (int frame = 0; Transition::IsRunning() && frame < 1000; ++frame) {
+            const double asked = engine->nextFrameWithin();
+            if (asked == 0) ++atOnce;
+            engine->Step(float(asked == 0 ? AT_ONCE : std::min(asked, RATE_FRAME)));
+        }
+        ASSERT_FALSE(Transition::IsRunning());
+        // The fades, the activation wait and the loading screen's 1.5 s, each ended by a frame
+        // asked for just past its end; the loading screen's leaving frames come at the rate.
+        const double least = 0.25 + 0.5 + 0.25 + (showLoading ? 1.5 : 0);
+        const double leaving = showLoading ? Transition::HANDOVER_FRAMES * RATE_FRAME : 0;
+        const double took = engine->gameTime() - start;
+        EXPECT_GE(took, least);
+        EXPECT_LT(took, least + leaving + atOnce * AT_ONCE + 0.01);
+        EXPECT_GE(atOnce, 4);
+    }
+}
+
 TEST_F(SceneSwitch, WithoutTheLoadingScreenTheBarIsNeverFed) {
     Transition::LoadLevel("There", 0.5f, BLACK, false);
     ASSERT_TRUE(RunUntil([&] { return !Transition::IsRunning(); }));

@@ -108,6 +108,18 @@ TEST_F(StillWindow, WhatIsDueLimitsTheWait) {
                  [] { Engine::Current().RequestStepWithin(0.07); });
          },
          0.07},
+        {"the next frame asked for at once",
+         [] {
+             CreateObject("asks")->AddComponent<EveryFrame>([] { Engine::Current().RequestFrameAtOnce(); });
+         },
+         0},
+        {"the next frame asked for by a moment, sooner than the timer",
+         [] {
+             Timer::Register(0.2f, [] {});
+             CreateObject("asks")->AddComponent<EveryFrame>(
+                 [] { Engine::Current().RequestFrameWithin(0.03); });
+         },
+         0.03},
         {"a step asked for while the clock stands",
          [] {
              Time::SetTimeScale(0);

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "host/Camera.h"
 #include "host/Engine.h"
+#include "host/Files.h"
 #include "host/Pictures.h"
 #include "host/SdlRenderer.h"
 #include "host/SpriteRenderer.h"
@@ -197,4 +201,76 @@ TEST(WindowDrawingForced, AcceleratedIsKeptWhenForcedEvenIfOnlySdlsSoftwareRende
     EXPECT_EQ(engine.window()->drawing(), WindowDrawing::Accelerated);
     EXPECT_EQ(engine.window()->renderer().target(), nullptr);
     EXPECT_EQ(engine.window()->width(), 100);
+}
+
+TEST(GlNote, TheProbesAnswerIsReadBackOnlyForTheSameDisplayAndOnlyWhole) {
+    using Answer = std::optional<std::optional<std::string>>;
+    const std::string key = "driver=x11 DISPLAY=:0";
+    struct Case {
+        const char* what;
+        std::string text;
+        Answer want;
+    };
+    const Case cases[] = {
+        {"a renderer", FormatGlNote(key, "llvmpipe (LLVM 15.0.7, 256 bits)"),
+         std::optional<std::string>("llvmpipe (LLVM 15.0.7, 256 bits)")},
+        {"no GL", FormatGlNote(key, std::nullopt), std::optional<std::string>()},
+        {"an empty name is no GL", FormatGlNote(key, ""), std::optional<std::string>()},
+        {"a name that held a line break", FormatGlNote(key, "two\nlines"),
+         std::optional<std::string>("two lines")},
+        {"another display", FormatGlNote("driver=x11 DISPLAY=:1", "llvmpipe"), std::nullopt},
+        {"cut short", "key " + key + "\ngl llvm", std::nullopt},
+        {"a name missing", "key " + key + "\ngl \n", std::nullopt},
+        {"a line more", FormatGlNote(key, "llvmpipe") + "gl other\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseGlNote(c.text, key), c.want) << c.what;
+}
+
+// The dummy video driver has no GL: whatever a note says, a probe finds none.
+TEST(GlNote, AWindowTakesTheLastStartsAnswerAndARecheckKeepsWhatItFindsForTheNextStart) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brixel-glnote-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path note = dir / "window_gl.txt";
+    const auto open = [&] {
+        return std::make_unique<Engine>(EngineOptions{
+            .headless = false, .width = 100, .height = 100, .vsync = false, .glNote = note.string()});
+    };
+    using Answer = std::optional<std::optional<std::string>>;
+    std::string key;
+    const auto noted = [&]() -> Answer {
+        const std::optional<std::string> text = Files::ReadText(note);
+        return text ? ParseGlNote(*text, key) : std::nullopt;
+    };
+    const Answer noGl = std::optional<std::string>();
+    {
+        // No note yet: probed at the start and kept.
+        auto engine = open();
+        key = GlNoteKey();
+        EXPECT_EQ(noted(), noGl);
+        EXPECT_FALSE(engine->window()->RecheckGl());  // nothing taken on trust
+    }
+    ASSERT_TRUE(Files::WriteFileAtomic(note, FormatGlNote(key, "llvmpipe (LLVM 15.0.7, 256 bits)")));
+    {
+        // This display's note: taken without a probe (a CPU rasteriser: into the surface).
+        auto engine = open();
+        EXPECT_EQ(engine->window()->drawing(), WindowDrawing::Surface);
+        EXPECT_EQ(noted(), Answer(std::optional<std::string>("llvmpipe (LLVM 15.0.7, 256 bits)")));
+        // The recheck finds the truth and keeps it for the next start; once a run.
+        EXPECT_TRUE(engine->window()->RecheckGl());
+        EXPECT_EQ(noted(), noGl);
+        EXPECT_FALSE(engine->window()->RecheckGl());
+    }
+    ASSERT_TRUE(
+        Files::WriteFileAtomic(note, FormatGlNote("driver=elsewhere", "NVIDIA GeForce RTX 3060/PCIe/SSE2")));
+    {
+        // Another display's note is not this one's: probed again.
+        auto engine = open();
+        EXPECT_FALSE(engine->window()->RecheckGl());
+        EXPECT_EQ(noted(), noGl);
+    }
+    fs::remove_all(dir);
 }

@@ -124,12 +124,18 @@ std::string TrimLeft(std::string s) {
     return s.substr(n);
 }
 
+constexpr const char* DEFAULT_FONT = "sans:lang=zh-cn";
+
 }  // namespace
+
+void LookUpDefaultFontAhead() {
+    if (!Cache().defaultFont) FindFontAhead(DEFAULT_FONT);
+}
 
 const FontFile& DefaultFont() {
     FontCache& c = Cache();
     if (!c.defaultFont) {
-        c.defaultFont = FindFont("sans:lang=zh-cn");
+        c.defaultFont = FindFont(DEFAULT_FONT);
         if (c.defaultFont->path.empty())
             Log::Error("no font with Chinese characters found (fontconfig 'sans:lang=zh-cn')");
         else

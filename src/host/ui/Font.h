@@ -16,8 +16,13 @@ struct FontFile {
 
 // The first font fontconfig offers for `pattern` that has the character 中 (for Chinese text).
 FontFile FindFont(const std::string& pattern);
+// Starts FindFont(pattern) on a worker; the next FindFont of that pattern takes its answer.
+// (The first look-up reads fontconfig's whole configuration, which a start can do meanwhile.)
+void FindFontAhead(const std::string& pattern);
 // FindFont("sans:lang=zh-cn"), looked up once.
 const FontFile& DefaultFont();
+// Starts the default font's look-up on a worker, for DefaultFont to take.
+void LookUpDefaultFontAhead();
 
 // Open font at this pixel size (with an outline of that many pixels, a font of its own), or null
 // (logged once per file and size).

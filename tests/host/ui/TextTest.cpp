@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Log.h"
+#include "host/Services.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Font.h"
 #include "host/ui/Text.h"
@@ -230,4 +231,29 @@ TEST_F(UiTextFixture, ATextScalingInIsDrawnScaledUntilItsSizeHolds) {
     t->transform().localScale = {1.5f, 1.5f, 1};  // one change after holding: rendered at once
     canvas->Draw(g, nullptr);
     EXPECT_EQ(g.texturesCreated, 3);
+}
+
+// The start looks the UI font up on a worker while the window opens; what it finds is what a
+// look-up on the spot finds, and the engine's end waits for a look-up still running.
+TEST(FontLookUpAhead, TheWorkersAnswerIsTheOneFoundOnTheSpotAndAResetWaitsForIt) {
+    const FontFile onTheSpot = FindFont("sans:lang=zh-cn");
+    const FontFile mono = FindFont("monospace:lang=zh-cn");
+    ASSERT_FALSE(onTheSpot.path.empty());
+    Services::ResetAll();  // fontconfig shut down: the worker starts it again
+
+    LookUpDefaultFontAhead();
+    // Another pattern meanwhile is looked up on the spot, beside the worker.
+    const FontFile monoMeanwhile = FindFont("monospace:lang=zh-cn");
+    EXPECT_EQ(monoMeanwhile.path, mono.path);
+    const FontFile& ahead = DefaultFont();
+    EXPECT_EQ(ahead.path, onTheSpot.path);
+    EXPECT_EQ(ahead.index, onTheSpot.index);
+    EXPECT_NE(GetFont(ahead, 32), nullptr);
+
+    // Ended while the worker may still be looking: the reset waits, and the next look-up works.
+    Services::ResetAll();
+    FindFontAhead("sans:lang=zh-cn");
+    Services::ResetAll();
+    EXPECT_EQ(FindFont("sans:lang=zh-cn").path, onTheSpot.path);
+    Services::ResetAll();
 }

@@ -1,6 +1,9 @@
 // Desktop fonts: whatever fontconfig knows on this machine.
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+#include <optional>
+
 #include "host/Log.h"
 #include "host/Services.h"
 #include "host/ui/Font.h"
@@ -8,7 +11,19 @@
 namespace host::ui {
 namespace {
 
-// fontconfig is started on the first look-up and shut down with the engine's services.
+// A look-up under way on a worker, for the next FindFont of its pattern.
+struct Ahead {
+    std::string pattern;
+    std::future<std::optional<FontFile>> found;
+};
+
+Ahead& Pending() {
+    static Ahead ahead;
+    return ahead;
+}
+
+// fontconfig is started on the first look-up and shut down with the engine's services, after
+// any look-up still running on a worker.
 void NoteFontconfigStarted() {
     static bool started = false;
     static bool registered = false;
@@ -16,20 +31,18 @@ void NoteFontconfigStarted() {
     if (registered) return;
     registered = true;
     Services::OnReset([] {
+        if (Pending().found.valid()) Pending().found.wait();
+        Pending() = Ahead();
         if (started) FcFini();
         started = false;
     });
 }
 
-}  // namespace
-
-FontFile FindFont(const std::string& pattern) {
+// Safe on any thread (fontconfig locks its own state); logs nothing: none means fontconfig
+// did not start.
+std::optional<FontFile> LookUp(const std::string& pattern) {
     FontFile found;
-    if (!FcInit()) {
-        Log::Error("fontconfig could not start");
-        return found;
-    }
-    NoteFontconfigStarted();
+    if (!FcInit()) return std::nullopt;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return found;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -53,6 +66,33 @@ FontFile FindFont(const std::string& pattern) {
     }
     FcPatternDestroy(pat);
     return found;
+}
+
+}  // namespace
+
+void FindFontAhead(const std::string& pattern) {
+    NoteFontconfigStarted();  // first: its reset waits for the worker
+    Ahead& ahead = Pending();
+    if (ahead.found.valid()) return;
+    ahead.pattern = pattern;
+    ahead.found = std::async(std::launch::async, [pattern] { return LookUp(pattern); });
+}
+
+FontFile FindFont(const std::string& pattern) {
+    NoteFontconfigStarted();
+    Ahead& ahead = Pending();
+    std::optional<FontFile> found;
+    if (ahead.found.valid() && ahead.pattern == pattern) {
+        found = ahead.found.get();
+        ahead = Ahead();
+    } else {
+        found = LookUp(pattern);
+    }
+    if (!found) {
+        Log::Error("fontconfig could not start");
+        return {};
+    }
+    return *found;
 }
 
 }  // namespace host::ui

@@ -13,4 +13,7 @@ FontFile FindFont(const std::string&) {
     return FontFile{kBundled, 0};
 }
 
+// The bundled font is found at once.
+void FindFontAhead(const std::string&) {}
+
 }  // namespace host::ui
