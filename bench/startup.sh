@@ -8,7 +8,9 @@
 # straight into level 1. Prints each run and the median; run it on a quiet machine (`uptime`).
 # LAUNCHED_BEFORE=1: each run's data folder has first seen one untimed launch (to the first
 # screen taking input), as a player's has: what a run leaves for the next (the list of start-up
-# pictures to rasterise ahead) is then in place.
+# pictures to rasterise ahead, what the window's GL probe found) is then in place.
+# TRACE=1: the timed runs note each start-up step in their log (BRIXEL_STARTUP_TRACE), and the
+# last run's steps are printed with the seconds each took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WHO=${1:-returning}
@@ -47,7 +49,8 @@ for run in $(seq 1 "$RUNS"); do
         rm -f "$LOG"
     fi
     t0=$(date +%s.%N)
-    DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy "$BRIXEL" --data-dir "$DATA" >/dev/null 2>&1 &
+    DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy BRIXEL_STARTUP_TRACE="${TRACE:-}" "$BRIXEL" --data-dir "$DATA" \
+        >/dev/null 2>&1 &
     GAME=$!
     line=
     for _ in $(seq 1 3000); do
@@ -65,10 +68,18 @@ for run in $(seq 1 "$RUNS"); do
     shows_s=${shows_s:-$game_s}  # a build that logs only when it takes input
     wall_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')
     echo "run $run: ${line#*] } (seen from outside after $wall_s s); it showed after $shows_s s"
+    if [ "${TRACE:-0}" = 1 ]; then
+        trace=$(grep -h "trace " "$LOG" | grep -v " s: frame " || true)
+    fi
     inner+=("$game_s")
     outer+=("$wall_s")
     shows+=("$shows_s")
 done
+if [ "${TRACE:-0}" = 1 ]; then
+    echo "run $RUNS step by step (seconds after the program loaded, and since the line before):"
+    sed -E 's/.*trace ([0-9.]+) s: (.*)/\1 \2/' <<<"$trace" |
+        awk '{ t = $1; $1 = ""; printf "  %7.3f  +%.3f %s\n", t, t - p, $0; p = t }'
+fi
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 [ "${LAUNCHED_BEFORE:-0}" = 1 ] && WHO="$WHO (launched before)"
 echo "$WHO: takes input after $(median "${inner[@]}") s by the game's clock, $(median "${outer[@]}") s from outside; shows after $(median "${shows[@]}") s (medians of $RUNS runs; $(uptime | sed 's/.*load/load/'))"

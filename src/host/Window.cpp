@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 #include "host/Engine.h"
@@ -98,10 +99,32 @@ std::string GlNoteKey() {
     return OneLine(key);
 }
 
+bool HasGpuDevice(const std::filesystem::path& devices) {
+#ifdef __linux__
+    // A GPU driver draws through a DRM node (/dev/dri/card*, renderD*) or NVIDIA's own devices.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(devices / "dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return std::filesystem::exists(devices / "nvidiactl", ec);
+#else
+    (void)devices;
+    return true;  // not known without asking GL
+#endif
+}
+
+std::optional<std::string> FindGlRenderer() {
+    // Without a GPU there is only a CPU rasteriser to find, and loading it to ask would take a
+    // tenth of a second.
+    if (!HasGpuDevice("/dev")) return std::string(NO_GPU_DEVICE);
+    return ProbeGlRenderer();
+}
+
 bool IsSoftwareRasteriser(std::string_view glRenderer) {
     // Mesa's CPU rasterisers, Windows' built-in GL and Google's CPU implementation.
-    static constexpr std::array<std::string_view, 6> SOFTWARE = {
-        "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "swiftshader"};
+    static constexpr std::array<std::string_view, 7> SOFTWARE = {
+        "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "swiftshader", NO_GPU_DEVICE};
     const std::string name = Lower(glRenderer);
     return std::any_of(SOFTWARE.begin(), SOFTWARE.end(),
                        [&](std::string_view s) { return name.find(s) != std::string::npos; });
@@ -153,7 +176,7 @@ std::unique_ptr<Window> Window::Open(const EngineOptions& options) {
             gl = *w->glNoted_;
             Log::Info("GL renderer: {} (as the last start found it)", gl ? *gl : std::string("none"));
         } else {
-            gl = ProbeGlRenderer();
+            gl = FindGlRenderer();
             Log::Info("GL renderer: {}", gl ? *gl : std::string("none"));
             KeepGlNote(w->glNote_, gl);
         }
@@ -201,7 +224,7 @@ bool Window::RecheckGl() {
     if (!glNoted_) return false;
     const std::optional<std::string> noted = *glNoted_;
     glNoted_.reset();
-    const std::optional<std::string> gl = ProbeGlRenderer();
+    const std::optional<std::string> gl = FindGlRenderer();
     Log::Mark("GL probed again");
     if (gl != noted) {
         Log::Info("GL renderer: {} now (the last start found {}); the next start draws for it",

@@ -13,6 +13,7 @@
 // start on the same display is taken instead, and RecheckGl probes again when a still moment
 // allows, for the next start.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,13 @@ enum class WindowDrawing { Accelerated, Surface };
 
 // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
 bool IsSoftwareRasteriser(std::string_view glRenderer);
+// Whether the device folder (/dev) holds a GPU's device (Linux; elsewhere: true, not known).
+bool HasGpuDevice(const std::filesystem::path& devices);
+// What FindGlRenderer answers, without a probe, on a machine without a GPU device.
+inline constexpr std::string_view NO_GPU_DEVICE = "no gpu device: a cpu rasteriser";
+// The GL_RENDERER of a probe context, none where GL does not start; NO_GPU_DEVICE without a GPU
+// device. Main thread.
+std::optional<std::string> FindGlRenderer();
 // How the window draws: `forced` is BRIXEL_WINDOW_RENDERER (null or unknown: detect);
 // `glRenderer` the GL_RENDERER string of a probe context (none: GL could not start).
 // Without GL the accelerated path is still tried by the caller, which falls back to the surface.

@@ -227,7 +227,42 @@ TEST(GlNote, TheProbesAnswerIsReadBackOnlyForTheSameDisplayAndOnlyWhole) {
     for (const Case& c : cases) EXPECT_EQ(ParseGlNote(c.text, key), c.want) << c.what;
 }
 
-// The dummy video driver has no GL: whatever a note says, a probe finds none.
+#ifdef __linux__
+TEST(GlNote, OnlyADrmNodeOrNvidiasDeviceCountsAsAGpu) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("brixel-devices-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool gpu;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false},
+        {"a DRM render node", {"dri/renderD128"}, true},
+        {"a DRM card", {"dri/card0"}, true},
+        {"only DRM's folder of names", {"dri/by-path/pci-0000:00:02.0-render"}, false},
+        {"NVIDIA's control device", {"nvidiactl"}, true},
+        {"other devices", {"null", "tty0", "fb0"}, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const std::string& f : c.files) {
+            fs::create_directories((root / f).parent_path());
+            std::FILE* out = std::fopen((root / f).c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fclose(out);
+        }
+        EXPECT_EQ(HasGpuDevice(root), c.gpu) << c.what;
+    }
+    fs::remove_all(root);
+    // A machine without one does not load a GL driver to learn that it draws on the CPU.
+    EXPECT_TRUE(IsSoftwareRasteriser(NO_GPU_DEVICE));
+}
+#endif
+
+// The dummy video driver has no GL: whatever a note says, a look now finds what FindGlRenderer
+// finds (no GL, or no GPU device).
 TEST(GlNote, AWindowTakesTheLastStartsAnswerAndARecheckKeepsWhatItFindsForTheNextStart) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
@@ -245,12 +280,14 @@ TEST(GlNote, AWindowTakesTheLastStartsAnswerAndARecheckKeepsWhatItFindsForTheNex
         const std::optional<std::string> text = Files::ReadText(note);
         return text ? ParseGlNote(*text, key) : std::nullopt;
     };
-    const Answer noGl = std::optional<std::string>();
+    Answer now;
     {
         // No note yet: probed at the start and kept.
         auto engine = open();
         key = GlNoteKey();
-        EXPECT_EQ(noted(), noGl);
+        now = FindGlRenderer();
+        ASSERT_NE(now, Answer(std::optional<std::string>("llvmpipe (LLVM 15.0.7, 256 bits)")));
+        EXPECT_EQ(noted(), now);
         EXPECT_FALSE(engine->window()->RecheckGl());  // nothing taken on trust
     }
     ASSERT_TRUE(Files::WriteFileAtomic(note, FormatGlNote(key, "llvmpipe (LLVM 15.0.7, 256 bits)")));
@@ -261,7 +298,7 @@ TEST(GlNote, AWindowTakesTheLastStartsAnswerAndARecheckKeepsWhatItFindsForTheNex
         EXPECT_EQ(noted(), Answer(std::optional<std::string>("llvmpipe (LLVM 15.0.7, 256 bits)")));
         // The recheck finds the truth and keeps it for the next start; once a run.
         EXPECT_TRUE(engine->window()->RecheckGl());
-        EXPECT_EQ(noted(), noGl);
+        EXPECT_EQ(noted(), now);
         EXPECT_FALSE(engine->window()->RecheckGl());
     }
     ASSERT_TRUE(
@@ -270,7 +307,7 @@ TEST(GlNote, AWindowTakesTheLastStartsAnswerAndARecheckKeepsWhatItFindsForTheNex
         // Another display's note is not this one's: probed again.
         auto engine = open();
         EXPECT_FALSE(engine->window()->RecheckGl());
-        EXPECT_EQ(noted(), noGl);
+        EXPECT_EQ(noted(), now);
     }
     fs::remove_all(dir);
 }
