@@ -47,6 +47,7 @@
 #include "host/Files.h"
 #include "host/Log.h"
 #include "host/Prefs.h"
+#include "host/Random.h"
 #include "player/GameData.h"
 #include "screens/EndScreens.h"
 #include "screens/GameBoardHost.h"
@@ -231,6 +232,8 @@ int RunMap(brixel::CommandLine options) {
     try {
         brixel::ApplyPaths(options);
         host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
+        // The same seed, the same pictures (the loading screen's tip, a level's first board).
+        if (options.seed) host::Random::Seed(*options.seed);
         brixel::RegisterGameScenes(engine.scenes());
         if (options.launch) {
             brixel::RegisterScreens();
