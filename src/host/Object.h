@@ -126,7 +126,11 @@ class Behaviour : public Component {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Called once a frame. A behaviour that does not override it is dropped from the frame's
+    // update list after its first frame (this base version marks it), so a screen of a few
+    // thousand images and texts pays only for the behaviours that do something each frame.
+    // Overrides must not call it.
+    virtual void Update() { noUpdate_ = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -146,6 +150,7 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;
 };
 
 class Object : public Trackable {
@@ -219,6 +224,13 @@ class Object : public Trackable {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Changes whenever the tree could draw differently in what it holds or in its order: an
+    // object made or freed, a component added or removed, a parent, sibling order, active or
+    // enabled flag changed, a destruction queued, a scene switched. Walks that keep what they
+    // found over the whole tree (the drawables in drawing order) start again when it moves.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
     // Active objects of the loaded scenes, by name or tag.
     static Object* Find(std::string_view name);
     static Object* FindWithTag(std::string_view tag);
@@ -260,6 +272,7 @@ class Object : public Trackable {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    static inline uint64_t structureVersion_ = 0;
 };
 
 // Creates an object in the active scene (or under `parent`).
