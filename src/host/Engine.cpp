@@ -85,6 +85,7 @@ void Engine::QueueDestroy(Component* c) {
 
 void Engine::ReleaseDestroyed() {
     // Destroy callbacks can destroy more; loop until the queues stay empty.
+    const bool any = !destroyObjects_.empty() || !destroyComponents_.empty();
     for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
@@ -110,7 +111,10 @@ void Engine::ReleaseDestroyed() {
             if (Object* still = r.Get()) still->Detach().reset();
         }
     }
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+    // The list of every behaviour is only read for pauses and quits, which skip the gone ones:
+    // it is combed after frames that destroyed something (scene loads free whole scenes outside
+    // this queue, hence the occasional comb).
+    if (any || frameCount_ % 256 == 0) std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
 }
 
 void Engine::UpdateBehaviours() {
@@ -123,9 +127,9 @@ void Engine::UpdateBehaviours() {
         if (!b || (b->started_ && b->noUpdate_)) continue;
         if (kept != i) updating_[kept] = std::move(updating_[i]);
         ++kept;
-        // `live_` (enabled, awake and active, as OnEnable/OnDisable told it) first: most behaviours
-        // of a board sit in pools, inactive, and are passed over without a walk up their parents.
-        if (!b->live_ || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending()) continue;
+        // `live_` is enabled and active in the hierarchy, as OnEnable/OnDisable told it, kept as
+        // flags change: no walk up the parents. Most behaviours of a board sit in pools, inactive.
+        if (!b->live_ || !b->awoken_ || b->object().destroyPending()) continue;
         try {
             if (!b->started_) {
                 b->started_ = true;

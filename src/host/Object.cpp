@@ -216,6 +216,7 @@ bool Object::activeInHierarchy() const {
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    absent_ = 0;
     StructureChanged();
     Component* raw = c.get();
     components_.push_back(std::move(c));

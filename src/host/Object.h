@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are owned by their parent or by their scene; everyone else holds a Ref.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -182,23 +183,32 @@ class Object : public Trackable {
     }
     template <class T>
     T* GetComponent() const {
+        const uint64_t bit = AbsentBit<T>();
+        if (absent_ & bit) return nullptr;
         for (auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get())) return t;
+        absent_ |= bit;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
     }
     // Calls f(T*) for each component that is a T, in order, without building a list: the frame's
     // walks over the scenes ask this of every object.
     template <class T, class F>
     void ForEachComponent(F&& f) const {
+        const uint64_t bit = AbsentBit<T>();
+        if (absent_ & bit) return;
+        bool any = false;
         for (auto& c : components_)
-            if (auto* t = ComponentCast<T>(c.get())) f(t);
+            if (auto* t = ComponentCast<T>(c.get())) {
+                any = true;
+                f(t);
+            }
+        if (!any) absent_ |= bit;
     }
     // Searches this object and its descendants, depth first.
     template <class T>
@@ -248,6 +258,15 @@ class Object : public Trackable {
     friend void DontDestroyOnLoad(Object*);
 
     static void CopyInto(Object& dst, const Object& src);
+    // Most look-ups ask an object for a kind of component it does not have (a group, a mask, a
+    // canvas of its own). The first 64 kinds asked for get a bit each, set on the object once it
+    // is known to have none; adding a component clears them all, removing one cannot make a kind
+    // appear.
+    template <class T>
+    static uint64_t AbsentBit() {
+        static const int slot = nextAbsentSlot_++;
+        return slot < 64 ? uint64_t(1) << slot : 0;
+    }
     // Tells every behaviour of the tree, children first, that it is about to be freed.
     void NotifyDestroyedTree();
 
@@ -273,6 +292,8 @@ class Object : public Trackable {
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     static inline uint64_t structureVersion_ = 0;
+    static inline std::atomic<int> nextAbsentSlot_{0};
+    mutable uint64_t absent_ = 0;
 };
 
 // Creates an object in the active scene (or under `parent`).
