@@ -198,16 +198,25 @@ struct Prepared {
     std::vector<NotedRaster> noted;
 };
 
+// Worker threads reach this first as often as not (a raster started while the first frame is
+// recorded notes itself here), so making it registers nothing: the reset list belongs to the
+// main thread, which registers with every cache it makes.
 Prepared& Prep() {
-    static auto* prepared = [] {
-        auto* p = new Prepared();
+    static auto* prepared = new Prepared();
+    return *prepared;
+}
+
+// The entries the main thread calls: only they put anything here, so only they need the reset.
+Prepared& PrepOnMain() {
+    static const bool hooked = [] {
         Services::OnReset([] {
             DropRastersAhead();
             NoteRasters(false);
         });
-        return p;
+        return true;
     }();
-    return *prepared;
+    (void)hooked;
+    return Prep();
 }
 
 void Work(Prepared& p) {
@@ -400,8 +409,16 @@ size_t LoadedPictureCount() {
 
 namespace host {
 
+void HoldRasterFormats() {
+    // The rasteriser's (bytes red, green, blue, alpha) and the engine's.
+    static const bool held = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888) != nullptr &&
+                             SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888) != nullptr;
+    (void)held;
+}
+
 void RasteriseAhead(std::vector<RasterAsk> asks) {
-    Prepared& p = Prep();
+    HoldRasterFormats();
+    Prepared& p = PrepOnMain();
     std::unique_lock lock(p.m);
     bool added = false;
     for (RasterAsk& ask : asks) {
@@ -427,7 +444,7 @@ void RasteriseAhead(std::vector<RasterAsk> asks) {
 }
 
 void DropRastersAhead() {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     {
         std::lock_guard lock(p.m);
         p.stop = true;
@@ -442,7 +459,7 @@ void DropRastersAhead() {
 }
 
 size_t RastersAheadCount(bool finishedOnly) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     size_t n = 0;
     for (const Prepared::Item& item : p.items) n += !item.taken && (item.done || !finishedOnly) ? 1 : 0;
@@ -450,14 +467,14 @@ size_t RastersAheadCount(bool finishedOnly) {
 }
 
 void NoteRasters(bool on) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     p.noting = on;
     if (on) p.noted.clear();
 }
 
 std::vector<NotedRaster> NotedRasters() {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     return p.noted;
 }
