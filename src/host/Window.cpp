@@ -225,7 +225,7 @@ bool Window::RecheckGl() {
     const std::optional<std::string> noted = *glNoted_;
     glNoted_.reset();
     const std::optional<std::string> gl = FindGlRenderer();
-    Log::Mark("GL probed again");
+    Log::Mark("GL looked at again");
     if (gl != noted) {
         Log::Info("GL renderer: {} now (the last start found {}); the next start draws for it",
                   gl ? *gl : std::string("none"), noted ? *noted : std::string("none"));
