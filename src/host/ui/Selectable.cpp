@@ -9,13 +9,32 @@ void Selectable::Awake() {
     normalScale_ = transform().localScale;
 }
 
+// Every control asks this every frame. Where no enabled group stands on the control or above it
+// (most of a map's 450 buttons), that holds until the tree's structure changes, which is what it
+// takes to add, enable or move a group; a group's own flags are read whenever there is one.
 bool Selectable::IsInteractable() const {
-    return interactable && GroupStateOf(object()).interactable;
+    if (!interactable) return false;
+    const uint64_t now = Object::StructureVersion();
+    if (groupFreeAt_ == now) return true;
+    bool grouped = false;
+    for (const Transform* t = &transform(); t && !grouped; t = t->parent())
+        t->object().ForEachComponent<CanvasGroup>([&](CanvasGroup* g) { grouped = grouped || g->enabled(); });
+    if (!grouped) {
+        groupFreeAt_ = now;
+        return true;
+    }
+    return GroupStateOf(object()).interactable;
 }
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return object().GetComponent<Graphic>();
+    // Found again only when the tree's structure has changed: removing a component moves it.
+    const uint64_t now = Object::StructureVersion();
+    if (ownGraphicAt_ != now) {
+        ownGraphic_ = object().GetComponent<Graphic>();
+        ownGraphicAt_ = now;
+    }
+    return ownGraphic_;
 }
 
 void Selectable::UpdateVisual() {

@@ -37,6 +37,10 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
     bool pressed_ = false;
     bool scaled_ = false;
     Vec3 normalScale_ = Vec3::One();
+    // Answers kept while the tree's structure stays as it was (Object::StructureVersion).
+    mutable uint64_t groupFreeAt_ = UINT64_MAX;
+    mutable uint64_t ownGraphicAt_ = UINT64_MAX;
+    mutable Graphic* ownGraphic_ = nullptr;
 };
 
 }  // namespace host::ui

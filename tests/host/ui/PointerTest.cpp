@@ -133,6 +133,45 @@ TEST_F(UiPointerFixture, DisabledButtonsAndNonInteractableGroupsSwallowThePressW
     EXPECT_EQ(clicks, 1);
 }
 
+// A button remembers that no group stands above it until the tree changes; a group that comes,
+// is switched on, or has its flag changed must still show in the next frame.
+TEST_F(UiPointerFixture, AButtonFollowsGroupsThatComeGoAndChangeAboveIt) {
+    Object* panel = CreateUiObject("Panel", &canvas->object(), {0, 0}, {1, 1}, {0, 0});
+    Button* b = MakeButton("Buy", panel, {0, 0});
+    Image* face = b->object().GetComponent<Image>();
+    auto shownUsable = [&] {
+        world.Frames(1);
+        return face->transitionTint == b->normalColor;
+    };
+    EXPECT_TRUE(shownUsable());
+    EXPECT_TRUE(shownUsable());
+    auto* group = canvas->object().AddComponent<CanvasGroup>();  // two levels up
+    group->interactable = false;
+    EXPECT_FALSE(shownUsable());
+    group->interactable = true;  // a plain field
+    EXPECT_TRUE(shownUsable());
+    group->interactable = false;
+    group->SetEnabled(false);
+    EXPECT_TRUE(shownUsable());
+    group->SetEnabled(true);
+    EXPECT_FALSE(shownUsable());
+    Destroy(group);  // freed at the end of this frame
+    world.Frames(1);
+    EXPECT_TRUE(shownUsable());
+    // Moved under a group that forbids interaction.
+    Object* veil = CreateUiObject("Veil", &canvas->object(), {0, 0}, {1, 1}, {0, 0});
+    veil->AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_TRUE(shownUsable());
+    b->transform().SetParent(&veil->transform(), false);
+    EXPECT_FALSE(shownUsable());
+    // Its own image replaced: the new one shows the state.
+    Destroy(face);
+    world.Frames(1);
+    face = b->object().AddComponent<Image>();
+    b->transform().SetParent(&panel->transform(), false);
+    EXPECT_TRUE(shownUsable());
+}
+
 TEST_F(UiPointerFixture, AGroupThatDoesNotBlockRaycastsLetsThePressThrough) {
     int below = 0, overlay = 0;
     MakeButton("Below", &canvas->object(), {0, 0})->onClick.Add([&] { ++below; });
