@@ -34,6 +34,8 @@ class FlashSprite : public host::Cloneable<FlashSprite, host::Behaviour> {
     int axis = 0;
     void OnEnable() override { elapsed_ = 0; }
     void Update() override;
+    // The scale it gives its object `seconds` into a use.
+    host::Vec3 ScaleAt(float seconds) const;
 
   private:
     float elapsed_ = 0;
@@ -54,6 +56,8 @@ class GlowPulse : public host::Cloneable<GlowPulse, host::Behaviour> {
         resting_ = false;
     }
     void Update() override;
+    // Its scale `seconds` into its first breath.
+    float ScaleAt(float seconds) const;
 
   private:
     float elapsed_ = 0, shown_ = 0;

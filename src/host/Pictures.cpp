@@ -184,8 +184,10 @@ struct Prepared {
     struct Item {
         std::shared_ptr<const SvgPicture> picture;
         int w = 0, h = 0;
+        const void* owner = nullptr;
         SDL_Surface* surface = nullptr;
         bool started = false, done = false, taken = false;
+        bool dropped = false;  // taken by DropRastersAheadOf: what the worker makes is freed
     };
     std::mutex m;
     std::condition_variable cv;
@@ -221,6 +223,10 @@ void Work(Prepared& p) {
         lock.unlock();
         SDL_Surface* surface = picture->RasteriseNow(w, h);
         lock.lock();
+        if (item.dropped) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
         item.surface = surface;
         item.done = true;
         p.cv.notify_all();
@@ -413,7 +419,7 @@ void RasteriseAhead(std::vector<RasterAsk> asks) {
         for (const Prepared::Item& item : p.items)
             known = known || (!item.taken && item.picture == svg && item.w == ask.w && item.h == ask.h);
         if (known) continue;
-        p.items.push_back({std::move(svg), ask.w, ask.h});
+        p.items.push_back({std::move(svg), ask.w, ask.h, ask.owner});
         p.bytes += bytes;
         added = true;
     }
@@ -439,6 +445,28 @@ void DropRastersAhead() {
     p.bytes = 0;
     p.stop = false;
     p.running = false;
+}
+
+void DropRastersAheadOf(const void* owner) {
+    Prepared& p = Prep();
+    std::lock_guard lock(p.m);
+    for (Prepared::Item& item : p.items) {
+        if (item.taken || item.owner != owner) continue;
+        item.taken = item.dropped = true;
+        SDL_FreeSurface(item.surface);  // null unless done
+        item.surface = nullptr;
+        p.bytes -= uint64_t(item.w) * uint64_t(item.h) * 4;
+    }
+    // With the worker idle nothing refers to the items: the list does not grow level by level.
+    if (!p.running) std::erase_if(p.items, [](const Prepared::Item& item) { return item.taken; });
+}
+
+bool HasRasterAhead(const Picture& picture, int w, int h) {
+    Prepared& p = Prep();
+    std::lock_guard lock(p.m);
+    return std::any_of(p.items.begin(), p.items.end(), [&](const Prepared::Item& item) {
+        return !item.taken && item.picture.get() == &picture && item.w == w && item.h == h;
+    });
 }
 
 size_t RastersAheadCount(bool finishedOnly) {

@@ -1,0 +1,185 @@
+#include "board/LevelPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "board/BoardEffects.h"
+#include "board/GamePools.h"
+#include "board/GameScene.h"
+#include "board/ObjectPool.h"
+#include "board/TileEntity.h"
+#include "host/Camera.h"
+#include "host/Drawable.h"
+#include "host/LineRenderer.h"
+#include "host/SpriteRenderer.h"
+#include "host/Time.h"
+
+namespace Tessel {
+
+namespace {
+
+// The first frame of a use: an effect's animation has run one frame when it is first drawn.
+float FirstFrameSeconds() {
+    const float dt = host::Time::DeltaTime();
+    return dt > 0 ? dt : 1.0f / 60.0f;
+}
+
+// Sets a throwaway copy's flashes and glows to their scales on the first frame they run.
+void PoseFirstFrame(host::Object& root) {
+    const float dt = FirstFrameSeconds();
+    for (FlashSprite* f : root.GetComponentsInChildren<FlashSprite>(true)) {
+        const host::Vec3 s = f->ScaleAt(dt);
+        f->transform().localScale = s;
+    }
+    for (GlowPulse* g : root.GetComponentsInChildren<GlowPulse>(true)) {
+        const float s = g->ScaleAt(dt);
+        g->transform().localScale = {s, s, 1};
+    }
+}
+
+void Collect(const host::Object& root, const host::Camera& camera, std::vector<host::FirstDraw>& out) {
+    for (const host::Drawable* d : root.GetComponentsInChildren<host::Drawable>(true))
+        d->FirstDraws(camera, out);
+}
+
+void AddPool(std::vector<ObjectPool*>& pools, ObjectPool* pool) {
+    if (pool && std::find(pools.begin(), pools.end(), pool) == pools.end()) pools.push_back(pool);
+}
+
+}  // namespace
+
+std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
+    std::vector<ObjectPool*> pools;
+    GamePools* gp = scene.gamePools;
+    if (!gp) return pools;
+    for (ObjectPool* p : {gp->horizontalBombPool, gp->verticalBombPool, gp->crossBombPool, gp->dynamitePool,
+                          gp->bigDynamitePool, gp->colorBombPool, gp->bigColorBombPool, gp->bigCrossBombPool,
+                          gp->colorGenBombPool})
+        AddPool(pools, p);
+    for (ObjectPool* p :
+         {gp->blockHighlightPool, gp->comboBoosterParticlesPool, gp->commonTailsParticlesPool,
+          gp->boosterSpawnParticlesPool, gp->horizontalBombParticlesPool, gp->verticalBombParticlesPool,
+          gp->dynamiteParticlesPool, gp->colorBombParticlesPool, gp->laserParticlesPool,
+          gp->commonExplodeEffectPool, gp->awardBooosterParticlesPool, gp->comboBoosterSpawnPool,
+          gp->comboColorBombPool, gp->bigColorBombParticlesPool})
+        AddPool(pools, p);
+
+    std::set<BlockType> blocks;
+    std::set<BlockerType> blockers;
+    for (const ColorBlockType c : scene.level.availableColors) blocks.insert(ToBlockType(c));
+    for (const auto& tile : scene.level.tiles) {
+        if (!tile) continue;
+        if (tile->blockerType != BlockerType::None) blockers.insert(tile->blockerType);
+        if (const auto* b = dynamic_cast<const BlockTile*>(tile.get())) blocks.insert(b->type);
+    }
+    for (const BlockType t : blocks) AddPool(pools, gp->PoolOfBlock(t));
+    const auto has = [&](BlockType t) { return blocks.contains(t); };
+    const std::pair<BlockType, ObjectPool*> pieces[] = {
+        {BlockType::Block1, gp->block1ParticlesPool},
+        {BlockType::Block2, gp->block2ParticlesPool},
+        {BlockType::Block3, gp->block3ParticlesPool},
+        {BlockType::Block4, gp->block4ParticlesPool},
+        {BlockType::Block5, gp->block5ParticlesPool},
+        {BlockType::Block6, gp->block6ParticlesPool},
+        {BlockType::Ball, gp->ballParticlesPool},
+        {BlockType::Stone, gp->stoneParticlesPool},
+        {BlockType::Collectable, gp->collectableParticlesPool},
+        {BlockType::SmallHorse, gp->smallHorseParticlesPool}};
+    for (const auto& [t, pool] : pieces)
+        if (has(t)) AddPool(pools, pool);
+    for (const BlockerType t : blockers) {
+        if (t == BlockerType::Ice) AddPool(pools, gp->iceParticlesPool);
+        if (t == BlockerType::Bubble) AddPool(pools, gp->bubbleParticlesPool);
+        AddPool(pools, gp->GetBlockerPool(t));
+    }
+    return pools;
+}
+
+std::vector<host::RasterAsk> LevelPictures::AsksOf(const GameScene& scene) {
+    std::vector<host::RasterAsk> asks;
+    const host::Camera* camera = scene.mainCamera;
+    if (!camera) return asks;
+    // The copies hang where the pools' own do, under an inactive holder: the same scale, and
+    // nothing of theirs runs.
+    host::Object* holder = host::CreateObject("LevelPictures", &scene.gamePools->object());
+    holder->SetActive(false);
+    std::vector<host::FirstDraw> draws;
+    const float ppu = camera->PixelsPerUnit();
+    const float dt = FirstFrameSeconds();
+    for (ObjectPool* pool : PoolsOf(scene)) {
+        if (!pool->prefab) continue;
+        host::Object* copy = pool->prefab(holder);
+        if (!copy) continue;
+        // A fresh copy is first drawn as it was made when it is placed after the frame's updates,
+        // else after one frame of its animation.
+        Collect(*copy, *camera, draws);
+        PoseFirstFrame(*copy);
+        Collect(*copy, *camera, draws);
+        // A tile that lands squashes for a moment, each frame of it a height of its own; a colour
+        // block shows the booster its group would make on itself, at its own size, squashed too.
+        if (copy->GetComponent<TileEntity>()) {
+            copy->transform().localScale = {1, 1, 1};
+            const auto* sr = copy->GetComponent<host::SpriteRenderer>();
+            const auto* icon = copy->GetComponent<BoosterHintIcon>();
+            const int frames = int(std::ceil(TileEntity::FALL_SQUASH_SECONDS / dt));
+            for (int i = 0; sr && i < frames; ++i) {
+                const float k = float(i) * dt / TileEntity::FALL_SQUASH_SECONDS;
+                copy->transform().localScale.y = TileEntity::FallSquash(k);
+                std::vector<host::FirstDraw> own;
+                sr->FirstDraws(*camera, own);
+                for (const host::FirstDraw& d : own) {
+                    draws.push_back(d);
+                    if (icon)
+                        for (const host::PicturePtr& p : icon->sprites)
+                            if (p) draws.push_back({p, d.want, d.stretch});
+                }
+            }
+        }
+        // A beam is drawn from one cell to another at its made width: every distance the board has.
+        if (const auto* line = copy->GetComponent<host::LineRenderer>(); line && line->picture) {
+            for (int dx = 0; dx < scene.width(); ++dx)
+                for (int dy = 0; dy < scene.height(); ++dy) {
+                    const float len =
+                        std::hypot(float(dx) * scene.HorizontalPitch(), float(dy) * scene.VerticalPitch());
+                    if (len > 0) draws.push_back({line->picture, {len * ppu, line->width * ppu}, true});
+                }
+        }
+    }
+    host::Destroy(holder);
+    for (const host::FirstDraw& d : draws) {
+        const std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
+        if (!ask) continue;
+        const bool known = std::any_of(asks.begin(), asks.end(), [&](const host::RasterAsk& a) {
+            return a.picture == ask->picture && a.w == ask->w && a.h == ask->h;
+        });
+        if (!known) asks.push_back(*ask);
+    }
+    return asks;
+}
+
+void LevelPictures::Prepare(const GameScene& scene) {
+    if (prepared_ || !scene.gamePools) return;
+    prepared_ = true;
+    // A run that draws nothing (the bot, tests) has no use for rasters.
+    if (!host::RendererDrawing()) return;
+    std::vector<host::RasterAsk> asks = AsksOf(scene);
+    for (host::RasterAsk& a : asks) {
+        a.owner = this;
+        if (std::find(held_.begin(), held_.end(), a.picture) == held_.end()) held_.push_back(a.picture);
+    }
+    asked_ = asks.size();
+    if (!asks.empty()) host::RasteriseAhead(std::move(asks));
+}
+
+void LevelPictures::Update() {
+    // The first Update comes before the level's first frame is drawn, the second after it.
+    if (scene_ && !prepared_ && ++frames_ >= 2) Prepare(*scene_);
+}
+
+void LevelPictures::OnDestroy() {
+    if (asked_ > 0) host::DropRastersAheadOf(this);
+    held_.clear();
+}
+
+}  // namespace Tessel
