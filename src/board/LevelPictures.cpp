@@ -8,7 +8,11 @@
 #include "board/GamePools.h"
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
+#include "board/TileAnimations.h"
 #include "board/TileEntity.h"
+#include "boosters/Boosters.h"
+#include "boosters/TileTemplates.h"
+#include "host/Assets.h"
 #include "host/Camera.h"
 #include "host/Drawable.h"
 #include "host/LineRenderer.h"
@@ -43,6 +47,20 @@ void Collect(const host::Object& root, const host::Camera& camera, std::vector<h
         d->FirstDraws(camera, out);
 }
 
+// The table row of a tile copy's type, if it has one.
+const TileTemplate* TemplateOf(const host::Object& copy) {
+    const auto* block = copy.GetComponent<Block>();
+    if (!block) return nullptr;
+    for (const TileTemplate& t : TileTemplates())
+        if (t.type == block->type) return &t;
+    return nullptr;
+}
+
+host::PicturePtr BoardPicture(const std::string& path) {
+    if (!host::Assets::Resolve(path, {".svg", ".png"})) return nullptr;
+    return host::LoadPicture(path);
+}
+
 void AddPool(std::vector<ObjectPool*>& pools, ObjectPool* pool) {
     if (pool && std::find(pools.begin(), pools.end(), pool) == pools.end()) pools.push_back(pool);
 }
@@ -73,6 +91,15 @@ std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
         if (tile->blockerType != BlockerType::None) blockers.insert(tile->blockerType);
         if (const auto* b = dynamic_cast<const BlockTile*>(tile.get())) blocks.insert(b->type);
     }
+    // What the level's tiles hold or throw shows too.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const TileTemplate& t : TileTemplates()) {
+            if (!blocks.contains(t.type)) continue;
+            for (const BlockType made : t.contains) grew = blocks.insert(made).second || grew;
+            if (t.bullet != BlockType::None) grew = blocks.insert(t.bullet).second || grew;
+        }
+    }
     for (const BlockType t : blocks) AddPool(pools, gp->PoolOfBlock(t));
     const auto has = [&](BlockType t) { return blocks.contains(t); };
     const std::pair<BlockType, ObjectPool*> pieces[] = {
@@ -99,7 +126,10 @@ std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
 std::vector<host::RasterAsk> LevelPictures::AsksOf(const GameScene& scene) {
     std::vector<host::RasterAsk> asks;
     const host::Camera* camera = scene.mainCamera;
-    if (!camera) return asks;
+    const std::optional<host::Vec2> output = host::DrawnOutputSize();
+    if (!camera || !output) return asks;
+    // Drawing sees the camera at the renderer's size, as here.
+    host::ScreenSizeScope screen(*output);
     // The copies hang where the pools' own do, under an inactive holder: the same scale, and
     // nothing of theirs runs.
     host::Object* holder = host::CreateObject("LevelPictures", &scene.gamePools->object());
@@ -116,23 +146,47 @@ std::vector<host::RasterAsk> LevelPictures::AsksOf(const GameScene& scene) {
         Collect(*copy, *camera, draws);
         PoseFirstFrame(*copy);
         Collect(*copy, *camera, draws);
-        // A tile that lands squashes for a moment, each frame of it a height of its own; a colour
-        // block shows the booster its group would make on itself, at its own size, squashed too.
-        if (copy->GetComponent<TileEntity>()) {
-            copy->transform().localScale = {1, 1, 1};
-            const auto* sr = copy->GetComponent<host::SpriteRenderer>();
-            const auto* icon = copy->GetComponent<BoosterHintIcon>();
+        // A tile breathes (a booster waiting), pulses (a glow) and squashes as it lands, and a
+        // glow hanging on a booster does all of that with it: every raster size those pass
+        // through, for the tile's picture and those it swaps in on the same renderer.
+        const auto* sr = copy->GetComponent<host::SpriteRenderer>();
+        const auto* glow = copy->GetComponent<GlowPulse>();
+        if (sr && (copy->GetComponent<TileEntity>() || glow)) {
+            std::vector<host::PicturePtr> alternates;
+            if (const auto* icon = copy->GetComponent<BoosterHintIcon>())
+                alternates.insert(alternates.end(), icon->sprites.begin(), icon->sprites.end());
+            if (const auto* bomb = copy->GetComponent<ColorBomb>())
+                alternates.insert(alternates.end(), bomb->sprList.begin(), bomb->sprList.end());
+            if (const auto* gen = copy->GetComponent<ColorGenBomb>())
+                alternates.insert(alternates.end(), gen->sprList.begin(), gen->sprList.end());
+            if (const TileTemplate* t = TemplateOf(*copy))
+                for (const std::string& path : t->sprites)
+                    if (host::PicturePtr p = BoardPicture(path)) alternates.push_back(p);
+            // A tile grows with the hint and breathes as a booster; a shooter pulls in and kicks.
+            float lo = 1 - BOOSTER_BREATH, hi = HINT_GROWTH;
+            if (const TileTemplate* t = TemplateOf(*copy); t && t->bullet != BlockType::None)
+                lo = 1 - SHOOT_PULL, hi = 1 + SHOOT_KICK;
+            if (glow) {
+                const bool onBooster = pool == scene.gamePools->comboBoosterParticlesPool;
+                lo = glow->scaleLow * (onBooster ? 1 - BOOSTER_BREATH : 1);
+                hi = glow->scaleHigh * (onBooster ? 1 + BOOSTER_BREATH : 1);
+            }
+            std::vector<float> heights{1};
             const int frames = int(std::ceil(TileEntity::FALL_SQUASH_SECONDS / dt));
-            for (int i = 0; sr && i < frames; ++i) {
-                const float k = float(i) * dt / TileEntity::FALL_SQUASH_SECONDS;
-                copy->transform().localScale.y = TileEntity::FallSquash(k);
-                std::vector<host::FirstDraw> own;
-                sr->FirstDraws(*camera, own);
-                for (const host::FirstDraw& d : own) {
-                    draws.push_back(d);
-                    if (icon)
-                        for (const host::PicturePtr& p : icon->sprites)
+            for (int i = 1; i < frames; ++i)
+                heights.push_back(TileEntity::FallSquash(float(i) * dt / TileEntity::FALL_SQUASH_SECONDS));
+            constexpr int STEPS = 16;  // finer than a raster size step over these ranges
+            for (int i = 0; i <= STEPS; ++i) {
+                const float scale = lo + (hi - lo) * float(i) / STEPS;
+                for (const float height : heights) {
+                    copy->transform().localScale = {scale, scale * height, 1};
+                    std::vector<host::FirstDraw> own;
+                    sr->FirstDraws(*camera, own);
+                    for (const host::FirstDraw& d : own) {
+                        draws.push_back(d);
+                        for (const host::PicturePtr& p : alternates)
                             if (p) draws.push_back({p, d.want, d.stretch});
+                    }
                 }
             }
         }
@@ -162,7 +216,7 @@ void LevelPictures::Prepare(const GameScene& scene) {
     if (prepared_ || !scene.gamePools) return;
     prepared_ = true;
     // A run that draws nothing (the bot, tests) has no use for rasters.
-    if (!host::RendererDrawing()) return;
+    if (!host::DrawnOutputSize()) return;
     std::vector<host::RasterAsk> asks = AsksOf(scene);
     for (host::RasterAsk& a : asks) {
         a.owner = this;

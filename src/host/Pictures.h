@@ -55,8 +55,9 @@ bool HasRasterAhead(const Picture& picture, int w, int h);
 // shape when `stretch`, else keeping its aspect), to be asked for ahead; null when no renderer
 // draws or the picture is no SVG. Defined with the renderer, which owns the sizing rules.
 std::optional<RasterAsk> FirstRasterAsk(const PicturePtr& picture, Vec2 want, bool stretch);
-// Whether a renderer draws frames in this process now (a window, a profile, a screenshot).
-bool RendererDrawing();
+// The output size of the renderer that draws frames in this process now (a window, a profile,
+// a screenshot); null when none does.
+std::optional<Vec2> DrawnOutputSize();
 // Prepared rasters not taken yet: all of them, or those the worker has finished.
 size_t RastersAheadCount(bool finishedOnly = false);
 // While on, each SVG raster made (by path and size, once each, in order) is noted, prepared or not.

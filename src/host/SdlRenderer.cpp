@@ -1467,8 +1467,10 @@ uint64_t SdlRenderer::RastersMadeWhileDrawing() {
     return madeWhileDrawing.load(std::memory_order_relaxed);
 }
 
-bool RendererDrawing() {
-    return drawing.load() != nullptr;
+std::optional<Vec2> DrawnOutputSize() {
+    const SdlRenderer* r = drawing.load();
+    if (!r) return std::nullopt;
+    return r->OutputSize();
 }
 
 std::optional<RasterAsk> FirstRasterAsk(const PicturePtr& picture, Vec2 want, bool stretch) {
