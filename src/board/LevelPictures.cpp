@@ -1,8 +1,10 @@
 #include "board/LevelPictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "board/BoardEffects.h"
 #include "board/GamePools.h"
@@ -29,15 +31,12 @@ float FirstFrameSeconds() {
     return dt > 0 ? dt : 1.0f / 60.0f;
 }
 
-// Sets a throwaway copy's flashes and glows to their scales on the first frame they run.
-void PoseFirstFrame(host::Object& root) {
-    const float dt = FirstFrameSeconds();
-    for (FlashSprite* f : root.GetComponentsInChildren<FlashSprite>(true)) {
-        const host::Vec3 s = f->ScaleAt(dt);
-        f->transform().localScale = s;
-    }
+// Sets a throwaway copy's flashes and glows to their scales `seconds` into a use.
+void Pose(host::Object& root, float seconds) {
+    for (FlashSprite* f : root.GetComponentsInChildren<FlashSprite>(true))
+        f->transform().localScale = f->ScaleAt(seconds);
     for (GlowPulse* g : root.GetComponentsInChildren<GlowPulse>(true)) {
-        const float s = g->ScaleAt(dt);
+        const float s = g->ScaleAt(seconds);
         g->transform().localScale = {s, s, 1};
     }
 }
@@ -123,112 +122,133 @@ std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
     return pools;
 }
 
-std::vector<host::RasterAsk> LevelPictures::AsksOf(const GameScene& scene) {
-    std::vector<host::RasterAsk> asks;
-    const host::Camera* camera = scene.mainCamera;
-    const std::optional<host::Vec2> output = host::DrawnOutputSize();
-    if (!camera || !output) return asks;
-    // Drawing sees the camera at the renderer's size, as here.
-    host::ScreenSizeScope screen(*output);
-    // The copies hang where the pools' own do, under an inactive holder: the same scale, and
-    // nothing of theirs runs.
-    host::Object* holder = host::CreateObject("LevelPictures", &scene.gamePools->object());
-    holder->SetActive(false);
-    std::vector<host::FirstDraw> draws;
-    const float ppu = camera->PixelsPerUnit();
+void LevelPictures::DrawsOf(const GameScene& scene, ObjectPool& pool, host::Object& holder,
+                            const host::Camera& camera, std::vector<host::FirstDraw>& draws) {
+    const float ppu = camera.PixelsPerUnit();
     const float dt = FirstFrameSeconds();
-    for (ObjectPool* pool : PoolsOf(scene)) {
-        if (!pool->prefab) continue;
-        host::Object* copy = pool->prefab(holder);
-        if (!copy) continue;
-        // A fresh copy is first drawn as it was made when it is placed after the frame's updates,
-        // else after one frame of its animation.
-        Collect(*copy, *camera, draws);
-        PoseFirstFrame(*copy);
-        Collect(*copy, *camera, draws);
-        // A tile breathes (a booster waiting), pulses (a glow) and squashes as it lands, and a
-        // glow hanging on a booster does all of that with it: every raster size those pass
-        // through, for the tile's picture and those it swaps in on the same renderer.
-        const auto* sr = copy->GetComponent<host::SpriteRenderer>();
-        const auto* glow = copy->GetComponent<GlowPulse>();
-        if (sr && (copy->GetComponent<TileEntity>() || glow)) {
-            std::vector<host::PicturePtr> alternates;
-            if (const auto* icon = copy->GetComponent<BoosterHintIcon>())
-                alternates.insert(alternates.end(), icon->sprites.begin(), icon->sprites.end());
-            if (const auto* bomb = copy->GetComponent<ColorBomb>())
-                alternates.insert(alternates.end(), bomb->sprList.begin(), bomb->sprList.end());
-            if (const auto* gen = copy->GetComponent<ColorGenBomb>())
-                alternates.insert(alternates.end(), gen->sprList.begin(), gen->sprList.end());
-            if (const TileTemplate* t = TemplateOf(*copy))
-                for (const std::string& path : t->sprites)
-                    if (host::PicturePtr p = BoardPicture(path)) alternates.push_back(p);
-            // A tile grows with the hint and breathes as a booster; a shooter pulls in and kicks.
-            float lo = 1 - BOOSTER_BREATH, hi = HINT_GROWTH;
-            if (const TileTemplate* t = TemplateOf(*copy); t && t->bullet != BlockType::None)
-                lo = 1 - SHOOT_PULL, hi = 1 + SHOOT_KICK;
-            if (glow) {
-                const bool onBooster = pool == scene.gamePools->comboBoosterParticlesPool;
-                lo = glow->scaleLow * (onBooster ? 1 - BOOSTER_BREATH : 1);
-                hi = glow->scaleHigh * (onBooster ? 1 + BOOSTER_BREATH : 1);
-            }
-            std::vector<float> heights{1};
-            const int frames = int(std::ceil(TileEntity::FALL_SQUASH_SECONDS / dt));
-            for (int i = 1; i < frames; ++i)
-                heights.push_back(TileEntity::FallSquash(float(i) * dt / TileEntity::FALL_SQUASH_SECONDS));
-            constexpr int STEPS = 16;  // finer than a raster size step over these ranges
-            for (int i = 0; i <= STEPS; ++i) {
-                const float scale = lo + (hi - lo) * float(i) / STEPS;
-                for (const float height : heights) {
-                    copy->transform().localScale = {scale, scale * height, 1};
-                    std::vector<host::FirstDraw> own;
-                    sr->FirstDraws(*camera, own);
-                    for (const host::FirstDraw& d : own) {
-                        draws.push_back(d);
-                        for (const host::PicturePtr& p : alternates)
-                            if (p) draws.push_back({p, d.want, d.stretch});
-                    }
+    if (!pool.prefab) return;
+    host::Object* copy = pool.prefab(&holder);
+    if (!copy) return;
+    // A fresh copy is first drawn as it was made when it is placed after the frame's updates,
+    // else after one frame of its animation.
+    Collect(*copy, camera, draws);
+    // A frame that came late (after a busy one) starts it further in. (A copy used before is
+    // not drawn as its last use ended: a flash ends clear.)
+    for (const float seconds : {dt, 2 * dt, 3 * dt}) {
+        Pose(*copy, seconds);
+        Collect(*copy, camera, draws);
+    }
+    // A tile breathes (a booster waiting), pulses (a glow) and squashes as it lands, and a
+    // glow hanging on a booster does all of that with it: every raster size those pass
+    // through, for the tile's picture and those it swaps in on the same renderer.
+    const auto* sr = copy->GetComponent<host::SpriteRenderer>();
+    const auto* glow = copy->GetComponent<GlowPulse>();
+    if (sr && (copy->GetComponent<TileEntity>() || glow)) {
+        std::vector<host::PicturePtr> alternates;
+        if (const auto* icon = copy->GetComponent<BoosterHintIcon>())
+            alternates.insert(alternates.end(), icon->sprites.begin(), icon->sprites.end());
+        if (const auto* bomb = copy->GetComponent<ColorBomb>())
+            alternates.insert(alternates.end(), bomb->sprList.begin(), bomb->sprList.end());
+        if (const auto* gen = copy->GetComponent<ColorGenBomb>())
+            alternates.insert(alternates.end(), gen->sprList.begin(), gen->sprList.end());
+        if (const TileTemplate* t = TemplateOf(*copy))
+            for (const std::string& path : t->sprites)
+                if (host::PicturePtr p = BoardPicture(path)) alternates.push_back(p);
+        // A tile grows with the hint and breathes as a booster; a shooter pulls in and kicks.
+        float lo = 1 - BOOSTER_BREATH, hi = HINT_GROWTH;
+        if (const TileTemplate* t = TemplateOf(*copy); t && t->bullet != BlockType::None)
+            lo = 1 - SHOOT_PULL, hi = 1 + SHOOT_KICK;
+        if (glow) {
+            const bool onBooster = &pool == scene.gamePools->comboBoosterParticlesPool;
+            lo = glow->scaleLow * (onBooster ? 1 - BOOSTER_BREATH : 1);
+            hi = glow->scaleHigh * (onBooster ? 1 + BOOSTER_BREATH : 1);
+        }
+        std::vector<float> heights{1};
+        const int frames = int(std::ceil(TileEntity::FALL_SQUASH_SECONDS / dt));
+        for (int i = 1; i < frames; ++i)
+            heights.push_back(TileEntity::FallSquash(float(i) * dt / TileEntity::FALL_SQUASH_SECONDS));
+        constexpr int STEPS = 16;  // finer than a raster size step over these ranges
+        for (int i = 0; i <= STEPS; ++i) {
+            const float scale = lo + (hi - lo) * float(i) / STEPS;
+            for (const float height : heights) {
+                copy->transform().localScale = {scale, scale * height, 1};
+                std::vector<host::FirstDraw> own;
+                sr->FirstDraws(camera, own);
+                for (const host::FirstDraw& d : own) {
+                    draws.push_back(d);
+                    for (const host::PicturePtr& p : alternates)
+                        if (p) draws.push_back({p, d.want, d.stretch});
                 }
             }
         }
-        // A beam is drawn from one cell to another at its made width: every distance the board has.
-        if (const auto* line = copy->GetComponent<host::LineRenderer>(); line && line->picture) {
-            for (int dx = 0; dx < scene.width(); ++dx)
-                for (int dy = 0; dy < scene.height(); ++dy) {
-                    const float len =
-                        std::hypot(float(dx) * scene.HorizontalPitch(), float(dy) * scene.VerticalPitch());
-                    if (len > 0) draws.push_back({line->picture, {len * ppu, line->width * ppu}, true});
-                }
-        }
     }
-    host::Destroy(holder);
-    for (const host::FirstDraw& d : draws) {
-        const std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
-        if (!ask) continue;
-        const bool known = std::any_of(asks.begin(), asks.end(), [&](const host::RasterAsk& a) {
-            return a.picture == ask->picture && a.w == ask->w && a.h == ask->h;
-        });
-        if (!known) asks.push_back(*ask);
+    // A beam is drawn from one cell to another at its made width: every distance the board has.
+    if (const auto* line = copy->GetComponent<host::LineRenderer>(); line && line->picture) {
+        for (int dx = 0; dx < scene.width(); ++dx)
+            for (int dy = 0; dy < scene.height(); ++dy) {
+                const float len =
+                    std::hypot(float(dx) * scene.HorizontalPitch(), float(dy) * scene.VerticalPitch());
+                if (len > 0) draws.push_back({line->picture, {len * ppu, line->width * ppu}, true});
+            }
     }
-    return asks;
+    host::Destroy(copy);
 }
 
 void LevelPictures::Prepare(const GameScene& scene) {
-    if (prepared_ || !scene.gamePools) return;
-    prepared_ = true;
-    // A run that draws nothing (the bot, tests) has no use for rasters.
-    if (!host::DrawnOutputSize()) return;
-    std::vector<host::RasterAsk> asks = AsksOf(scene);
-    for (host::RasterAsk& a : asks) {
-        a.owner = this;
-        if (std::find(held_.begin(), held_.end(), a.picture) == held_.end()) held_.push_back(a.picture);
-    }
-    asked_ = asks.size();
-    if (!asks.empty()) host::RasteriseAhead(std::move(asks));
+    PrepareSoon(scene);
+    frames_ = 2;
+    while (!done_) Step(-1);
 }
 
 void LevelPictures::Update() {
     // The first Update comes before the level's first frame is drawn, the second after it.
-    if (scene_ && !prepared_ && ++frames_ >= 2) Prepare(*scene_);
+    if (scene_ && !done_ && ++frames_ >= 2) Step(STEP_MS);
+}
+
+void LevelPictures::Step(double budgetMs) {
+    const GameScene& scene = *scene_;
+    const host::Camera* camera = scene.mainCamera;
+    // A run that draws nothing (the bot, tests) has no use for rasters.
+    const std::optional<host::Vec2> output = host::DrawnOutputSize();
+    if (!camera || !output || !scene.gamePools) {
+        done_ = true;
+        return;
+    }
+    if (!holder_) {
+        pools_ = PoolsOf(scene);
+        // The copies hang where the pools' own do, under an inactive holder: the same scale,
+        // and nothing of theirs runs.
+        holder_ = host::CreateObject("LevelPictures", &scene.gamePools->object());
+        holder_->SetActive(false);
+    }
+    // Drawing sees the camera at the renderer's size, as here.
+    host::ScreenSizeScope screen(*output);
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<host::FirstDraw> draws;
+    std::vector<host::RasterAsk> asks;
+    // A few pools a frame: making the copies loads their pictures, which a frame at once would feel.
+    do {
+        if (next_ >= pools_.size()) break;
+        draws.clear();
+        DrawsOf(scene, *pools_[next_++], *holder_, *camera, draws);
+        for (const host::FirstDraw& d : draws) {
+            std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
+            if (!ask || !known_.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
+            ask->owner = this;
+            if (std::find(held_.begin(), held_.end(), ask->picture) == held_.end())
+                held_.push_back(ask->picture);
+            asks.push_back(std::move(*ask));
+        }
+    } while (budgetMs < 0 ||
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() <
+                 budgetMs);
+    asked_ += asks.size();
+    if (!asks.empty()) host::RasteriseAhead(std::move(asks));
+    if (next_ >= pools_.size()) {
+        host::Destroy(holder_.Get());
+        holder_ = nullptr;
+        done_ = true;
+    }
 }
 
 void LevelPictures::OnDestroy() {
