@@ -1,7 +1,6 @@
 #include "board/LevelPictures.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -122,13 +121,10 @@ std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
     return pools;
 }
 
-void LevelPictures::DrawsOf(const GameScene& scene, ObjectPool& pool, host::Object& holder,
+void LevelPictures::DrawsOf(const GameScene& scene, const ObjectPool& pool, host::Object* copy,
                             const host::Camera& camera, std::vector<host::FirstDraw>& draws) {
     const float ppu = camera.PixelsPerUnit();
     const float dt = FirstFrameSeconds();
-    if (!pool.prefab) return;
-    host::Object* copy = pool.prefab(&holder);
-    if (!copy) return;
     // A fresh copy is first drawn as it was made when it is placed after the frame's updates,
     // else after one frame of its animation.
     Collect(*copy, camera, draws);
@@ -191,64 +187,59 @@ void LevelPictures::DrawsOf(const GameScene& scene, ObjectPool& pool, host::Obje
                 if (len > 0) draws.push_back({line->picture, {len * ppu, line->width * ppu}, true});
             }
     }
-    host::Destroy(copy);
+}
+
+void LevelPictures::PrepareSoon(const GameScene& scene) {
+    if (scene_) return;
+    scene_ = &scene;
+    // A run that draws nothing (the bot, tests) has no use for rasters.
+    if (!host::DrawnOutputSize() || !scene.gamePools) return;
+    // The copies hang where the pools' own do, under an inactive holder: the same scale, and
+    // nothing of theirs runs. Made with the level, they load their pictures as it loads.
+    holder_ = host::CreateObject("LevelPictures", &scene.gamePools->object());
+    holder_->SetActive(false);
+    for (ObjectPool* pool : PoolsOf(scene))
+        if (host::Object* copy = pool->prefab ? pool->prefab(holder_.Get()) : nullptr)
+            copies_.emplace_back(pool, copy);
 }
 
 void LevelPictures::Prepare(const GameScene& scene) {
     PrepareSoon(scene);
-    frames_ = 2;
-    while (!done_) Step(-1);
+    Ask();
 }
 
 void LevelPictures::Update() {
     // The first Update comes before the level's first frame is drawn, the second after it.
-    if (scene_ && !done_ && ++frames_ >= 2) Step(STEP_MS);
+    if (scene_ && !done_ && ++frames_ >= 2) Ask();
 }
 
-void LevelPictures::Step(double budgetMs) {
+void LevelPictures::Ask() {
+    done_ = true;
     const GameScene& scene = *scene_;
     const host::Camera* camera = scene.mainCamera;
-    // A run that draws nothing (the bot, tests) has no use for rasters.
     const std::optional<host::Vec2> output = host::DrawnOutputSize();
-    if (!camera || !output || !scene.gamePools) {
-        done_ = true;
-        return;
-    }
-    if (!holder_) {
-        pools_ = PoolsOf(scene);
-        // The copies hang where the pools' own do, under an inactive holder: the same scale,
-        // and nothing of theirs runs.
-        holder_ = host::CreateObject("LevelPictures", &scene.gamePools->object());
-        holder_->SetActive(false);
-    }
-    // Drawing sees the camera at the renderer's size, as here.
-    host::ScreenSizeScope screen(*output);
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<host::FirstDraw> draws;
-    std::vector<host::RasterAsk> asks;
-    // A few pools a frame: making the copies loads their pictures, which a frame at once would feel.
-    do {
-        if (next_ >= pools_.size()) break;
-        draws.clear();
-        DrawsOf(scene, *pools_[next_++], *holder_, *camera, draws);
+    if (camera && output && holder_) {
+        // Drawing sees the camera at the renderer's size, as here.
+        host::ScreenSizeScope screen(*output);
+        std::vector<host::FirstDraw> draws;
+        for (const auto& [pool, copy] : copies_)
+            if (copy) DrawsOf(scene, *pool, copy.Get(), *camera, draws);
+        std::set<std::tuple<const host::Picture*, int, int>> known;
+        std::vector<host::RasterAsk> asks;
         for (const host::FirstDraw& d : draws) {
             std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
-            if (!ask || !known_.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
+            if (!ask || !known.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
             ask->owner = this;
             if (std::find(held_.begin(), held_.end(), ask->picture) == held_.end())
                 held_.push_back(ask->picture);
             asks.push_back(std::move(*ask));
         }
-    } while (budgetMs < 0 ||
-             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() <
-                 budgetMs);
-    asked_ += asks.size();
-    if (!asks.empty()) host::RasteriseAhead(std::move(asks));
-    if (next_ >= pools_.size()) {
-        host::Destroy(holder_.Get());
-        holder_ = nullptr;
-        done_ = true;
+        asked_ = asks.size();
+        if (!asks.empty()) host::RasteriseAhead(std::move(asks));
     }
+    copies_.clear();
+    if (holder_) host::Destroy(holder_.Get());
+    holder_ = nullptr;
 }
 
 void LevelPictures::OnDestroy() {
