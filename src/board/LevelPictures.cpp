@@ -178,6 +178,24 @@ void LevelPictures::DrawsOf(const GameScene& scene, const ObjectPool& pool, host
             }
         }
     }
+    // A tile the goals collect, and the trail behind it, shrink to the board's scale as they fly
+    // to the goal panel.
+    const auto* block = copy->GetComponent<Block>();
+    const auto collected = [&](const std::unique_ptr<Goal>& g) {
+        const auto* c = dynamic_cast<const CollectBlockGoal*>(g.get());
+        return block && c && c->blockType == block->type;
+    };
+    const bool flies = &pool == scene.gamePools->commonTailsParticlesPool ||
+                       std::any_of(scene.level.goals.begin(), scene.level.goals.end(), collected);
+    const float to = scene.mapScaler;
+    if (sr && flies && to > 0 && to < 1) {
+        constexpr int STEPS = 16;
+        for (int i = 0; i <= STEPS; ++i) {
+            const float scale = to + (1 - to) * float(i) / STEPS;
+            copy->transform().localScale = {scale, scale, 1};
+            sr->FirstDraws(camera, draws);
+        }
+    }
     // A beam is drawn from one cell to another at its made width: every distance the board has.
     if (const auto* line = copy->GetComponent<host::LineRenderer>(); line && line->picture) {
         for (int dx = 0; dx < scene.width(); ++dx)
