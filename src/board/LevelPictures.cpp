@@ -1,6 +1,7 @@
 #include "board/LevelPictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -223,39 +224,48 @@ void LevelPictures::PrepareSoon(const GameScene& scene) {
 
 void LevelPictures::Prepare(const GameScene& scene) {
     PrepareSoon(scene);
-    Ask();
+    while (!done_) Ask(-1);
 }
 
 void LevelPictures::Update() {
     // The first Update comes before the level's first frame is drawn, the second after it.
-    if (scene_ && !done_ && ++frames_ >= 2) Ask();
+    if (scene_ && !done_ && ++frames_ >= 2) Ask(ASK_MS);
 }
 
-void LevelPictures::Ask() {
-    done_ = true;
+void LevelPictures::Ask(double budgetMs) {
     const GameScene& scene = *scene_;
     const host::Camera* camera = scene.mainCamera;
     const std::optional<host::Vec2> output = host::DrawnOutputSize();
     if (camera && output && holder_) {
         // Drawing sees the camera at the renderer's size, as here.
         host::ScreenSizeScope screen(*output);
+        const auto began = std::chrono::steady_clock::now();
         std::vector<host::FirstDraw> draws;
-        for (const auto& [pool, copy] : copies_)
-            if (copy) DrawsOf(scene, *pool, copy.Get(), *camera, draws);
-        std::set<std::tuple<const host::Picture*, int, int>> known;
         std::vector<host::RasterAsk> asks;
-        for (const host::FirstDraw& d : draws) {
-            std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
-            if (!ask || !known.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
-            ask->owner = this;
-            if (std::find(held_.begin(), held_.end(), ask->picture) == held_.end())
-                held_.push_back(ask->picture);
-            asks.push_back(std::move(*ask));
+        // A few copies a frame: each poses and sizes thousands of draws.
+        while (next_ < copies_.size()) {
+            const auto& [pool, copy] = copies_[next_++];
+            draws.clear();
+            if (copy) DrawsOf(scene, *pool, copy.Get(), *camera, draws);
+            for (const host::FirstDraw& d : draws) {
+                std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
+                if (!ask || !known_.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
+                ask->owner = this;
+                if (std::find(held_.begin(), held_.end(), ask->picture) == held_.end())
+                    held_.push_back(ask->picture);
+                asks.push_back(std::move(*ask));
+            }
+            const double spent =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            if (budgetMs >= 0 && spent >= budgetMs) break;
         }
-        asked_ = asks.size();
+        asked_ += asks.size();
         if (!asks.empty()) host::RasteriseAhead(std::move(asks));
+        if (next_ < copies_.size()) return;
     }
+    done_ = true;
     copies_.clear();
+    known_.clear();
     if (holder_) host::Destroy(holder_.Get());
     holder_ = nullptr;
 }

@@ -3,6 +3,8 @@
 // blockers breaking), loaded with the level and rasterised ahead on a worker at the sizes they
 // are first drawn at, so that the first blast of a kind does not stop a frame
 // to read and rasterise them. Nothing is asked for when no renderer draws (the bot, tests).
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,8 +29,9 @@ class LevelPictures : public host::Behaviour {
     // level holds and the pieces those break into.
     static std::vector<ObjectPool*> PoolsOf(const GameScene& scene);
     // Loads them with the level (throwaway copies of the pools' objects), and asks for their
-    // rasters in the frame after the level's first is drawn: the screen has fitted the camera to
-    // the board by then, and that frame's own rasters are made. Once per level.
+    // rasters from the frame after the level's first is drawn (the screen has fitted the camera
+    // to the board by then, and that frame's own rasters are made), about a millisecond a
+    // frame. Once per level.
     void PrepareSoon(const GameScene& scene);
     // Both now (the board built and the camera fitted).
     void Prepare(const GameScene& scene);
@@ -41,13 +44,16 @@ class LevelPictures : public host::Behaviour {
     // The pictures and sizes a pool's object (the copy) asks for as it starts showing.
     static void DrawsOf(const GameScene& scene, const ObjectPool& pool, host::Object* copy,
                         const host::Camera& camera, std::vector<host::FirstDraw>& out);
-    void Ask();
+    static constexpr double ASK_MS = 1;  // a frame's share of the asking
+    void Ask(double budgetMs);           // budget < 0: all of it
 
     const GameScene* scene_ = nullptr;
     int frames_ = 0;
     bool done_ = false;
     host::Ref<host::Object> holder_;
     std::vector<std::pair<const ObjectPool*, host::Ref<host::Object>>> copies_;
+    size_t next_ = 0;  // the next copy to ask for
+    std::set<std::tuple<const host::Picture*, int, int>> known_;
     size_t asked_ = 0;
     std::vector<host::PicturePtr> held_;  // kept loaded while the level lasts
 };
