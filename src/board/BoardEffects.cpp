@@ -227,7 +227,7 @@ void ComboPair::Update() {
         if (sr && combo) sr->sprite = i == 0 ? combo->spr1 : combo->spr2;
         const float a = angle + PI * float(i);
         side->localPosition = {radius * std::cos(a), radius * std::sin(a), 0};
-        const float s = 1 - 0.4f * t;
+        const float s = 1 - COMBO_SHRINK * t;
         side->localScale = {s, s, 1};
         if (sr) sr->color.a = t < 0.8f ? 1 : 1 - (t - 0.8f) / 0.2f;
     }

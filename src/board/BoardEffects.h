@@ -85,6 +85,9 @@ class LaserPulse : public host::Cloneable<LaserPulse, host::Behaviour> {
     float elapsed_ = 0;
 };
 
+// How much a combo's two boosters shrink as they circle into one another (a fraction of their size).
+constexpr float COMBO_SHRINK = 0.4f;
+
 // Shows the two boosters of a combo circling into one another.
 class ComboPair : public host::Cloneable<ComboPair, host::Behaviour> {
   public:

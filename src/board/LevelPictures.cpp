@@ -123,7 +123,8 @@ std::vector<ObjectPool*> LevelPictures::PoolsOf(const GameScene& scene) {
 }
 
 void LevelPictures::DrawsOf(const GameScene& scene, const ObjectPool& pool, host::Object* copy,
-                            const host::Camera& camera, std::vector<host::FirstDraw>& draws) {
+                            const std::vector<host::PicturePtr>& boosterPictures, const host::Camera& camera,
+                            std::vector<host::FirstDraw>& draws) {
     const float ppu = camera.PixelsPerUnit();
     const float dt = FirstFrameSeconds();
     // A fresh copy is first drawn as it was made when it is placed after the frame's updates,
@@ -197,6 +198,23 @@ void LevelPictures::DrawsOf(const GameScene& scene, const ObjectPool& pool, host
             sr->FirstDraws(camera, draws);
         }
     }
+    // A combo circles the two boosters' pictures into one another, shrinking them.
+    if (copy->GetComponent<ComboPair>())
+        for (const char* name : {"Booster1", "Booster2"}) {
+            host::Transform* side = copy->transform().Find(name);
+            const auto* sideSprite = side ? side->object().GetComponent<host::SpriteRenderer>() : nullptr;
+            if (!sideSprite) continue;
+            constexpr int STEPS = 8;
+            for (int i = 0; i <= STEPS; ++i) {
+                const float scale = 1 - COMBO_SHRINK * float(i) / STEPS;
+                side->localScale = {scale, scale, 1};
+                const host::Vec3 world = side->lossyScale();
+                const host::Vec2 size = sideSprite->DrawSize();
+                const host::Vec2 want{std::fabs(size.x * world.x * ppu), std::fabs(size.y * world.y * ppu)};
+                for (const host::PicturePtr& p : boosterPictures)
+                    if (p) draws.push_back({p, want, true});
+            }
+        }
     // A beam is drawn from one cell to another at its made width: every distance the board has.
     if (const auto* line = copy->GetComponent<host::LineRenderer>(); line && line->picture) {
         for (int dx = 0; dx < scene.width(); ++dx)
@@ -242,11 +260,20 @@ void LevelPictures::Ask(double budgetMs) {
         const auto began = std::chrono::steady_clock::now();
         std::vector<host::FirstDraw> draws;
         std::vector<host::RasterAsk> asks;
+        if (boosterPictures_.empty())
+            for (const auto& [pool, copy] : copies_) {
+                if (!copy || !copy->GetComponent<Booster>()) continue;
+                if (const auto* sr = copy->GetComponent<host::SpriteRenderer>())
+                    boosterPictures_.push_back(sr->sprite);
+                if (const auto* bomb = copy->GetComponent<ColorBomb>())
+                    boosterPictures_.insert(boosterPictures_.end(), bomb->sprList.begin(),
+                                            bomb->sprList.end());
+            }
         // A few copies a frame: each poses and sizes thousands of draws.
         while (next_ < copies_.size()) {
             const auto& [pool, copy] = copies_[next_++];
             draws.clear();
-            if (copy) DrawsOf(scene, *pool, copy.Get(), *camera, draws);
+            if (copy) DrawsOf(scene, *pool, copy.Get(), boosterPictures_, *camera, draws);
             for (const host::FirstDraw& d : draws) {
                 std::optional<host::RasterAsk> ask = host::FirstRasterAsk(d.picture, d.want, d.stretch);
                 if (!ask || !known_.emplace(ask->picture.get(), ask->w, ask->h).second) continue;
@@ -266,6 +293,7 @@ void LevelPictures::Ask(double budgetMs) {
     done_ = true;
     copies_.clear();
     known_.clear();
+    boosterPictures_.clear();
     if (holder_) host::Destroy(holder_.Get());
     holder_ = nullptr;
 }

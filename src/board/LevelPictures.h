@@ -43,7 +43,8 @@ class LevelPictures : public host::Behaviour {
   private:
     // The pictures and sizes a pool's object (the copy) asks for as it starts showing.
     static void DrawsOf(const GameScene& scene, const ObjectPool& pool, host::Object* copy,
-                        const host::Camera& camera, std::vector<host::FirstDraw>& out);
+                        const std::vector<host::PicturePtr>& boosterPictures, const host::Camera& camera,
+                        std::vector<host::FirstDraw>& out);
     static constexpr double ASK_MS = 1;  // a frame's share of the asking
     void Ask(double budgetMs);           // budget < 0: all of it
 
@@ -54,6 +55,7 @@ class LevelPictures : public host::Behaviour {
     std::vector<std::pair<const ObjectPool*, host::Ref<host::Object>>> copies_;
     size_t next_ = 0;  // the next copy to ask for
     std::set<std::tuple<const host::Picture*, int, int>> known_;
+    std::vector<host::PicturePtr> boosterPictures_;  // what a combo can show
     size_t asked_ = 0;
     std::vector<host::PicturePtr> held_;  // kept loaded while the level lasts
 };
