@@ -16,7 +16,7 @@ CC := clang
 endif
 COMPILERS = -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
 
-.PHONY: deps configure build run test sanitize bench sim clean format format-check lint levels-report fuzz soak killtest web web-serve test-web
+.PHONY: deps configure build run test sanitize tsan bench sim clean format format-check lint levels-report fuzz soak killtest web web-serve test-web
 
 deps:
 	@bash tools/deps.sh
@@ -38,6 +38,18 @@ sanitize: deps
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The suite under ThreadSanitizer in a folder of its own (clang, optimised, with debug lines): the
+# drawing's band threads, the raster workers, the start-up rasters made ahead, the mixer's audio
+# thread. Every test runs; the one that forks (the bot's worker processes) is clean under it too.
+# A report fails its test (TSan's exit status 66).
+TSAN_BUILD ?= build-tsan
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DBRIXEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS=second_deadlock_stack=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The reliability harness (README, "Reliability"). Each libFuzzer target runs SECONDS seconds (or
@@ -117,4 +129,4 @@ test-web: web
 	@BUILD=$(BUILD) bash tools/web/test.sh
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) build-web
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) build-web

@@ -386,6 +386,7 @@ Object* MakeAvatarTemplate(Object& parent) {
 
 void MakePath(Object& content, int levels, int next) {
     Object* path = CreateUiObject("Path", &content, {0, 0}, {0, 0}, {0, 0});
+    constexpr Vec2 STONE{34, 26};
     const PicturePtr done = LoadPicture("Map/PathDot_Played");
     const PicturePtr todo = LoadPicture("Map/PathDot");
     for (int i = 1; i < levels; ++i) {
@@ -399,18 +400,36 @@ void MakePath(Object& content, int levels, int next) {
         float length = 0;
         for (size_t s = 1; s < samples.size(); ++s) length += (samples[s] - samples[s - 1]).Length();
         const float end = length - NODE_SIZE * 0.5f - 8;
+        std::vector<Vec2> stones;
         for (size_t s = 1; s < samples.size() && nextAt < end; ++s) {
             const float seg = (samples[s] - samples[s - 1]).Length();
             while (nextAt <= walked + seg && nextAt < end) {
                 const float f = (nextAt - walked) / seg;
-                const Vec2 p = samples[s - 1] + (samples[s] - samples[s - 1]) * f;
-                Object* dot = CreateUiObject("Stone", path, {0, 0}, {0, 0}, {34, 26}, p);
-                auto* img = dot->AddComponent<Image>();
-                img->picture = i < next ? done : todo;
-                img->raycastTarget = false;
+                stones.push_back(samples[s - 1] + (samples[s] - samples[s - 1]) * f);
                 nextAt += DOT_STEP;
             }
             walked += seg;
+        }
+        if (stones.empty()) continue;
+        // The stones of one stretch share a box the map's walk can pass over while it is off
+        // screen. Its corner and size are whole units, so the stones land exactly where they would
+        // straight under the path.
+        Vec2 lo = stones[0], hi = stones[0];
+        for (const Vec2& p : stones) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        lo = {std::floor(lo.x - STONE.x), std::floor(lo.y - STONE.y)};
+        const Vec2 size{2 * std::ceil((hi.x + STONE.x - lo.x) / 2),
+                        2 * std::ceil((hi.y + STONE.y - lo.y) / 2)};
+        Object* stretch =
+            CreateUiObject(fmt::format("Stretch{}", i), path, {0, 0}, {0, 0}, size, lo + size * 0.5f);
+        RectOf(*stretch).cullOutside = 2;
+        for (const Vec2& p : stones) {
+            Object* dot = CreateUiObject("Stone", stretch, {0, 0}, {0, 0}, STONE, p - lo);
+            auto* img = dot->AddComponent<Image>();
+            img->picture = i < next ? done : todo;
+            img->raycastTarget = false;
         }
     }
 }
@@ -419,6 +438,9 @@ LevelButton* MakeButton(Object& content, int level) {
     const Vec2 at{LevelScene::PathX(float(level)), LevelScene::PathY(float(level))};
     Object* o =
         CreateUiObject(fmt::format("Level{}", level), &content, {0, 0}, {0, 0}, {NODE_SIZE, NODE_SIZE}, at);
+    // The far reach of a button is the corner of its turning shine (1.9 buttons wide); the stars
+    // above it and the lock below stay inside that.
+    RectOf(*o).cullOutside = NODE_SIZE * (1.9f * 0.7072f - 0.5f) + 4;
     Object* shine =
         CreateUiObject("Shine", o, {0.5f, 0.5f}, {0.5f, 0.5f}, {NODE_SIZE * 1.9f, NODE_SIZE * 1.9f});
     auto* shineImg = shine->AddComponent<Image>();

@@ -25,9 +25,29 @@ void Collect(Object& o, std::vector<Entry>& out, int& index) {
     const int mine = index++;
     for (auto& c : o.components())
         if (auto* d = ComponentCast<Drawable>(c.get()); d && d->enabled())
-            out.push_back({d, d->SortingLayerRank(), d->SortingOrder(), mine, o.layer, d->IsOverlay()});
+            out.push_back({d, 0, 0, mine, 0, false});
     for (int i = 0; i < o.transform().childCount(); ++i)
         Collect(o.transform().GetChild(i).object(), out, index);
+}
+
+// The drawables in hierarchy order, found again only when the tree's structure has changed: a
+// map of 450 level buttons has a handful of drawables among a few thousand objects. Their sorting
+// values and layers are read every frame, since those are plain fields.
+const std::vector<Entry>& DrawablesInHierarchyOrder(Engine& engine) {
+    struct Found {
+        const Engine* engine = nullptr;
+        uint64_t version = 0;
+        std::vector<Entry> entries;
+    };
+    static Found found;
+    if (found.engine != &engine || found.version != Object::StructureVersion() || found.entries.empty()) {
+        found.entries.clear();
+        int index = 0;
+        engine.scenes().ForEachRoot([&](Object& root) { Collect(root, found.entries, index); });
+        found.engine = &engine;
+        found.version = Object::StructureVersion();
+    }
+    return found.entries;
 }
 
 void DrawOne(Graphics& g, Drawable& d, const Camera* camera) {
@@ -45,9 +65,14 @@ void DrawScene(Graphics& g) {
     if (!engine) return;
     ScreenSizeScope screen(g.OutputSize());
 
-    std::vector<Entry> entries;
-    int index = 0;
-    engine->scenes().ForEachRoot([&](Object& root) { Collect(root, entries, index); });
+    std::vector<Entry> entries = DrawablesInHierarchyOrder(*engine);
+    for (Entry& e : entries) {
+        const Drawable& d = *e.drawable;
+        e.rank = d.SortingLayerRank();
+        e.order = d.SortingOrder();
+        e.layer = d.object().layer;
+        e.overlay = d.IsOverlay();
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order < b.order;

@@ -31,6 +31,7 @@ Engine::~Engine() {
     // Objects go first, while the services their OnDestroy may call still exist.
     scenes_.UnloadAll();
     behaviours_.clear();
+    updating_.clear();
     tasks_.StopEverything();
     offscreen_.reset();
     window_.reset();
@@ -72,6 +73,7 @@ bool Engine::SaveScreenshot(const std::string& path) {
 
 void Engine::RegisterBehaviour(Behaviour* b) {
     behaviours_.emplace_back(b);
+    updating_.emplace_back(b);
 }
 
 void Engine::QueueDestroy(Object* o) {
@@ -83,6 +85,7 @@ void Engine::QueueDestroy(Component* c) {
 
 void Engine::ReleaseDestroyed() {
     // Destroy callbacks can destroy more; loop until the queues stay empty.
+    const bool any = !destroyObjects_.empty() || !destroyComponents_.empty();
     for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
@@ -95,6 +98,7 @@ void Engine::ReleaseDestroyed() {
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
                     list.erase(it);
+                    Object::StructureChanged();
                     break;
                 }
         }
@@ -107,29 +111,37 @@ void Engine::ReleaseDestroyed() {
             if (Object* still = r.Get()) still->Detach().reset();
         }
     }
-    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+    // The list of every behaviour is only read for pauses and quits, which skip the gone ones:
+    // it is combed after frames that destroyed something (scene loads free whole scenes outside
+    // this queue, hence the occasional comb).
+    if (any || frameCount_ % 256 == 0) std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
 }
 
 void Engine::UpdateBehaviours() {
-    // Behaviours added during this pass wait for the next frame.
-    const size_t n = behaviours_.size();
+    // Behaviours added during this pass wait for the next frame. The list keeps the order of
+    // registration; behaviours that are gone or have no Update of their own leave it here.
+    const size_t n = updating_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i].Get();
-        // `live_` (enabled, awake and active, as OnEnable/OnDisable told it) first: most behaviours
-        // of a board sit in pools, inactive, and are passed over without a walk up their parents.
-        if (!b || !b->live_ || !b->awoken_ || !b->isActiveAndEnabled() || b->object().destroyPending())
-            continue;
+        Behaviour* b = updating_[i].Get();
+        if (!b || (b->started_ && b->noUpdate_)) continue;
+        if (kept != i) updating_[kept] = std::move(updating_[i]);
+        ++kept;
+        // `live_` is enabled and active in the hierarchy, as OnEnable/OnDisable told it, kept as
+        // flags change: no walk up the parents. Most behaviours of a board sit in pools, inactive.
+        if (!b->live_ || !b->awoken_ || b->object().destroyPending()) continue;
         try {
             if (!b->started_) {
                 b->started_ = true;
                 b->Start();
-                if (!behaviours_[i] || !b->isActiveAndEnabled()) continue;
+                if (!updating_[kept - 1] || !b->isActiveAndEnabled()) continue;
             }
             b->Update();
         } catch (const std::exception& ex) {
             Log::Error("Update of {} failed: {}", b->object().name, ex.what());
         }
     }
+    updating_.erase(updating_.begin() + std::ptrdiff_t(kept), updating_.begin() + std::ptrdiff_t(n));
 }
 
 void Engine::CallAll(void (*fn)(Behaviour&, bool), bool arg) {

@@ -156,6 +156,8 @@ class Engine {
     std::unique_ptr<SdlRenderer> offscreen_;
 
     std::vector<Ref<Behaviour>> behaviours_;
+    // The behaviours a frame updates: behaviours_ less those gone or without an Update of their own.
+    std::vector<Ref<Behaviour>> updating_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 

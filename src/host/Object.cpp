@@ -42,6 +42,7 @@ void Transform::SetSiblingIndex(int index) {
     if (!list) return;
     const int from = GetSiblingIndex();
     index = std::clamp(index, 0, int(list->size()) - 1);
+    Object::StructureChanged();
     auto moving = std::move((*list)[size_t(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + index, std::move(moving));
@@ -158,6 +159,7 @@ void Wake(Behaviour& b) {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Object::StructureChanged();
     if (!object().activeInHierarchy() || !awoken_) return;
     if (enabled && !live_) {
         live_ = true;
@@ -189,9 +191,12 @@ void Behaviour::StopAllTasks() {
 
 // ---- Object -------------------------------------------------------------------------------
 
-Object::Object(std::string n) : name(std::move(n)) {}
+Object::Object(std::string n) : name(std::move(n)) {
+    StructureChanged();
+}
 
 Object::~Object() {
+    StructureChanged();
     // Children first, then components in reverse order of addition.
     children_.clear();
     while (!components_.empty()) components_.pop_back();
@@ -211,6 +216,8 @@ bool Object::activeInHierarchy() const {
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    absent_ = 0;
+    StructureChanged();
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
@@ -256,6 +263,7 @@ void Object::PropagateActive(bool nowActive) {
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    StructureChanged();
     const bool before = activeInHierarchy();
     activeSelf_ = active;
     const bool after = activeInHierarchy();
@@ -278,6 +286,7 @@ std::unique_ptr<Object> Object::Detach() {
         if (it->get() == this) {
             auto self = std::move(*it);
             list->erase(it);
+            StructureChanged();
             parent_ = nullptr;
             return self;
         }
@@ -385,6 +394,7 @@ Object* Instantiate(const Object& original, Object* parent, bool worldPositionSt
 void Destroy(Object* object) {
     if (!object || object->destroyPending_) return;
     object->destroyPending_ = true;
+    Object::StructureChanged();
     Engine::Current().QueueDestroy(object);
 }
 
@@ -402,6 +412,7 @@ void DontDestroyOnLoad(Object* object) {
     Scene& persistent = Engine::Current().scenes().PersistentScene();
     if (object->scene() == &persistent) return;
     auto self = object->Detach();
+    Object::StructureChanged();
     object->SetSceneRecursive(&persistent);
     persistent.roots_.push_back(std::move(self));
 }

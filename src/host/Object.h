@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are owned by their parent or by their scene; everyone else holds a Ref.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -126,7 +127,11 @@ class Behaviour : public Component {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Called once a frame. A behaviour that does not override it is dropped from the frame's
+    // update list after its first frame (this base version marks it), so a screen of a few
+    // thousand images and texts pays only for the behaviours that do something each frame.
+    // Overrides must not call it.
+    virtual void Update() { noUpdate_ = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -146,6 +151,7 @@ class Behaviour : public Component {
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
+    bool noUpdate_ = false;
 };
 
 class Object : public Trackable {
@@ -177,23 +183,32 @@ class Object : public Trackable {
     }
     template <class T>
     T* GetComponent() const {
+        const uint64_t bit = AbsentBit<T>();
+        if (absent_ & bit) return nullptr;
         for (auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get())) return t;
+        absent_ |= bit;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
     }
     // Calls f(T*) for each component that is a T, in order, without building a list: the frame's
     // walks over the scenes ask this of every object.
     template <class T, class F>
     void ForEachComponent(F&& f) const {
+        const uint64_t bit = AbsentBit<T>();
+        if (absent_ & bit) return;
+        bool any = false;
         for (auto& c : components_)
-            if (auto* t = ComponentCast<T>(c.get())) f(t);
+            if (auto* t = ComponentCast<T>(c.get())) {
+                any = true;
+                f(t);
+            }
+        if (!any) absent_ |= bit;
     }
     // Searches this object and its descendants, depth first.
     template <class T>
@@ -219,6 +234,13 @@ class Object : public Trackable {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Changes whenever the tree could draw differently in what it holds or in its order: an
+    // object made or freed, a component added or removed, a parent, sibling order, active or
+    // enabled flag changed, a destruction queued, a scene switched. Walks that keep what they
+    // found over the whole tree (the drawables in drawing order) start again when it moves.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
     // Active objects of the loaded scenes, by name or tag.
     static Object* Find(std::string_view name);
     static Object* FindWithTag(std::string_view tag);
@@ -236,6 +258,15 @@ class Object : public Trackable {
     friend void DontDestroyOnLoad(Object*);
 
     static void CopyInto(Object& dst, const Object& src);
+    // Most look-ups ask an object for a kind of component it does not have (a group, a mask, a
+    // canvas of its own). The first 64 kinds asked for get a bit each, set on the object once it
+    // is known to have none; adding a component clears them all, removing one cannot make a kind
+    // appear.
+    template <class T>
+    static uint64_t AbsentBit() {
+        static const int slot = nextAbsentSlot_++;
+        return slot < 64 ? uint64_t(1) << slot : 0;
+    }
     // Tells every behaviour of the tree, children first, that it is about to be freed.
     void NotifyDestroyedTree();
 
@@ -260,6 +291,9 @@ class Object : public Trackable {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    static inline uint64_t structureVersion_ = 0;
+    static inline std::atomic<int> nextAbsentSlot_{0};
+    mutable uint64_t absent_ = 0;
 };
 
 // Creates an object in the active scene (or under `parent`).

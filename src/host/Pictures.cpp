@@ -187,7 +187,7 @@ struct Prepared {
         const void* owner = nullptr;
         SDL_Surface* surface = nullptr;
         bool started = false, done = false, taken = false;
-        bool dropped = false;  // taken by DropRastersAheadOf: what the worker makes is freed
+        bool dropped = false;  // taken by DropRastersAheadOf: freed there, or by the next drop once made
     };
     std::mutex m;
     std::condition_variable cv;
@@ -200,16 +200,25 @@ struct Prepared {
     std::vector<NotedRaster> noted;
 };
 
+// Worker threads reach this first as often as not (a raster started while the first frame is
+// recorded notes itself here), so making it registers nothing: the reset list belongs to the
+// main thread, which registers with every cache it makes.
 Prepared& Prep() {
-    static auto* prepared = [] {
-        auto* p = new Prepared();
+    static auto* prepared = new Prepared();
+    return *prepared;
+}
+
+// The entries the main thread calls: only they put anything here, so only they need the reset.
+Prepared& PrepOnMain() {
+    static const bool hooked = [] {
         Services::OnReset([] {
             DropRastersAhead();
             NoteRasters(false);
         });
-        return p;
+        return true;
     }();
-    return *prepared;
+    (void)hooked;
+    return Prep();
 }
 
 void Work(Prepared& p) {
@@ -223,11 +232,7 @@ void Work(Prepared& p) {
         lock.unlock();
         SDL_Surface* surface = picture->RasteriseNow(w, h);
         lock.lock();
-        if (item.dropped) {
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
-        item.surface = surface;
+        item.surface = surface;  // a dropped item's is freed on the main thread, as every raster is
         item.done = true;
         p.cv.notify_all();
     }
@@ -406,8 +411,16 @@ size_t LoadedPictureCount() {
 
 namespace host {
 
+void HoldRasterFormats() {
+    // The rasteriser's (bytes red, green, blue, alpha) and the engine's.
+    static const bool held = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888) != nullptr &&
+                             SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888) != nullptr;
+    (void)held;
+}
+
 void RasteriseAhead(std::vector<RasterAsk> asks) {
-    Prepared& p = Prep();
+    HoldRasterFormats();
+    Prepared& p = PrepOnMain();
     std::unique_lock lock(p.m);
     bool added = false;
     for (RasterAsk& ask : asks) {
@@ -433,7 +446,7 @@ void RasteriseAhead(std::vector<RasterAsk> asks) {
 }
 
 void DropRastersAhead() {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     {
         std::lock_guard lock(p.m);
         p.stop = true;
@@ -448,9 +461,14 @@ void DropRastersAhead() {
 }
 
 void DropRastersAheadOf(const void* owner) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     for (Prepared::Item& item : p.items) {
+        // One dropped while the worker was on it: its raster came in after.
+        if (item.dropped && item.done) {
+            SDL_FreeSurface(item.surface);
+            item.surface = nullptr;
+        }
         if (item.taken || item.owner != owner) continue;
         item.taken = item.dropped = true;
         SDL_FreeSurface(item.surface);  // null unless done
@@ -458,11 +476,12 @@ void DropRastersAheadOf(const void* owner) {
         p.bytes -= uint64_t(item.w) * uint64_t(item.h) * 4;
     }
     // With the worker idle nothing refers to the items: the list does not grow level by level.
-    if (!p.running) std::erase_if(p.items, [](const Prepared::Item& item) { return item.taken; });
+    if (!p.running)
+        std::erase_if(p.items, [](const Prepared::Item& item) { return item.taken && !item.surface; });
 }
 
 bool HasRasterAhead(const Picture& picture, int w, int h) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     return std::any_of(p.items.begin(), p.items.end(), [&](const Prepared::Item& item) {
         return !item.taken && item.picture.get() == &picture && item.w == w && item.h == h;
@@ -470,7 +489,7 @@ bool HasRasterAhead(const Picture& picture, int w, int h) {
 }
 
 size_t RastersAheadCount(bool finishedOnly) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     size_t n = 0;
     for (const Prepared::Item& item : p.items) n += !item.taken && (item.done || !finishedOnly) ? 1 : 0;
@@ -478,14 +497,14 @@ size_t RastersAheadCount(bool finishedOnly) {
 }
 
 void NoteRasters(bool on) {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     p.noting = on;
     if (on) p.noted.clear();
 }
 
 std::vector<NotedRaster> NotedRasters() {
-    Prepared& p = Prep();
+    Prepared& p = PrepOnMain();
     std::lock_guard lock(p.m);
     return p.noted;
 }

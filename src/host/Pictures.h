@@ -31,6 +31,12 @@ std::optional<Vec2> SvgSizeFromRoot(std::string_view svg);
 // reuses a few rasters instead of making one per frame.
 int RoundUpRasterSize(int pixels);
 
+// Surfaces of one pixel format share one record of it that SDL makes with the first and frees
+// with the last, under a lock of its own. Called on the main thread before starting a thread that
+// rasterises: the records rasters use are then made once, here, and never made or freed on a
+// worker (ThreadSanitizer cannot see SDL's lock, and would take each for a race).
+void HoldRasterFormats();
+
 // ---- rasters made ahead on a worker thread, while the main thread waits anyway ----
 // A picture's raster at a size (what the renderer asks `Rasterise` for).
 struct RasterAsk {

@@ -84,6 +84,7 @@ bool SceneManager::AdvancesNextFrame() const {
 }
 
 void SceneManager::Activate(const std::string& name) {
+    Object::StructureChanged();
     std::unique_ptr<Scene> old = std::move(active_);
     if (old) {
         old->DestroyAll();
@@ -99,6 +100,7 @@ void SceneManager::Activate(const std::string& name) {
 }
 
 void SceneManager::UnloadAll() {
+    Object::StructureChanged();
     pending_.clear();
     if (active_) {
         active_->DestroyAll();

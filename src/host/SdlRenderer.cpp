@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -260,6 +261,7 @@ class BandPool {
   private:
     BandPool() : owner_(::getpid()) {
 #if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+        HoldRasterFormats();  // the threads rasterise too
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const unsigned extra = std::min(cores, 8u) - 1;
         for (unsigned i = 0; i < extra; ++i) workers_.emplace_back([this] { Loop(); });
@@ -998,12 +1000,14 @@ void SdlRenderer::PrepareRasters() {
     }
     if (jobs.size() < 2) return;
     // On the drawing's own long-lived threads (one in a forked child or without threads).
+    // Timed with the standard clock: SDL's sets its base on first use without a lock, and nothing
+    // may have used it on the main thread yet.
     BandPool::Get().Run(jobs.size(), [&](size_t i) {
-        const Uint64 began = SDL_GetPerformanceCounter();
+        const auto began = std::chrono::steady_clock::now();
         SDL_Surface* s = jobs[i].src->Rasterise(jobs[i].w, jobs[i].h);
         jobs[i].out = s ? BleedEdges(s) : nullptr;
         jobs[i].ms =
-            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     });
     for (Job& j : jobs) {
         CountRaster(j.ahead);
@@ -1024,6 +1028,7 @@ SdlRenderer::WorkerRaster SdlRenderer::OnWorker(const PictureSource& src, int w,
     job.key = &src;
     job.w = w, job.h = h;
     job.due = due;
+    HoldRasterFormats();
     job.result = std::async(std::launch::async, [keep, w, h]() -> SDL_Surface* {
         SDL_Surface* s = keep->Rasterise(w, h);
         return s ? BleedEdges(s) : nullptr;

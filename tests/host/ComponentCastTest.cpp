@@ -80,3 +80,33 @@ TEST(ComponentCast, AnswersStayRightWhenMoreTypesAreAskedThanCanBeRemembered) {
         }
     EXPECT_EQ(o->GetComponents<Base>().size(), 27u);
 }
+
+// An object remembers the kinds it was asked for and lacks; adding any component makes it look
+// again, and a removed component is not found.
+TEST(ComponentCast, AKindAskedForAndMissingIsFoundOnceAdded) {
+    Engine engine;
+    engine.scenes().Register("S", [](Scene&) {});
+    engine.scenes().LoadScene("S");
+    engine.Step(1 / 60.f);
+    Object* o = CreateObject("o");
+    o->AddComponent<Unrelated>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+        EXPECT_TRUE(o->GetComponents<Clickable>().empty());
+        int seen = 0;
+        o->ForEachComponent<Derived>([&](Derived*) { ++seen; });
+        EXPECT_EQ(seen, 0);
+    }
+    auto* derived = o->AddComponent<Derived>();
+    auto* clickable = o->AddComponent<WithInterface>();
+    EXPECT_EQ(o->GetComponent<Base>(), derived);
+    EXPECT_EQ(o->GetComponents<Clickable>(), (std::vector<Clickable*>{clickable}));
+    int seen = 0;
+    o->ForEachComponent<Derived>([&](Derived* d) { seen += d == derived; });
+    EXPECT_EQ(seen, 1);
+    Destroy(derived);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Derived>(), nullptr);
+    EXPECT_NE(o->GetComponent<Clickable>(), nullptr);
+}

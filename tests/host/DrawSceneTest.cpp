@@ -21,18 +21,19 @@ namespace {
 class Probe : public Drawable {
   public:
     Probe(std::vector<std::string>* log, std::string id, std::string layer, int order, bool overlay = false)
-        : log_(log), id_(std::move(id)), layer_(std::move(layer)), order_(order), overlay_(overlay) {}
+        : order(order), log_(log), id_(std::move(id)), layer_(std::move(layer)), overlay_(overlay) {}
     int SortingLayerRank() const override { return SortingLayers::Rank(layer_); }
-    int SortingOrder() const override { return order_; }
+    int SortingOrder() const override { return order; }
     bool IsOverlay() const override { return overlay_; }
     void Draw(Graphics&, const Camera* camera) override {
         log_->push_back(id_ + "@" + (camera ? camera->object().name : std::string("overlay")));
     }
 
+    int order;
+
   private:
     std::vector<std::string>* log_;
     std::string id_, layer_;
-    int order_;
     bool overlay_;
 };
 
@@ -162,6 +163,43 @@ TEST_F(DrawFixture, InactiveDisabledAndDestroyedDrawablesAreSkipped) {
     parent->SetActive(false);
     Destroy(gone);
     EXPECT_TRUE(Frame().empty());
+}
+
+// What a frame draws is found again only when the tree changes; every kind of change must show in
+// the very next frame, with frames drawn in between.
+TEST_F(DrawFixture, EveryChangeOfTheTreeShowsInTheNextFrame) {
+    AddCamera("cam", 0);
+    Object* a = AddProbe("a", "Default", 0);
+    Object* b = AddProbe("b", "Default", 0);
+    Object* holder = CreateObject("holder");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Frame(), (Names{"a@cam", "b@cam"}));
+    EXPECT_EQ(Frame(), (Names{"a@cam", "b@cam"}));
+
+    holder->AddComponent<Probe>(&log, "holder", "Default", 0);  // a component on an existing object
+    EXPECT_EQ(Frame(), (Names{"a@cam", "b@cam", "holder@cam"}));
+    a->transform().SetParent(&holder->transform());  // reparented: now after holder itself
+    EXPECT_EQ(Frame(), (Names{"b@cam", "holder@cam", "a@cam"}));
+    b->GetComponent<Probe>()->order = -1;  // a plain field, read every frame
+    EXPECT_EQ(Frame(), (Names{"b@cam", "holder@cam", "a@cam"}));
+    b->GetComponent<Probe>()->order = 5;
+    EXPECT_EQ(Frame(), (Names{"holder@cam", "a@cam", "b@cam"}));
+    holder->GetComponent<Probe>()->SetEnabled(false);
+    EXPECT_EQ(Frame(), (Names{"a@cam", "b@cam"}));
+    holder->SetActive(false);
+    EXPECT_EQ(Frame(), (Names{"b@cam"}));
+    holder->SetActive(true);
+    holder->GetComponent<Probe>()->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Names{"holder@cam", "a@cam", "b@cam"}));
+    Destroy(holder->GetComponent<Probe>());
+    engine.Step(1 / 60.f);  // the component is freed at the end of the frame
+    EXPECT_EQ(Frame(), (Names{"a@cam", "b@cam"}));
+    Destroy(holder);  // queued: skipped at once, freed with its child at the end of the frame
+    EXPECT_EQ(Frame(), (Names{"b@cam"}));
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(Frame(), (Names{"b@cam"}));
+    AddProbe("late", "Default", 5);
+    EXPECT_EQ(Frame(), (Names{"b@cam", "late@cam"}));
 }
 
 TEST_F(DrawFixture, EachCameraClearsAndClipsToItsViewport) {

@@ -35,6 +35,32 @@ class Recorder : public Behaviour {
     std::string id_;
 };
 
+// Starts, and has no Update of its own: the frame's update list drops it after its first frame.
+class StartsOnly : public Behaviour {
+  public:
+    StartsOnly(Journal* j, std::string id) : j_(j), id_(std::move(id)) {}
+    void Start() override { j_->Add(id_ + ".Start"); }
+
+  private:
+    Journal* j_;
+    std::string id_;
+};
+
+// Makes one more Recorder from inside its first Update.
+class Spawner : public Behaviour {
+  public:
+    explicit Spawner(Journal* j) : j_(j) {}
+    void Update() override {
+        if (done_) return;
+        done_ = true;
+        CreateObject("late")->AddComponent<Recorder>(j_, "late");
+    }
+
+  private:
+    Journal* j_;
+    bool done_ = false;
+};
+
 struct EngineFixture : ::testing::Test {
     Journal j;  // outlives the engine, whose teardown still calls OnDestroy
     Engine engine;
@@ -62,6 +88,30 @@ TEST_F(EngineFixture, LifecycleRunsInOrderAndUpdatesFollowCreationOrder) {
     const std::vector<std::string> expected = {
         "a.Awake",  "a.OnEnable", "b.Awake",  "b.OnEnable", "a.Start",     "a.Update",   "b.Start",
         "b.Update", "a.Update",   "b.Update", "b.Update",   "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(j.lines, expected);
+}
+
+TEST_F(EngineFixture, BehavioursWithoutUpdateStillStartAndTheOthersKeepTheirOrder) {
+    Object* a = CreateObject("a");
+    a->AddComponent<Recorder>(&j, "a");
+    CreateObject("s1")->AddComponent<StartsOnly>(&j, "s1");
+    Object* waiting = CreateObject("waiting");
+    waiting->SetActive(false);
+    waiting->AddComponent<StartsOnly>(&j, "s2");
+    CreateObject("spawner")->AddComponent<Spawner>(&j);
+    CreateObject("b")->AddComponent<Recorder>(&j, "b");
+    Frames(3);
+    waiting->SetActive(true);  // started late, after the list has dropped s1
+    Frames(1);
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",  // made in order; s2 waits asleep
+        // frame 1: the spawner, between s1 and b, makes "late", which waits for frame 2
+        "a.Start", "a.Update", "s1.Start", "late.Awake", "late.OnEnable", "b.Start", "b.Update",
+        "a.Update", "b.Update", "late.Start", "late.Update",  // frame 2
+        "a.Update", "b.Update", "late.Update",                // frame 3
+        "a.Update", "s2.Start", "b.Update", "late.Update"};   // frame 4: s2 in its place
+    // clang-format on
     EXPECT_EQ(j.lines, expected);
 }
 

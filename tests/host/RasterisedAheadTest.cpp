@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -139,4 +140,27 @@ TEST_F(RasterisedAhead, DroppingOneOwnersAsksLeavesTheOthers) {
     // Asked again after the drop, the same size is prepared anew.
     RasteriseAhead({{picture, 40, 20, &level}});
     EXPECT_TRUE(HasRasterAhead(*picture, 40, 20));
+}
+
+// The renderer starts rasters on workers while the first frame is recorded, so the first raster of
+// a run may well be made on one while the main thread makes its caches and registers their resets.
+TEST_F(RasterisedAhead, AWorkersFirstRasterLeavesTheResetListToTheMainThread) {
+    auto picture = Make("Test/OnAWorker");
+    ASSERT_TRUE(picture);
+    auto resets = std::make_shared<int>(0);  // the hooks stay registered after the test
+    SDL_Surface* made = nullptr;
+    std::thread worker([&] { made = picture->Rasterise(24, 12); });
+    for (int i = 0; i < 50; ++i) Services::OnReset([resets] { ++*resets; });
+    worker.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->w, 24);
+    EXPECT_EQ(made->h, 12);
+    SDL_FreeSurface(made);
+    Services::ResetAll();
+    EXPECT_EQ(*resets, 50);
+    // The prepared rasters' own reset is still registered: noting ends with a reset.
+    NoteRasters(true);
+    Services::ResetAll();
+    SDL_FreeSurface(picture->Rasterise(30, 15));
+    EXPECT_TRUE(NotedRasters().empty());
 }

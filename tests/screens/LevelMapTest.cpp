@@ -1,7 +1,10 @@
 // The level map: a button per shipped level showing played (with its stars), next and locked; what
 // pressing one does; the walk to a newly unlocked level and its start screen; the start popup.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "board/GameScene.h"
@@ -15,8 +18,10 @@
 #include "flow/GlobalGameManager.h"
 #include "flow/LevelScene.h"
 #include "flow/Transition.h"
+#include "host/Camera.h"
 #include "host/Graphics.h"
 #include "host/Prefs.h"
+#include "host/SdlRenderer.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -71,6 +76,48 @@ class LevelMap : public FlowFixture {
         return nullptr;
     }
 };
+
+// The map's walk passes over buttons and stretches of path that are off screen, on their promise
+// to draw within their grown boxes. Frames with and without that promise must be the same at every
+// scroll position, the current level's shine turned to its widest and a button held down.
+TEST_F(LevelMap, PassingOverWhatIsOffScreenChangesNoPixel) {
+    LevelScene& map = Enter(12);
+    Frames(30);
+    ASSERT_TRUE(map.scrollView);
+    LevelButton& current = *map.ButtonOf(12);
+    ASSERT_TRUE(current.shineAnimation);
+    current.shineAnimation->transform().localRotation = 45;
+    map.ButtonOf(13)->buttonImage->transform().localScale = {1.1f, 1.1f, 1};
+    std::vector<host::ui::RectTransform*> promised;
+    for (auto* rt : map.scrollView->object().GetComponentsInChildren<host::ui::RectTransform>())
+        if (rt->cullOutside >= 0) promised.push_back(rt);
+    ASSERT_GT(promised.size(), 2 * map.levelButtons.size() - 10);  // buttons and path stretches
+
+    // The engine's own renderer: it keeps its pictures from frame to frame.
+    auto frame = [&] {
+        engine->renderer().RenderFrame();
+        return std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>(engine->renderer().ReadFrame(),
+                                                                    SDL_FreeSurface);
+    };
+    const float middle = map.ContentYFor(current);
+    int differing = 0, positions = 0;
+    // Level 12 passes from below the bottom edge to above the top one, a little at a time.
+    for (float dy = -1300; dy <= 1300; dy += 23, ++positions) {
+        map.scrollView->anchoredPosition.y = middle + dy;
+        const auto culled = frame();
+        std::vector<float> kept;
+        for (auto* rt : promised) kept.push_back(rt->cullOutside), rt->cullOutside = -1;
+        const auto whole = frame();
+        for (size_t i = 0; i < promised.size(); ++i) promised[i]->cullOutside = kept[i];
+        ASSERT_TRUE(culled && whole);
+        const size_t bytes = size_t(whole->pitch) * size_t(whole->h);
+        if (std::memcmp(culled->pixels, whole->pixels, bytes) != 0) {
+            ++differing;
+            ADD_FAILURE() << "the frames differ with the content at " << middle + dy;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << positions << " scroll positions";
+}
 
 TEST_F(LevelMap, ThereIsAButtonForEveryShippedLevelNumberedInOrder) {
     LevelScene& map = Enter(0);

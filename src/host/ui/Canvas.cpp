@@ -221,11 +221,28 @@ struct WalkState {
 struct WalkContext {
     const CanvasWalker& w;
     Canvas::ScreenMapping mapping;
+    bool onScreen;  // a screen canvas: nothing outside mapping.viewport can be seen or hit
 };
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A subtree that promised to stay within its grown rectangle, and whose rectangle lies wholly
+// off the canvas or outside the clip.
+bool Culled(const WalkContext& ctx, const WalkState& st, const RectPlacement& place) {
+    if (place.cullMargin < 0 || (!st.clipped && !ctx.onScreen)) return false;
+    const Rect r = place.CanvasRect();
+    const float mx = place.cullMargin * std::fabs(place.scale.x),
+                my = place.cullMargin * std::fabs(place.scale.y);
+    const Rect grown = ctx.mapping.ToScreen(Rect{r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my});
+    return !Overlap(grown, st.clipped ? st.clip : ctx.mapping.viewport);
+}
 
 void WalkObject(const WalkContext& ctx, Object& o, WalkState st, const RectPlacement& place, bool first) {
     const CanvasWalker& w = ctx.w;
     if (!o.activeSelf() || o.destroyPending()) return;
+    if (!first && Culled(ctx, st, place)) return;
     if (!first)
         if (Canvas* c = OwnCanvas(o); c && c->overrideSorting) return;
     const Rect screen = ctx.mapping.ToScreen(place.CanvasRect());
@@ -282,7 +299,7 @@ void CanvasWalker::Walk(Canvas& canvas, const Camera* camera) {
     const Canvas::ScreenMapping mapping =
         canvas.Mapping(canvas.EffectiveRenderMode() == RenderMode::WorldSpace ? camera : nullptr);
     if (!mapping.valid) return;
-    WalkObject({*this, mapping}, o, st, PlacementOf(o), true);
+    WalkObject({*this, mapping, mapping.world == nullptr}, o, st, PlacementOf(o), true);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {

@@ -71,6 +71,7 @@ RectPlacement ChildPlacement(const RectPlacement& parent, const Object& o) {
         // A plain object passes its parent's rectangle through.
         p = parent;
         p.scale = Mul(parent.scale, localScale);
+        p.cullMargin = -1;
         return p;
     }
     const Rect pr = parent.local;
@@ -83,6 +84,7 @@ RectPlacement ChildPlacement(const RectPlacement& parent, const Object& o) {
     // child is never a root canvas, so the anchors always apply.
     const Vec2 size = Mul(Vec2{pr.w, pr.h}, rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
     p.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    p.cullMargin = rt->cullOutside;
     return p;
 }
 

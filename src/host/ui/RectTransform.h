@@ -23,6 +23,12 @@ class RectTransform : public Cloneable<RectTransform> {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
+    // Negative: always walked. Otherwise a promise that this object and everything under it draw
+    // within its rectangle grown by this many canvas units on each side (turns, presses and
+    // children that stick out included): a canvas walk, drawing or hit-testing, then passes the
+    // whole subtree over while that box is off the canvas or outside the clip. A long scrolling
+    // list keeps its far items off the frame's bill this way.
+    float cullOutside = -1;
 
     // The rectangle in its own space: size, and the lower left corner relative to the pivot.
     Rect rect() const;
@@ -58,9 +64,10 @@ class RectTransform : public Cloneable<RectTransform> {
 
 // Placement of an object's rectangle in its canvas: the pivot point and the accumulated scale.
 struct RectPlacement {
-    Vec2 pivotPos;     // canvas units
-    Vec2 scale{1, 1};  // product of the localScales from the canvas down
-    Rect local;        // RectTransform::rect()
+    Vec2 pivotPos;          // canvas units
+    Vec2 scale{1, 1};       // product of the localScales from the canvas down
+    Rect local;             // RectTransform::rect()
+    float cullMargin = -1;  // RectTransform::cullOutside of this object (not inherited)
     Rect CanvasRect() const {
         return {pivotPos.x + local.x * scale.x, pivotPos.y + local.y * scale.y, local.w * scale.x,
                 local.h * scale.y};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -216,4 +218,47 @@ TEST_F(CanvasDrawFixture, SlicedPartsOfAFractionalRectangleShareWholePixelEdges)
             EXPECT_EQ(a.x + a.w, b.x);
         }
     EXPECT_EQ(pics[0].params.dst.y + pics[0].params.dst.h, pics[3].params.dst.y);
+}
+
+// A subtree that promises to stay within its grown rectangle is passed over, children and all,
+// while that grown box misses the canvas or the clip; anything touching them is drawn.
+TEST_F(CanvasDrawFixture, PromisedSubtreesOffTheCanvasOrOutsideTheClipAreNotWalked) {
+    struct Case {
+        const char* name;
+        Vec2 pos;  // from the canvas centre (1080 x 1920)
+        float margin;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"Inside", {0, 0}, 0, true},
+        {"PartlyAbove", {0, 990}, 0, true},      // its lower 10 units are on the canvas
+        {"WhollyAbove", {0, 1011}, 0, false},    // 1 unit clear of the top edge
+        {"WhollyLeft", {-600, 0}, 0, false},     // touching the edge is not overlapping
+        {"ReachesIn", {0, 1020}, 20, true},      // its own box is off, the grown one reaches in
+        {"ReachesShort", {0, 1040}, 20, false},  // the grown box only touches the edge
+        {"NoPromise", {0, 3000}, -1, true},      // far off, but walked (the picture is cut later)
+    };
+    for (const Case& c : cases) {
+        Image* item = AddImage(c.name, &canvas->object(), {100, 100}, c.pos);
+        RectOf(item->object()).cullOutside = c.margin;
+        AddImage(std::string(c.name) + "Child", &item->object());
+    }
+    canvas->Draw(g, nullptr);
+    const auto drawn = DrawnPictures();
+    for (const Case& c : cases)
+        for (const std::string name : {std::string(c.name), std::string(c.name) + "Child"})
+            EXPECT_EQ(std::count(drawn.begin(), drawn.end(), name), c.drawn ? 1 : 0) << name;
+
+    // Inside a clip the clip decides: on the canvas, but outside the view's mask.
+    g.calls.clear();
+    Image* view = AddImage("View", &canvas->object(), {400, 400});
+    view->object().AddComponent<RectMask2D>();
+    Image* hidden = AddImage("Hidden", &view->object(), {100, 100}, {0, 300});
+    RectOf(hidden->object()).cullOutside = 0;
+    Image* peeking = AddImage("Peeking", &view->object(), {100, 100}, {0, 240});
+    RectOf(peeking->object()).cullOutside = 0;
+    canvas->Draw(g, nullptr);
+    const auto clipped = DrawnPictures();
+    EXPECT_EQ(std::count(clipped.begin(), clipped.end(), "Hidden"), 0);
+    EXPECT_EQ(std::count(clipped.begin(), clipped.end(), "Peeking"), 1);
 }
