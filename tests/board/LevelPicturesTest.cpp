@@ -65,6 +65,8 @@ class UndrawnLevel : public host::testing::TempDataDir {};
 TEST_P(LevelPicturesPlay, TheFirstBlastTakesItsPicturesReady) {
     const FirstUse& c = GetParam();
     for (const bool dropped : {false, true}) {
+        // What a level prepared and did not use goes with it.
+        EXPECT_EQ(host::RastersAheadCount(), 0u) << c.what << ": left by the level before";
         DrawnBoard board(c.level);
         BoardSession& session = board.session();
         ASSERT_TRUE(session.Idle(5));
