@@ -35,12 +35,16 @@ nlohmann::ordered_json Summary(std::vector<double> ms) {
 
 }  // namespace
 
-FrameProfile::FrameProfile(host::Engine& engine, int width, int height)
-    : engine_(engine), each_(std::getenv("BRIXEL_PROFILE_EACH") != nullptr) {
+FrameProfile::FrameProfile(int width, int height) : each_(std::getenv("BRIXEL_PROFILE_EACH") != nullptr) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("no surface to profile into: ") + SDL_GetError());
     renderer_ = host::SdlRenderer::ForSurface(surface_);
-    engine_.SetStepObserver([this](double stepSeconds) {
+}
+
+void FrameProfile::Attach(host::Engine& engine) {
+    if (engine_) engine_->SetStepObserver({});
+    engine_ = &engine;
+    engine_->SetStepObserver([this](double stepSeconds) {
         const Uint64 start = SDL_GetPerformanceCounter();
         renderer_->RenderFrame();
         const double drawMs =
@@ -56,7 +60,7 @@ FrameProfile::FrameProfile(host::Engine& engine, int width, int height)
 }
 
 FrameProfile::~FrameProfile() {
-    engine_.SetStepObserver({});
+    if (engine_) engine_->SetStepObserver({});
     renderer_.reset();
     SDL_FreeSurface(surface_);
 }

@@ -17,7 +17,13 @@ namespace brixel::sim {
 
 class FrameProfile {
   public:
-    FrameProfile(host::Engine& engine, int width, int height);
+    // The renderer is made at once, so that a level loaded after it (as in the window, where it
+    // is there from the start) sees a renderer draw; frames are timed from Attach.
+    FrameProfile(int width, int height);
+    FrameProfile(host::Engine& engine, int width, int height) : FrameProfile(width, height) {
+        Attach(engine);
+    }
+    void Attach(host::Engine& engine);
     ~FrameProfile();
     FrameProfile(const FrameProfile&) = delete;
     FrameProfile& operator=(const FrameProfile&) = delete;
@@ -25,7 +31,7 @@ class FrameProfile {
     std::string Json() const;
 
   private:
-    host::Engine& engine_;
+    host::Engine* engine_ = nullptr;
     bool each_ = false;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<host::SdlRenderer> renderer_;

@@ -344,6 +344,8 @@ int RunLevel(brixel::CommandLine options) {
     so.buildScene = brixel::GameSceneBuilder();
 
     const uintmax_t analyticsFrom = SessionTarget::AnalyticsSize();
+    std::unique_ptr<brixel::sim::FrameProfile> profile;
+    if (options.profile) profile = std::make_unique<brixel::sim::FrameProfile>(options.width, options.height);
     std::unique_ptr<Tessel::BoardSession> session;
     try {
         session = std::make_unique<Tessel::BoardSession>(std::move(so));
@@ -351,10 +353,7 @@ int RunLevel(brixel::CommandLine options) {
         std::fprintf(stderr, "brixel-sim: %s\n", e.what());
         return EXIT_LOAD_FAILED;
     }
-    std::unique_ptr<brixel::sim::FrameProfile> profile;
-    if (options.profile)
-        profile =
-            std::make_unique<brixel::sim::FrameProfile>(session->engine(), options.width, options.height);
+    if (profile) profile->Attach(session->engine());
     SessionTarget target(*session, analyticsFrom);
     const auto failure = brixel::sim::RunScript(parsed.lines, target, [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);

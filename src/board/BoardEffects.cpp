@@ -121,14 +121,20 @@ void EffectPlayer::Update() {
         if (!p->IsAlive()) p->Play();
 }
 
+host::Vec3 FlashSprite::ScaleAt(float seconds) const {
+    const float t = duration > 0 ? host::mathf::Clamp01(seconds / duration) : 1;
+    const float ease = 1 - (1 - t) * (1 - t);
+    const float s = host::mathf::Lerp(scaleFrom, scaleTo, ease);
+    return {axis == 2 ? 1 : s, axis == 1 ? 1 : s, transform().localScale.z};
+}
+
 void FlashSprite::Update() {
     elapsed_ += host::Time::DeltaTime();
     const float t = duration > 0 ? host::mathf::Clamp01(elapsed_ / duration) : 1;
-    const float ease = 1 - (1 - t) * (1 - t);
-    const float s = host::mathf::Lerp(scaleFrom, scaleTo, ease);
+    const host::Vec3 scale = ScaleAt(elapsed_);
     host::Vec3& sc = transform().localScale;
-    sc.x = axis == 2 ? 1 : s;
-    sc.y = axis == 1 ? 1 : s;
+    sc.x = scale.x;
+    sc.y = scale.y;
     transform().localRotation += spin * host::Time::DeltaTime();
     if (auto* sr = object().GetComponent<host::SpriteRenderer>())
         sr->color.a = host::mathf::Lerp(alphaFrom, alphaTo, t * t);
@@ -155,7 +161,7 @@ void GlowPulse::Update() {
     float restLeft = 0;
     shown_ = host::RestedTime(elapsed_, cycle, restAfter, 0.25f, restFor, &restLeft);
     const float w = 0.5f + 0.5f * std::sin(2 * PI * shown_ / cycle);
-    const float s = host::mathf::Lerp(scaleLow, scaleHigh, w);
+    const float s = ScaleAt(shown_);
     transform().localScale = {s, s, 1};
     transform().localRotation += spin * (shown_ - before);
     if (auto* sr = object().GetComponent<host::SpriteRenderer>())
@@ -173,6 +179,12 @@ void GlowPulse::Update() {
         else
             engine->NoteMotion(object(), "glow");
     }
+}
+
+float GlowPulse::ScaleAt(float seconds) const {
+    const float cycle = std::max(0.01f, period);
+    const float w = 0.5f + 0.5f * std::sin(2 * PI * seconds / cycle);
+    return host::mathf::Lerp(scaleLow, scaleHigh, w);
 }
 
 void FaceMotion::Update() {
@@ -215,7 +227,7 @@ void ComboPair::Update() {
         if (sr && combo) sr->sprite = i == 0 ? combo->spr1 : combo->spr2;
         const float a = angle + PI * float(i);
         side->localPosition = {radius * std::cos(a), radius * std::sin(a), 0};
-        const float s = 1 - 0.4f * t;
+        const float s = 1 - COMBO_SHRINK * t;
         side->localScale = {s, s, 1};
         if (sr) sr->color.a = t < 0.8f ? 1 : 1 - (t - 0.8f) / 0.2f;
     }

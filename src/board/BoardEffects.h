@@ -34,6 +34,8 @@ class FlashSprite : public host::Cloneable<FlashSprite, host::Behaviour> {
     int axis = 0;
     void OnEnable() override { elapsed_ = 0; }
     void Update() override;
+    // The scale it gives its object `seconds` into a use.
+    host::Vec3 ScaleAt(float seconds) const;
 
   private:
     float elapsed_ = 0;
@@ -54,6 +56,8 @@ class GlowPulse : public host::Cloneable<GlowPulse, host::Behaviour> {
         resting_ = false;
     }
     void Update() override;
+    // Its scale `seconds` into its first breath.
+    float ScaleAt(float seconds) const;
 
   private:
     float elapsed_ = 0, shown_ = 0;
@@ -80,6 +84,9 @@ class LaserPulse : public host::Cloneable<LaserPulse, host::Behaviour> {
   private:
     float elapsed_ = 0;
 };
+
+// How much a combo's two boosters shrink as they circle into one another (a fraction of their size).
+constexpr float COMBO_SHRINK = 0.4f;
 
 // Shows the two boosters of a combo circling into one another.
 class ComboPair : public host::Cloneable<ComboPair, host::Behaviour> {

@@ -7,6 +7,7 @@
 #include "board/IBoardHost.h"
 #include "board/JsonFileLoader.h"
 #include "board/LevelCheck.h"
+#include "board/LevelPictures.h"
 #include "board/ObjectPool.h"
 #include "board/TileDefaults.h"
 #include "board/TileEntity.h"
@@ -343,6 +344,9 @@ void GameScene::BuildBoard() {
     SetUpSpecialTiles();
     RefreshBlocksIcon();
     FitCamera();
+    // What the level can show later is made ready now, while the level is loading anyway.
+    if (!levelPictures_) levelPictures_ = object().AddComponent<LevelPictures>();
+    levelPictures_->PrepareSoon(*this);
 }
 
 void GameScene::RestartGame() {

@@ -35,6 +35,7 @@ class Booster;
 class GamePools;
 class GuideSystem;
 class IBoardHost;
+class LevelPictures;
 class TileEntity;
 
 struct TileDef {
@@ -145,6 +146,7 @@ class GameScene : public host::Behaviour {
     friend class ColorGenBomb;
     friend class Dynamite;
     friend class GuideSystem;
+    friend class LevelPictures;
     friend class RecordingBoardHost;
     friend class TileEntity;
     friend BoardSnapshot TakeSnapshot(const GameScene& scene);
@@ -158,6 +160,7 @@ class GameScene : public host::Behaviour {
 
     // --- fields, in the game's declaration order ---
     GamePools* gamePools = nullptr;
+    LevelPictures* levelPictures_ = nullptr;
     float blockFallSpeed = 0.25f;
     float horizontalSpacing = 0.02f, verticalSpacing = 0.02f;
     host::Object* levelLocation = nullptr;

@@ -64,7 +64,7 @@ host::ClipPtr SuggestedMatchClip(bool withIdle) {
         "SuggestedMatch", 0.9f, true,
         [withIdle](TilePose& p, float t) {
             const float s = std::sin(PI * Phase(t));
-            const float k = 1 + 0.1f * s * s;
+            const float k = 1 + (HINT_GROWTH - 1) * s * s;
             p.Set({}, withIdle ? 4 * std::sin(2 * PI * Phase(t)) : 0, {k, k});
         },
         Rest{.after = 3, .at = 0.5f, .seconds = 12});
@@ -103,8 +103,8 @@ host::ClipPtr CloseClip() {
 host::ClipPtr ShootClip() {
     return PoseClip("Shoot", 0.4f, false, [](TilePose& p, float t) {
         const float pull = t < 0.5f ? SmoothStep(t / 0.5f) : 1 - SmoothStep((t - 0.5f) / 0.5f);
-        const float kick = t < 0.5f ? 0 : Damped((t - 0.5f) / 0.5f, 1, 0.2f);
-        p.Set({}, 0, {1 - 0.15f * pull + kick, 1 - 0.15f * pull + kick});
+        const float kick = t < 0.5f ? 0 : Damped((t - 0.5f) / 0.5f, 1, SHOOT_KICK);
+        p.Set({}, 0, {1 - SHOOT_PULL * pull + kick, 1 - SHOOT_PULL * pull + kick});
     });
 }
 
@@ -115,7 +115,7 @@ host::ClipPtr BoosterIdleClip() {
         "Idle", 1.6f, true,
         [](TilePose& p, float t) {
             const float a = 2 * PI * Phase(t);
-            const float k = 1 + 0.03f * std::sin(2 * a);
+            const float k = 1 + BOOSTER_BREATH * std::sin(2 * a);
             p.Set({}, 4 * std::sin(a), {k, k});
         },
         Rest{.after = 2, .at = 0, .seconds = 12});

@@ -51,6 +51,11 @@ enum class TileMotion {
 // The animator of a tile template: "Idle" by default and one state per trigger, each reached from
 // any state by the trigger of its name and handing back to "Idle" when it ends.
 host::Animator* AddTileAnimator(host::Object& tile, TileMotion motion);
+// How much a booster's idle breath grows and shrinks it at most, how big the match hint makes a
+// tile, and how far a shooter pulls in and kicks out as it throws (fractions of its size).
+constexpr float BOOSTER_BREATH = 0.03f;
+constexpr float HINT_GROWTH = 1.1f;
+constexpr float SHOOT_PULL = 0.15f, SHOOT_KICK = 0.2f;
 
 // Throws a life-loss piece off its block: it jumps up and aside, spins and falls (gravity x 6).
 void ThrowLifePiece(host::Object& piece);

@@ -131,8 +131,8 @@ void TileEntity::PlayFallAnim(GameScene&) {
     host::Ref<host::Object> self(&object());
     PooledRef<TileEntity> me(this);
     const float baseY = transform().localPosition.y;
-    StartTask(motion::Animate(0.1f, motion::Linear, [self](float k) {
-        if (self) self->transform().localScale.y = k < 0.5f ? 1 - 0.4f * k : 0.6f + 0.4f * k;
+    StartTask(motion::Animate(FALL_SQUASH_SECONDS, motion::Linear, [self](float k) {
+        if (self) self->transform().localScale.y = FallSquash(k);
     }));
     StartTask([](host::Ref<host::Object> self, PooledRef<TileEntity> me, float baseY) -> host::Task {
         std::function<void(float)> dip = [self, baseY](float k) {

@@ -61,6 +61,9 @@ class TileEntity : public host::Behaviour {
     void PlayExplodeEffect();
     bool IsLocked(const GameScene& scene) const;
     void PlayFallAnim(GameScene& scene);
+    // The landing squash: its length, and the height it gives the tile `k` (0 … 1) into it.
+    static constexpr float FALL_SQUASH_SECONDS = 0.1f;
+    static float FallSquash(float k) { return k < 0.5f ? 1 - 0.4f * k : 0.6f + 0.4f * k; }
 
     // A tile leaving the board (flying to the goal panel or into a booster) takes no more taps.
     void SetTappable(bool tappable);

@@ -62,7 +62,7 @@ void Prepare(const std::vector<Line>& lines, std::string_view tag) {
     for (const Line& line : lines) {
         if (line.tag != tag || !host::Assets::Resolve(line.path, {".svg"})) continue;
         if (host::PicturePtr picture = host::LoadPicture(line.path))
-            asks.push_back({picture, line.w, line.h});
+            asks.push_back({picture, line.w, line.h, &TheState()});
     }
     if (!asks.empty()) host::RasteriseAhead(std::move(asks));
 }
@@ -110,7 +110,8 @@ void StartUpPictures::End() {
         host::Files::WriteFileAtomic(host::Files::DataPath(FILE_NAME), text,
                                      host::Files::Durability::UntilPowerLoss);
     host::NoteRasters(false);
-    host::DropRastersAhead();
+    // Only the start-up's own: a new player's level 1 has asked for its pictures by now.
+    host::DropRastersAheadOf(&TheState());
     s = State();
     s.begun = s.ended = true;  // once a run
 }

@@ -95,14 +95,24 @@ void ParticleSystem::Update() {
         if (Engine* engine = Engine::CurrentOrNull()) engine->NoteMotion(object(), "particles");
 }
 
+float ParticleSystem::RasterPixels(float ppu) const {
+    // One raster size for the whole system, so shrinking particles share a texture.
+    const float maxMul = std::max(sizeOverLifeStart, sizeOverLifeEnd);
+    return std::max(4.0f, startSize * maxMul * ppu);
+}
+
+void ParticleSystem::FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const {
+    PicturePtr pic = picture ? picture : SoftDotPicture();
+    const float px = RasterPixels(camera.PixelsPerUnit());
+    if (pic) out.push_back({pic, {px, px}, false});
+}
+
 void ParticleSystem::Draw(Graphics& g, const Camera* camera) {
     if (!camera || particles_.empty()) return;
     PicturePtr pic = picture ? picture : SoftDotPicture();
     if (!pic) return;
     const float ppu = camera->PixelsPerUnit();
-    const float maxMul = std::max(sizeOverLifeStart, sizeOverLifeEnd);
-    // One raster size for the whole system, so shrinking particles share a texture.
-    const float rasterPx = std::max(4.0f, startSize * maxMul * ppu);
+    const float rasterPx = RasterPixels(ppu);
     DrawParams p;
     p.rasterSize = Vec2{rasterPx, rasterPx};
     for (const auto& q : particles_) {

@@ -48,8 +48,10 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
     void OnEnable() override;
     void Update() override;
     void Draw(Graphics& graphics, const Camera* camera) override;
+    void FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const override;
 
   private:
+    float RasterPixels(float pixelsPerUnit) const;
     struct Particle {
         Vec2 position, velocity;
         float age, size, rotation, spin;

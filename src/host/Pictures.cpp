@@ -184,8 +184,10 @@ struct Prepared {
     struct Item {
         std::shared_ptr<const SvgPicture> picture;
         int w = 0, h = 0;
+        const void* owner = nullptr;
         SDL_Surface* surface = nullptr;
         bool started = false, done = false, taken = false;
+        bool dropped = false;  // taken by DropRastersAheadOf: freed there, or by the next drop once made
     };
     std::mutex m;
     std::condition_variable cv;
@@ -230,7 +232,7 @@ void Work(Prepared& p) {
         lock.unlock();
         SDL_Surface* surface = picture->RasteriseNow(w, h);
         lock.lock();
-        item.surface = surface;
+        item.surface = surface;  // a dropped item's is freed on the main thread, as every raster is
         item.done = true;
         p.cv.notify_all();
     }
@@ -430,7 +432,7 @@ void RasteriseAhead(std::vector<RasterAsk> asks) {
         for (const Prepared::Item& item : p.items)
             known = known || (!item.taken && item.picture == svg && item.w == ask.w && item.h == ask.h);
         if (known) continue;
-        p.items.push_back({std::move(svg), ask.w, ask.h});
+        p.items.push_back({std::move(svg), ask.w, ask.h, ask.owner});
         p.bytes += bytes;
         added = true;
     }
@@ -456,6 +458,34 @@ void DropRastersAhead() {
     p.bytes = 0;
     p.stop = false;
     p.running = false;
+}
+
+void DropRastersAheadOf(const void* owner) {
+    Prepared& p = PrepOnMain();
+    std::lock_guard lock(p.m);
+    for (Prepared::Item& item : p.items) {
+        // One dropped while the worker was on it: its raster came in after.
+        if (item.dropped && item.done) {
+            SDL_FreeSurface(item.surface);
+            item.surface = nullptr;
+        }
+        if (item.taken || item.owner != owner) continue;
+        item.taken = item.dropped = true;
+        SDL_FreeSurface(item.surface);  // null unless done
+        item.surface = nullptr;
+        p.bytes -= uint64_t(item.w) * uint64_t(item.h) * 4;
+    }
+    // With the worker idle nothing refers to the items: the list does not grow level by level.
+    if (!p.running)
+        std::erase_if(p.items, [](const Prepared::Item& item) { return item.taken && !item.surface; });
+}
+
+bool HasRasterAhead(const Picture& picture, int w, int h) {
+    Prepared& p = PrepOnMain();
+    std::lock_guard lock(p.m);
+    return std::any_of(p.items.begin(), p.items.end(), [&](const Prepared::Item& item) {
+        return !item.taken && item.picture.get() == &picture && item.w == w && item.h == h;
+    });
 }
 
 size_t RastersAheadCount(bool finishedOnly) {

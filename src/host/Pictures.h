@@ -42,6 +42,7 @@ void HoldRasterFormats();
 struct RasterAsk {
     PicturePtr picture;
     int w = 0, h = 0;
+    const void* owner = nullptr;  // who asked, to drop its asks alone (DropRastersAheadOf)
 };
 // Rasterises `asks` (SVG pictures; others are left out) in order on a worker thread. A later
 // `Rasterise` at one of these sizes, on any thread, takes that raster, the same pixels, instead
@@ -51,6 +52,18 @@ void RasteriseAhead(std::vector<RasterAsk> asks);
 constexpr uint64_t AHEAD_MAX_BYTES = 64ull << 20;
 // Stops the worker and frees the prepared rasters nobody took (also on a services reset).
 void DropRastersAhead();
+// Frees the prepared rasters `owner` asked for that nobody took, and skips those not begun;
+// others' asks stay.
+void DropRastersAheadOf(const void* owner);
+// Whether a raster of `picture` at w x h was asked for ahead and not taken yet.
+bool HasRasterAhead(const Picture& picture, int w, int h);
+// The raster the drawing renderer first makes of `picture` drawn at `want` pixels (in that
+// shape when `stretch`, else keeping its aspect), to be asked for ahead; null when no renderer
+// draws or the picture is no SVG. Defined with the renderer, which owns the sizing rules.
+std::optional<RasterAsk> FirstRasterAsk(const PicturePtr& picture, Vec2 want, bool stretch);
+// The output size of the renderer that draws frames in this process now (a window, a profile,
+// a screenshot); null when none does.
+std::optional<Vec2> DrawnOutputSize();
 // Prepared rasters not taken yet: all of them, or those the worker has finished.
 size_t RastersAheadCount(bool finishedOnly = false);
 // While on, each SVG raster made (by path and size, once each, in order) is noted, prepared or not.

@@ -52,6 +52,14 @@ void PieceScatter::Update() {
     Simulate(Time::DeltaTime());
 }
 
+void PieceScatter::FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const {
+    if (!picture) return;
+    const float ppu = camera.PixelsPerUnit();
+    const Vec3 scale = transform().lossyScale();
+    const Vec2 px{std::fabs(size.x * scale.x * ppu), std::fabs(size.y * scale.y * ppu)};
+    if (px.x > 0 && px.y > 0) out.push_back({picture, px, false});
+}
+
 void PieceScatter::Draw(Graphics& g, const Camera* camera) {
     if (!camera || !picture || pieces_.empty()) return;
     const float ppu = camera->PixelsPerUnit();

@@ -30,6 +30,7 @@ class PieceScatter : public Cloneable<PieceScatter, Renderer> {
 
     void Update() override;
     void Draw(Graphics& graphics, const Camera* camera) override;
+    void FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const override;
 
   private:
     struct Piece {

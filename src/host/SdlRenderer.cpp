@@ -215,6 +215,19 @@ bool TraceRasters() {
     return on;
 }
 
+std::atomic<uint64_t> madeWhileDrawing{0};
+
+// A frame's new raster: counted unless it was made ahead. `ahead` is looked up before it is taken.
+void CountRaster(bool ahead) {
+    if (!ahead) madeWhileDrawing.fetch_add(1, std::memory_order_relaxed);
+}
+const char* AheadNote(bool ahead) {
+    return ahead ? ", made ahead" : "";
+}
+
+// The renderer that draws frames now (the latest made), for sizes asked for ahead.
+std::atomic<const SdlRenderer*> drawing{nullptr};
+
 // Runs fn(band) for bands 0..n-1 on a few long-lived threads and the caller's.
 class BandPool {
   public:
@@ -329,6 +342,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->token_ = NewToken();
+    drawing.store(r.get());
     return r;
 }
 
@@ -352,10 +366,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(SDL_Surface* target) {
     r->own_ = (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(target);
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->token_ = NewToken();
+    drawing.store(r.get());
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+    const SdlRenderer* self = this;
+    drawing.compare_exchange_strong(self, nullptr);
     // Textures cached in pictures see the token die and forget this renderer's copies, which
     // SDL frees with the renderer.
     for (auto* jobs : {&pending_, &early_})
@@ -935,7 +952,11 @@ void SdlRenderer::StartRaster(const PictureSource& src, Vec2 want, bool stretch)
     if (std::any_of(early_.begin(), early_.end(),
                     [&](const WorkerRaster& e) { return e.key == &src && e.w == w && e.h == h; }))
         return;
-    if (WorkerRaster job = OnWorker(src, w, h, frame_); job.keep) early_.push_back(std::move(job));
+    const bool ahead = HasRasterAhead(src, w, h);
+    if (WorkerRaster job = OnWorker(src, w, h, frame_); job.keep) {
+        job.ahead = ahead;
+        early_.push_back(std::move(job));
+    }
 #else
     (void)src, (void)want, (void)stretch;
 #endif
@@ -944,10 +965,12 @@ void SdlRenderer::StartRaster(const PictureSource& src, Vec2 want, bool stretch)
 void SdlRenderer::PrepareRasters() {
     for (WorkerRaster& e : early_) {
         SDL_Surface* s = e.result.get();
+        CountRaster(e.ahead);
         if (TraceRasters())
-            std::fprintf(stderr, "raster frame %llu %s %dx%d (while recording)\n",
+            std::fprintf(stderr, "raster frame %llu %s %dx%d (while recording%s)\n",
                          static_cast<unsigned long long>(frame_),
-                         static_cast<const PictureSource*>(e.key)->path().c_str(), e.w, e.h);
+                         static_cast<const PictureSource*>(e.key)->path().c_str(), e.w, e.h,
+                         AheadNote(e.ahead));
         if (!s) continue;  // TextureFor tries again and says why
         auto& src = *static_cast<const PictureSource*>(e.key);
         src.slots().NoteMiss(token_, frame_);
@@ -962,6 +985,7 @@ void SdlRenderer::PrepareRasters() {
         int w, h;
         SDL_Surface* out = nullptr;
         double ms = 0;
+        bool ahead = false;
     };
     std::vector<Job> jobs;
     for (const Command& c : commands_) {
@@ -972,7 +996,7 @@ void SdlRenderer::PrepareRasters() {
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const Job& j) { return j.src == src && j.w == w && j.h == h; }))
             continue;
-        jobs.push_back({src, w, h});
+        jobs.push_back({src, w, h, nullptr, 0, HasRasterAhead(*src, w, h)});
     }
     if (jobs.size() < 2) return;
     // On the drawing's own long-lived threads (one in a forked child or without threads).
@@ -986,9 +1010,11 @@ void SdlRenderer::PrepareRasters() {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     });
     for (Job& j : jobs) {
+        CountRaster(j.ahead);
         if (TraceRasters())
-            std::fprintf(stderr, "raster frame %llu %s %dx%d %.2f ms (side by side)\n",
-                         static_cast<unsigned long long>(frame_), j.src->path().c_str(), j.w, j.h, j.ms);
+            std::fprintf(stderr, "raster frame %llu %s %dx%d %.2f ms (side by side%s)\n",
+                         static_cast<unsigned long long>(frame_), j.src->path().c_str(), j.w, j.h, j.ms,
+                         AheadNote(j.ahead));
         if (!j.out) continue;  // TextureFor tries again and says why
         j.src->slots().NoteMiss(token_, frame_);
         KeepRaster(*j.src, j.out, j.w, j.h);
@@ -1114,14 +1140,17 @@ SDL_Texture* SdlRenderer::TextureFor(const Picture& picture, Vec2 want, int* w, 
             *h = th;
         }
     }
+    const bool ahead = vector && HasRasterAhead(*src, tw, th);
     const Uint64 began = SDL_GetPerformanceCounter();
     SDL_Surface* s = src->Rasterise(tw, th);
     if (s) s = BleedEdges(s);
+    if (vector) CountRaster(ahead);
     if (TraceRasters())
         std::fprintf(
-            stderr, "raster frame %llu %s %dx%d %.2f ms\n", static_cast<unsigned long long>(frame_),
+            stderr, "raster frame %llu %s %dx%d %.2f ms%s\n", static_cast<unsigned long long>(frame_),
             src->path().c_str(), tw, th,
-            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+            double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()),
+            ahead ? " (made ahead)" : "");
     if (!s) {
         Log::Warn("picture {} could not be rasterised at {}x{}: {}", src->path(), tw, th, SDL_GetError());
         return nullptr;
@@ -1437,6 +1466,25 @@ void SdlRenderer::PopClip() {
         commands_.push_back({Command::Kind::PopClip, nullptr, {}, {}});
     else
         ApplyClip();
+}
+
+uint64_t SdlRenderer::RastersMadeWhileDrawing() {
+    return madeWhileDrawing.load(std::memory_order_relaxed);
+}
+
+std::optional<Vec2> DrawnOutputSize() {
+    const SdlRenderer* r = drawing.load();
+    if (!r) return std::nullopt;
+    return r->OutputSize();
+}
+
+std::optional<RasterAsk> FirstRasterAsk(const PicturePtr& picture, Vec2 want, bool stretch) {
+    const SdlRenderer* r = drawing.load();
+    const auto src = std::dynamic_pointer_cast<const PictureSource>(picture);
+    if (!r || !src || !src->isVector() || !(want.x >= 0.5f || want.y >= 0.5f)) return std::nullopt;
+    RasterAsk ask{picture};
+    BaseRasterSize(*src, want, stretch, r->OutputSize(), &ask.w, &ask.h);
+    return ask;
 }
 
 }  // namespace host

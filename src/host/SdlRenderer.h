@@ -88,6 +88,10 @@ class SdlRenderer final : public Graphics {
     SDL_Texture* TextureFor(const Picture& picture, Vec2 pixelSize, int* w, int* h, bool stretch = true);
     const RendererToken& token() const { return token_; }
     uint64_t frame() const { return frame_; }
+    // SVG rasters drawing has made and waited for since the process began, by any renderer
+    // (a frame's new pictures, on this thread or side by side), not counting those taken ready
+    // from RasteriseAhead nor the bigger ones growing animations get on workers.
+    static uint64_t RastersMadeWhileDrawing();
 
   private:
     // One recorded drawing call. `keep` holds the picture or texture while the record lives,
@@ -210,7 +214,8 @@ class SdlRenderer final : public Graphics {
         const void* key = nullptr;  // the picture
         std::shared_ptr<const void> keep;
         int w = 0, h = 0;
-        uint64_t due = 0;  // grown ones: the frame it is taken in
+        uint64_t due = 0;    // grown ones: the frame it is taken in
+        bool ahead = false;  // asked for ahead: taken ready, not made
         std::future<SDL_Surface*> result;
     };
     static WorkerRaster OnWorker(const PictureSource& src, int w, int h, uint64_t due);

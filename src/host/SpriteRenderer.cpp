@@ -1,5 +1,7 @@
 #include "host/SpriteRenderer.h"
 
+#include <cmath>
+
 #include "host/Camera.h"
 
 namespace host {
@@ -39,6 +41,15 @@ void SpriteRenderer::Draw(Graphics& g, const Camera* camera) {
     p.flipY = flipY;
     p.tint = color;
     g.DrawPicture(*sprite, p);
+}
+
+void SpriteRenderer::FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const {
+    if (!sprite) return;
+    const Vec3 scale = transform().lossyScale();
+    const float ppu = camera.PixelsPerUnit();
+    const Vec2 sz = DrawSize();
+    const Vec2 want{std::fabs(sz.x * scale.x * ppu), std::fabs(sz.y * scale.y * ppu)};
+    if (want.x > 0 && want.y > 0) out.push_back({sprite, want, true});
 }
 
 }  // namespace host

@@ -27,6 +27,7 @@ class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
     void SetAlpha(float a) { color.a = a; }
 
     void Draw(Graphics& graphics, const Camera* camera) override;
+    void FirstDraws(const Camera& camera, std::vector<FirstDraw>& out) const override;
 };
 
 }  // namespace host

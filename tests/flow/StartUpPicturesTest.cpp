@@ -78,6 +78,23 @@ TEST_F(StartUpPicturesTest, TheNextRunPreparesTheLaunchScreensFirstAndTheRestWhi
     EXPECT_EQ(ReadList(), "launch Map/Logo 448 250\n");
 }
 
+// A new player's level 1 asks for its own pictures before the start-up ends: the end frees only
+// what the start-up asked for.
+TEST_F(StartUpPicturesTest, TheEndLeavesTheRastersOthersAskedFor) {
+    WriteList("launch Map/Logo 448 250\nnext Map/Background 810 960\n");
+    StartUpPictures::Begin();
+    StartUpPictures::PrepareNextScreen();
+    const int level = 0;
+    host::RasteriseAhead({{host::LoadPicture("Map/Splash"), 54, 96, &level}});
+    EXPECT_EQ(host::RastersAheadCount(), 3u);
+    StartUpPictures::End();
+    EXPECT_EQ(host::RastersAheadCount(), 1u);
+    const auto splash = host::LoadPicture("Map/Splash");
+    EXPECT_TRUE(host::HasRasterAhead(*splash, 54, 96));
+    host::DropRastersAheadOf(&level);
+    EXPECT_EQ(host::RastersAheadCount(), 0u);
+}
+
 TEST_F(StartUpPicturesTest, ABinaryOrOversizedListPreparesNothing) {
     for (const std::string& text :
          {std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11), std::string(100 * 1024, 'x')}) {

@@ -118,6 +118,30 @@ TEST_F(RasterisedAhead, RastersMadeWhileNotingAreListedOnceEachInOrder) {
         EXPECT_EQ(std::tie(noted[i].path, noted[i].w, noted[i].h), want[i]) << i;
 }
 
+TEST_F(RasterisedAhead, DroppingOneOwnersAsksLeavesTheOthers) {
+    auto picture = Make("Test/Owners");
+    const int level = 0, startUp = 0;  // two askers, told apart by address
+    RasteriseAhead({{picture, 40, 20, &level}, {picture, 80, 40, &level}, {picture, 60, 30, &startUp}});
+    ASSERT_EQ(RastersAheadCount(), 3u);
+    DropRastersAheadOf(&level);
+    EXPECT_EQ(RastersAheadCount(), 1u);
+    EXPECT_FALSE(HasRasterAhead(*picture, 40, 20));
+    EXPECT_FALSE(HasRasterAhead(*picture, 80, 40));
+    EXPECT_TRUE(HasRasterAhead(*picture, 60, 30));
+    // The others' raster is still handed out, once; a dropped size is made on the spot.
+    for (int i = 0; i < 500 && RastersAheadCount(true) < 1; ++i) SDL_Delay(10);
+    SDL_Surface* kept = picture->Rasterise(60, 30);
+    SDL_Surface* made = picture->Rasterise(40, 20);
+    ASSERT_TRUE(kept && made);
+    EXPECT_EQ(made->w, 40);
+    EXPECT_EQ(RastersAheadCount(), 0u);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(made);
+    // Asked again after the drop, the same size is prepared anew.
+    RasteriseAhead({{picture, 40, 20, &level}});
+    EXPECT_TRUE(HasRasterAhead(*picture, 40, 20));
+}
+
 // The renderer starts rasters on workers while the first frame is recorded, so the first raster of
 // a run may well be made on one while the main thread makes its caches and registers their resets.
 TEST_F(RasterisedAhead, AWorkersFirstRasterLeavesTheResetListToTheMainThread) {
