@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -419,6 +420,11 @@ void HoldRasterFormats() {
 }
 
 void RasteriseAhead(std::vector<RasterAsk> asks) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads makes every picture where it is drawn, as if nothing was asked.
+    (void)asks;
+    return;
+#endif
     HoldRasterFormats();
     Prepared& p = PrepOnMain();
     std::unique_lock lock(p.m);
@@ -442,7 +448,15 @@ void RasteriseAhead(std::vector<RasterAsk> asks) {
     lock.lock();
     p.stop = false;
     p.running = true;
-    p.worker = std::thread([&p] { Work(p); });
+    try {
+        p.worker = std::thread([&p] { Work(p); });
+    } catch (const std::system_error& e) {
+        // No thread to be had: the asks are dropped and the pictures made where they are drawn.
+        Log::Warn("rasterising ahead: no worker thread ({}); pictures are made as they are drawn", e.what());
+        p.running = false;
+        p.items.clear();
+        p.bytes = 0;
+    }
 }
 
 void DropRastersAhead() {
