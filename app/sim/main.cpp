@@ -344,9 +344,12 @@ int RunLevel(brixel::CommandLine options) {
     so.buildScene = brixel::GameSceneBuilder();
 
     const uintmax_t analyticsFrom = SessionTarget::AnalyticsSize();
+    // The session is declared first so that it goes last: the profile, made before the level
+    // loads (its renderer is there when the level asks for its pictures, as the window's is),
+    // lets go of the session's engine as it ends.
+    std::unique_ptr<Tessel::BoardSession> session;
     std::unique_ptr<brixel::sim::FrameProfile> profile;
     if (options.profile) profile = std::make_unique<brixel::sim::FrameProfile>(options.width, options.height);
-    std::unique_ptr<Tessel::BoardSession> session;
     try {
         session = std::make_unique<Tessel::BoardSession>(std::move(so));
     } catch (const std::exception& e) {
