@@ -22,13 +22,11 @@
 
 namespace {
 
-// A returning player whose next level is `next`, with 3, 2 and 1 stars in turn on the ones before.
-void PlayerBefore(int next) {
-    host::Prefs::SetInt("next_level", next);
-    for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
-}
-
-void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
+// A returning player whose next level is `next`, with 3, 2 and 1 stars in turn on the ones before,
+// on the map after `settle` frames, in a fresh data folder: `body(engine, map)` measures. The
+// folder and the asset roots are put back however the run ends.
+template <class Body>
+void OnTheMap(benchmark::State& state, int next, int settle, Body&& body) {
     const std::string dir = bench::UseFreshDataDir(state);
     if (dir.empty()) return;
     host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
@@ -36,15 +34,25 @@ void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
         host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
         brixel::RegisterGameScenes(engine.scenes());
         brixel::BootGameServices();
-        const int next = int(state.range(0));
-        PlayerBefore(next);
+        host::Prefs::SetInt("next_level", next);
+        for (int level = 1; level < next; ++level) brixel::GameData::SetStarCount(level, 3 - (level - 1) % 3);
         engine.scenes().LoadScene(brixel::LEVEL_SCENE);
-        for (int i = 0; i < 90; ++i) engine.Step(1 / 60.f);
+        for (int i = 0; i < settle; ++i) engine.Step(1 / 60.f);
         brixel::LevelScene* map = brixel::LevelScene::Current();
-        if (!map || !map->scrollRect) {
+        if (!map || !map->scrollRect)
             state.SkipWithError("the map did not open");
-            return;
-        }
+        else
+            body(engine, *map);
+    }
+    host::Assets::SetRoots({});
+    host::Log::SetEnabled(true);
+    host::Files::ResetDataDir();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
+    OnTheMap(state, int(state.range(0)), 90, [&](host::Engine& engine, brixel::LevelScene& map) {
         state.counters["buttons"] = double(brixel::ShippedLevelCount());
         host::SdlRenderer& r = engine.renderer();
         r.RenderFrame();  // pictures and texts rasterised once, as after the first frame
@@ -53,17 +61,12 @@ void BM_MapFrameWhileScrollingSoftware540x960(benchmark::State& state) {
         for (auto _ : state) {
             // a fling up the map and back every two seconds
             if (++frame % 120 == 0) direction = -direction;
-            map->scrollRect->velocity = {0, 2500 * direction};
+            map.scrollRect->velocity = {0, 2500 * direction};
             engine.Step(1 / 60.f);
             r.RenderFrame();
             benchmark::DoNotOptimize(r.surface()->pixels);
         }
-    }
-    host::Assets::SetRoots({});
-    host::Log::SetEnabled(true);
-    host::Files::ResetDataDir();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    });
 }
 // A player near the start, in the middle and past the last level.
 BENCHMARK(BM_MapFrameWhileScrollingSoftware540x960)
@@ -75,20 +78,7 @@ BENCHMARK(BM_MapFrameWhileScrollingSoftware540x960)
 // The map left alone: one frame while only its effects move (the next level's shine, the marker,
 // the reward box), drawn as the window draws it: only where it changed, nothing when still.
 void BM_MapFrameWhereLittleMovesSoftware540x960(benchmark::State& state) {
-    const std::string dir = bench::UseFreshDataDir(state);
-    if (dir.empty()) return;
-    host::Assets::SetRoots({BRIXEL_BUILD_ASSET_DIR, BRIXEL_ASSET_DIR});
-    {
-        host::Engine engine(host::EngineOptions{.audio = host::AudioMode::Silent});
-        brixel::RegisterGameScenes(engine.scenes());
-        brixel::BootGameServices();
-        PlayerBefore(12);
-        engine.scenes().LoadScene(brixel::LEVEL_SCENE);
-        for (int i = 0; i < 240; ++i) engine.Step(1 / 60.f);
-        if (!brixel::LevelScene::Current()) {
-            state.SkipWithError("the map did not open");
-            return;
-        }
+    OnTheMap(state, 12, 240, [&](host::Engine& engine, brixel::LevelScene&) {
         host::SdlRenderer& r = engine.renderer();
         r.RenderFrame();
         int64_t drawn = 0;
@@ -98,12 +88,7 @@ void BM_MapFrameWhereLittleMovesSoftware540x960(benchmark::State& state) {
             benchmark::DoNotOptimize(r.surface()->pixels);
         }
         state.counters["drawn"] = benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
-    }
-    host::Assets::SetRoots({});
-    host::Log::SetEnabled(true);
-    host::Files::ResetDataDir();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    });
 }
 BENCHMARK(BM_MapFrameWhereLittleMovesSoftware540x960)->Unit(benchmark::kMicrosecond)->MinTime(3);
 

@@ -41,6 +41,13 @@ TransitionState& State() {
     return ServiceValue<TransitionState>();
 }
 
+// The next frame, asked for at once: the screen stays the same until then, so it need not wait
+// for the frame rate's next tick.
+detail::WaitAwaiter NextFrameAtOnce() {
+    Engine::Current().RequestFrameAtOnce();
+    return WaitFrames(1);
+}
+
 }  // namespace
 
 Ref<Object>& Transition::canvasObject() {
@@ -125,12 +132,10 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     }
     if (fade) fade->color.a = 1;
     Log::Mark("faded in");
-    engine.RequestFrameAtOnce();
-    co_await WaitFrames(1);
+    co_await NextFrameAtOnce();
 
     Resources::UnloadUnusedAssets();
-    engine.RequestFrameAtOnce();
-    co_await WaitFrames(1);
+    co_await NextFrameAtOnce();
 
     Log::Mark("loading {}", sceneName);
     auto op = Engine::Current().scenes().LoadSceneAsync(sceneName);
@@ -174,8 +179,7 @@ Task Transition::Fade(std::string sceneName, float duration, Color fadeColor, bo
     }
     if (fade) fade->color.a = 0;
     Log::Mark("faded out");
-    engine.RequestFrameAtOnce();
-    co_await WaitFrames(1);
+    co_await NextFrameAtOnce();
 
     // The old scene is gone and the new one has been drawn: what only the old one drew goes.
     ReleaseSceneLeftovers();

@@ -7,6 +7,7 @@
 #include "host/Drawable.h"
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "host/Services.h"
 
 namespace host {
 namespace {
@@ -40,6 +41,11 @@ const std::vector<Entry>& DrawablesInHierarchyOrder(Engine& engine) {
         std::vector<Entry> entries;
     };
     static Found found;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Services::OnReset([] { found = Found(); });
+    }
     if (found.engine != &engine || found.version != Object::StructureVersion() || found.entries.empty()) {
         found.entries.clear();
         int index = 0;

@@ -412,7 +412,6 @@ void DontDestroyOnLoad(Object* object) {
     Scene& persistent = Engine::Current().scenes().PersistentScene();
     if (object->scene() == &persistent) return;
     auto self = object->Detach();
-    Object::StructureChanged();
     object->SetSceneRecursive(&persistent);
     persistent.roots_.push_back(std::move(self));
 }

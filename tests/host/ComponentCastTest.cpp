@@ -25,13 +25,19 @@ struct WithInterface : Unrelated, Clickable {};
 template <int N>
 struct Many : std::conditional_t<N % 3 == 0, Base, Unrelated> {};
 
+// An engine with a loaded scene to make objects in.
+struct ComponentCastFixture : ::testing::Test {
+    Engine engine;
+    ComponentCastFixture() {
+        engine.scenes().Register("S", [](Scene&) {});
+        engine.scenes().LoadScene("S");
+        engine.Step(1 / 60.f);
+    }
+};
+
 }  // namespace
 
-TEST(ComponentCast, RememberedAnswersMatchDynamicCastForBasesDerivedTypesAndInterfaces) {
-    Engine engine;
-    engine.scenes().Register("S", [](Scene&) {});
-    engine.scenes().LoadScene("S");
-    engine.Step(1 / 60.f);
+TEST_F(ComponentCastFixture, RememberedAnswersMatchDynamicCastForBasesDerivedTypesAndInterfaces) {
     Object* o = CreateObject("o");
     Component* parts[] = {o->AddComponent<Base>(), o->AddComponent<Derived>(), o->AddComponent<Unrelated>(),
                           o->AddComponent<WithInterface>()};
@@ -62,11 +68,7 @@ TEST(ComponentCast, RememberedAnswersMatchDynamicCastForBasesDerivedTypesAndInte
     EXPECT_EQ(ComponentCast<Base>(nullptr), nullptr);
 }
 
-TEST(ComponentCast, AnswersStayRightWhenMoreTypesAreAskedThanCanBeRemembered) {
-    Engine engine;
-    engine.scenes().Register("S", [](Scene&) {});
-    engine.scenes().LoadScene("S");
-    engine.Step(1 / 60.f);
+TEST_F(ComponentCastFixture, AnswersStayRightWhenMoreTypesAreAskedThanCanBeRemembered) {
     Object* o = CreateObject("o");
     std::vector<Component*> parts;
     [&]<int... N>(std::integer_sequence<int, N...>) {
@@ -83,11 +85,7 @@ TEST(ComponentCast, AnswersStayRightWhenMoreTypesAreAskedThanCanBeRemembered) {
 
 // An object remembers the kinds it was asked for and lacks; adding any component makes it look
 // again, and a removed component is not found.
-TEST(ComponentCast, AKindAskedForAndMissingIsFoundOnceAdded) {
-    Engine engine;
-    engine.scenes().Register("S", [](Scene&) {});
-    engine.scenes().LoadScene("S");
-    engine.Step(1 / 60.f);
+TEST_F(ComponentCastFixture, AKindAskedForAndMissingIsFoundOnceAdded) {
     Object* o = CreateObject("o");
     o->AddComponent<Unrelated>();
     for (int round = 0; round < 2; ++round) {
